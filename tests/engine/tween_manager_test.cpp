@@ -14,6 +14,7 @@
 #include "engine/logger.h"
 #include "engine/scene_object.h"
 #include "engine/transform.h"
+#include "test_support.h"
 
 namespace engine {
 namespace {
@@ -30,13 +31,13 @@ protected:
     SceneObject& Make(const char* name, SceneObject* parent = nullptr) {
         return engine.scenes().CreateObject(name, parent);
     }
-    size_t ErrorCount() const {
+    size_t ErrorCount() {
         size_t n = 0;
         for (const LogEntry& e : engine.log().entries()) n += e.level == LogLevel::ERROR ? 1 : 0;
         return n;
     }
 
-    Engine engine{EngineConfig{}};
+    Engine engine{testing_support::QuietConfig()};
     TweenManager& tweens = engine.tweens();
 };
 
@@ -116,10 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TweenManagerTest, LastTickLandsExactlyOnTheEndValue) {
     SceneObject& o = Make("o");
-    o.transform().SetLocalScale({0.1f, 0.1f, 0.1f});
-    tweens.Scale(o, {0.3f, 0.7f, 1.3f}, 0.7f).SetEase(Ease::OUT_ELASTIC);
+    // Pairs for which start + (end - start) * 1 misses the end in float.
+    o.transform().SetLocalScale({0.3f, 1.7f, 0.1f});
+    tweens.Scale(o, {0.1f, 0.3f, 1.3f}, 0.7f).SetEase(Ease::OUT_ELASTIC);
     for (int i = 0; i < 60; ++i) tweens.Update(1.0f / 60.0f);
-    EXPECT_EQ(o.transform().localScale(), Vec3(0.3f, 0.7f, 1.3f));
+    EXPECT_EQ(o.transform().localScale(), Vec3(0.1f, 0.3f, 1.3f));
 }
 
 TEST_F(TweenManagerTest, ZeroOrNegativeDurationCompletesOnTheFirstTick) {
@@ -296,6 +298,9 @@ TEST_F(TweenManagerTest, CallbacksMayCancelTweensWhileUpdating) {
         }
     });
     self.SetOnComplete([&] { completed += 100; });
+    // Right behind the one that cancels itself: it must still get its tick in that pass.
+    SceneObject& bystander = Make("bystander");
+    tweens.MoveLocalAxis(bystander, 0, 1, 1);
     tweens.MoveLocalAxis(b, 0, 1, 1);
     // Cancels itself and every tween of its object from inside its own on-complete.
     TweenHandle quick;
@@ -309,11 +314,13 @@ TEST_F(TweenManagerTest, CallbacksMayCancelTweensWhileUpdating) {
     tweens.Update(0.5f); // first tick
     tweens.Update(0.5f); // a reaches 0.5 and cancels; b must not move in this pass; quick completes
     EXPECT_FALSE(self.running());
+    EXPECT_EQ(bystander.transform().localPosition().x, 0.5f);
     EXPECT_EQ(b.transform().localPosition().x, 0.0f);
     EXPECT_EQ(c.transform().localPosition().x, 1.0f);
     EXPECT_FALSE(tweens.IsTweening(c));
     tweens.Update(1);
     EXPECT_EQ(completed, 1);
+    EXPECT_EQ(bystander.transform().localPosition().x, 1.0f);
     EXPECT_EQ(tweens.count(), 0u);
 }
 
@@ -356,7 +363,6 @@ TEST_F(TweenManagerTest, TweensOfADestroyedObjectAreDroppedSilently) {
 }
 
 TEST_F(TweenManagerTest, AThrowingCallbackIsLoggedAndDroppedWhileTheOthersGoOn) {
-    engine.log().SetEcho(false);
     SceneObject& o = Make("o");
     int calls = 0;
     tweens.Value(&o, 0, 1, 1, [](float v) {
@@ -388,7 +394,6 @@ TEST_F(TweenManagerTest, AlphaFadesTheWholeSubtreeFromTheFirstTintable) {
 }
 
 TEST_F(TweenManagerTest, ABadAxisIsRefusedWithAnError) {
-    engine.log().SetEcho(false);
     SceneObject& o = Make("o");
     const TweenHandle h = tweens.MoveLocalAxis(o, 3, 1, 1);
     EXPECT_EQ(h.id(), 0u);
