@@ -5,6 +5,8 @@
 #include "engine/scene_object.h"
 #include "engine/static_reset.h"
 #include "framework/z_game_scene.h"
+#include "platform/http_client.h"
+#include "platform/network_reachability.h"
 
 namespace game {
 
@@ -72,10 +74,29 @@ void ZGameMgr::FocusRoutine() {
 void ZGameMgr::RefreshInternet() { ComputeOnline(); }
 void ZGameMgr::CheckInternetReachability() { ComputeOnline(); }
 
-void ZGameMgr::ComputeOnline() {}
+void ZGameMgr::ComputeOnline() {
+    // Reachability only: no request is made.
+    const engine::Reachability r = engine::Engine::Current().platform().reachability().Current();
+    isOnline = r == engine::Reachability::VIA_CARRIER || r == engine::Reachability::VIA_LOCAL_AREA;
+}
 
-void ZGameMgr::CheckInternet() {}
+void ZGameMgr::CheckInternet() {
+    const std::string html = GetHtmlFromUri(m_probeAddress);
+    isOnline = !html.empty() && html.find(m_probeMarker) != std::string::npos;
+}
 
-std::string ZGameMgr::GetHtmlFromUri(const std::string&) { return {}; }
+std::string ZGameMgr::GetHtmlFromUri(const std::string& resource) {
+    constexpr size_t kRead = 80;
+    std::string result;
+    // Throws std::invalid_argument for an address no request can be formed from; every other failure
+    // comes back in the response and gives the empty text.
+    const engine::HttpResponse response = engine::Engine::Current().platform().http().Get(resource, 5000);
+    if (response.error.empty() && response.status >= 200 && response.status <= 298) {
+        // One read into an 80-character buffer, all of which is kept: unfilled places hold code 0.
+        result.assign(kRead, '\0');
+        result.replace(0, std::min(kRead, response.body.size()), response.body, 0, kRead);
+    }
+    return result;
+}
 
 } // namespace game
