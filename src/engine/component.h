@@ -53,6 +53,8 @@ private:
     bool attached_ = false; // OnAttach ran
     bool live_ = false;     // OnActivate ran without a matching OnDeactivate
     bool destroyed_ = false;
+    bool pending_ = false;  // waiting for its construction scope to close
+    bool detached_ = false; // OnDetach ran
 };
 
 } // namespace engine

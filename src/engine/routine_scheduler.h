@@ -3,6 +3,7 @@
 // resumed marks them, and they are swept after the tick.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,7 @@ private:
     void Resume(Entry& entry);
     void SweepStopped();
     Clock& clock_;
-    std::vector<Entry*> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;
     int ticking_ = 0;
 };
 

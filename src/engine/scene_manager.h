@@ -3,6 +3,7 @@
 // deferred destruction, templates and queued scene loads.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,12 +86,19 @@ public:
     void OnAttached(Component& component);
     void Refresh(Component& component);
     void RefreshSubtree(SceneObject& object);
+    /// Moves `object`'s subtree into the scene of its new parent.
+    void MoveToSceneOf(SceneObject& object, SceneObject& parent);
     /// Runs a lifecycle hook, logging at error level what it throws.
-    static void Guard(Component& component, const char* hook, const std::function<void()>& fn);
+    template <class F> static void Guard(Component& component, const char* hook, F&& fn);
+    static void LogHookFailure(Component& component, const char* hook, const char* what);
 
 private:
     void DestroyNow(SceneObject& object);
-    void RemoveFromScene(SceneObject& object);
+    void Teardown(SceneObject& object);
+    void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
+    void MoveSubtree(SceneObject& object, Scene& to);
+    void DestroyAllOf(Scene& scene);
+    void DropDestroyedBehaviours();
     void ForEachObject(const std::function<bool(SceneObject&)>& fn) const;
 
     Engine* engine_;
@@ -105,10 +113,20 @@ private:
     int constructionDepth_ = 0;
     std::vector<ComponentRef<Component>> pendingAttach_;
     std::vector<Behaviour*> behaviours_;
-    std::vector<SceneObject*> destroyQueue_;
+    std::vector<ObjectRef> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool behavioursDirty_ = false;
 };
+
+template <class F> void SceneManager::Guard(Component& component, const char* hook, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogHookFailure(component, hook, e.what());
+    } catch (...) {
+        LogHookFailure(component, hook, "unknown exception");
+    }
+}
 
 template <class T> std::vector<T*> SceneManager::FindObjectsOfType() const {
     std::vector<T*> out;
