@@ -227,6 +227,8 @@ PrefStore::PrefStore(Logger& log, std::string folder, std::string fileName, File
 PrefStore::~PrefStore() = default;
 
 void PrefStore::Load() {
+    if (folder_.empty())
+        return;
     try {
         LoadFiles();
     } catch (const std::exception& e) {
@@ -294,6 +296,8 @@ bool PrefStore::FailSave(const char* step, const std::string& file, int err, boo
 }
 
 bool PrefStore::Save() {
+    if (folder_.empty())
+        return true;
     std::string data;
     try {
         data = Encode(values_);

@@ -30,7 +30,8 @@ public:
     using Value = std::variant<int, float, std::string>;
 
     /// `folder` holds the file `fileName`, its backup and any set-aside copies; it is created on the first
-    /// save. `ops` defaults to the POSIX calls; when given it is not owned and must outlive the store.
+    /// save. An empty `folder` keeps the store in memory only: Load and Save do nothing, and Save returns
+    /// true. `ops` defaults to the POSIX calls; when given it is not owned and must outlive the store.
     PrefStore(Logger& log, std::string folder, std::string fileName = "prefs.json", FileOps* ops = nullptr);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;

@@ -21,8 +21,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include "engine/engine.h"
 #include "engine/file_ops.h"
 #include "engine/logger.h"
+#include "test_support.h"
 
 namespace engine {
 namespace {
@@ -148,6 +150,39 @@ TEST_F(PrefStoreTest, MissingAndMistypedKeysReadTheFallback) {
     EXPECT_TRUE(store.values().empty());
     // Nothing reaches the disk before Save.
     EXPECT_EQ(LoadClean().size(), 3u);
+}
+
+TEST_F(PrefStoreTest, EmptyFolderKeepsTheStoreInMemory) {
+    // A relative path would land in the working folder, so run from the test's own.
+    fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    PrefStore store(log_, "");
+    store.SetInt("n", 1);
+    store.Load();
+    EXPECT_TRUE(store.Save());
+    fs::current_path(cwd);
+    EXPECT_EQ(store.GetInt("n"), 1);
+    EXPECT_TRUE(fs::is_empty(dir_));
+    EXPECT_TRUE(log_.entries().empty()) << Dump(log_);
+}
+
+TEST_F(PrefStoreTest, FacadeReachesTheCurrentEnginesStore) {
+    EngineConfig config = testing_support::QuietConfig();
+    config.dataDir = dir_;
+    {
+        Engine engine{config};
+        Prefs::SetInt("coins", 12);
+        Prefs::SetFloat("volume", 0.5f);
+        Prefs::SetString("name", "Ada");
+        Prefs::DeleteKey("volume");
+        EXPECT_TRUE(Prefs::Save());
+    }
+    Engine engine{config};
+    EXPECT_EQ(Prefs::GetInt("coins"), 12);
+    EXPECT_FALSE(Prefs::HasKey("volume"));
+    EXPECT_EQ(Prefs::GetFloat("volume", -1.0f), -1.0f);
+    EXPECT_EQ(Prefs::GetString("name"), "Ada");
+    EXPECT_TRUE(engine.log().entries().empty()) << Dump(engine.log());
 }
 
 TEST_F(PrefStoreTest, InvalidUtf8IsRefusedSoLaterSavesStillWork) {
