@@ -4,10 +4,6 @@
 #include "engine/rigid_body_2d.h"
 
 namespace engine {
-struct TweenManager::TweenState {};
-TweenManager::TweenManager() = default;
-TweenManager::~TweenManager() = default;
-void TweenManager::Update(float) {}
 struct PhysicsWorld::Impl {};
 PhysicsWorld::PhysicsWorld(SceneManager&) {}
 PhysicsWorld::~PhysicsWorld() = default;
