@@ -8,8 +8,4 @@ struct PhysicsWorld::Impl {};
 PhysicsWorld::PhysicsWorld(SceneManager&) {}
 PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::Simulate(float) {}
-PrefStore::PrefStore(Logger& log, std::string folder, std::string, FileOps*) : log_(log), folder_(folder), ops_(nullptr) {}
-PrefStore::~PrefStore() = default;
-void PrefStore::Load() {}
-bool PrefStore::Save() { return true; }
 } // namespace engine
