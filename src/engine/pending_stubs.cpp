@@ -8,10 +8,6 @@ struct TweenManager::TweenState {};
 TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 void TweenManager::Update(float) {}
-struct PhysicsWorld::Impl {};
-PhysicsWorld::PhysicsWorld(SceneManager&) {}
-PhysicsWorld::~PhysicsWorld() = default;
-void PhysicsWorld::Simulate(float) {}
 PrefStore::PrefStore(Logger& log, std::string folder, std::string, FileOps*) : log_(log), folder_(folder), ops_(nullptr) {}
 PrefStore::~PrefStore() = default;
 void PrefStore::Load() {}
