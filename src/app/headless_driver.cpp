@@ -113,6 +113,11 @@ int Driver::Run(std::istream& script) {
         err_ << "cannot build the game: " << e.what() << "\n";
         return 1;
     }
+    // The first frame runs the scene's start-up, as on a phone before the player can touch anything.
+    if (!Frame()) {
+        engine_.Shutdown();
+        return 0;
+    }
     std::string line;
     int lineNo = 0;
     while (std::getline(script, line)) {
