@@ -41,6 +41,7 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
     j["mode"] = gs->m_currentMode;
     j["bird"] = gs->m_currentBird;
     j["attempts"] = gs->m_currentAttempts;
+    j["strength"] = R(gs->currentStrength);
     j["texts"] = {{"score", TextOf(gs->m_textScore)}, {"level", TextOf(gs->m_textLevel)},
                   {"hit", TextOf(gs->m_textHit)},     {"miss", TextOf(gs->m_textMiss)},
                   {"modes", TextOf(gs->m_textModes)}, {"tries", TextOf(gs->m_textTries2)}};

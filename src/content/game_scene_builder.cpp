@@ -242,6 +242,14 @@ void Builder::Build() {
     gs.m_listCameraPosition = levels.Vec3List("cameraBands");
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);
+
+    // The play control: a press anywhere on the playfield winds the kicker, the release kicks.
+    engine::Engine::Current().input().SetPointerHandler([](const engine::InputEvent& e) {
+        game::GameScene* scene = game::GameScene::instance;
+        if (!scene) return;
+        if (e.type == engine::InputEvent::Type::POINTER_DOWN) scene->OnButtonDown();
+        if (e.type == engine::InputEvent::Type::POINTER_UP) scene->OnButtonUp();
+    });
 }
 
 } // namespace

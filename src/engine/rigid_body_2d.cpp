@@ -126,7 +126,14 @@ void RigidBody2D::ApplySettings() {
     if (!body_) return;
     const b2BodyType type = TypeOf(static_, kinematic_);
     // SetType ends the body's contacts; only change it when it really changes.
-    if (body_->GetType() != type) body_->SetType(type);
+    if (body_->GetType() != type) {
+        body_->SetType(type);
+        // SetType only touches the proxies, so Box2D would find the new contacts after the next step and
+        // a released body would drop through one step of gravity. Re-enabling flags the world to look
+        // for them at the start of the next step.
+        body_->SetEnabled(false);
+        body_->SetEnabled(true);
+    }
     body_->SetGravityScale(gravityScale_);
     body_->SetLinearDamping(drag_);
     body_->SetAngularDamping(angularDrag_);
