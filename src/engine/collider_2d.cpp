@@ -31,8 +31,8 @@ Vec2 Rotate(Vec2 v, float radians) {
 
 bool Near(float a, float b) { return std::fabs(a - b) <= kShapeTolerance; }
 
-/// Wakes whatever touches the fixture: it is about to change or vanish, and a body resting on it
-/// must notice.
+/// Wakes whatever touches the fixture: a reshaped fixture pushes on sleeping bodies that would not
+/// notice otherwise.
 void WakeTouching(b2Fixture& fixture) {
     b2Body* body = fixture.GetBody();
     body->SetAwake(true);
@@ -72,7 +72,9 @@ void Collider2D::OnDeactivate() {
     world_ = nullptr;
 }
 
-bool Collider2D::WantsWorld() const { return isActiveAndEnabled() && enabled() && object().activeInHierarchy(); }
+bool Collider2D::WantsWorld() const {
+    return isActiveAndEnabled() && enabled() && object().activeInHierarchy();
+}
 
 RigidBody2D* Collider2D::FindHost() const {
     for (const SceneObject* o = &object(); o; o = o->parent())
@@ -105,9 +107,8 @@ void Collider2D::Attach() {
 
 void Collider2D::Detach() {
     if (fixture_) {
-        WakeTouching(*fixture_);
-        // Destroying the fixture ends its contacts, which queues their end events while body_ still
-        // names the body they were made with.
+        // Destroying the fixture ends its contacts (Box2D wakes the bodies that were touching), which
+        // queues their end events while body_ still names the body they were made with.
         fixture_->GetBody()->DestroyFixture(fixture_);
         fixture_ = nullptr;
     }

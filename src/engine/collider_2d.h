@@ -83,7 +83,7 @@ private:
     void ApplyMaterial();
     void Release();
     PhysicsWorld* world_ = nullptr;
-    Geometry geometry_{}; // as the fixture was last built
+    Geometry geometry_{};   // as the fixture was last built
     Vec3 syncedPosition_{}; // the object's pose when the own body last followed it
     float syncedAngle_ = 0;
 };

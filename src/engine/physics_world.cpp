@@ -6,7 +6,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 #include "engine/behaviour.h"
@@ -136,9 +135,11 @@ void DeliverSide(const ContactEvent& e, bool sideA) {
     for (SceneObject* target : targets) {
         if (!target) continue;
         if (e.sensor && e.begin)
-            ForEachLiveBehaviourOn(*target, "OnTriggerEnter2D", [&](Behaviour& b) { b.OnTriggerEnter2D(*other); });
+            ForEachLiveBehaviourOn(*target, "OnTriggerEnter2D",
+                                   [&](Behaviour& b) { b.OnTriggerEnter2D(*other); });
         else if (e.sensor)
-            ForEachLiveBehaviourOn(*target, "OnTriggerExit2D", [&](Behaviour& b) { b.OnTriggerExit2D(*other); });
+            ForEachLiveBehaviourOn(*target, "OnTriggerExit2D",
+                                   [&](Behaviour& b) { b.OnTriggerExit2D(*other); });
         else if (e.begin)
             ForEachLiveBehaviourOn(*target, "OnCollisionEnter2D",
                                    [&](Behaviour& b) { b.OnCollisionEnter2D(collision); });
@@ -217,8 +218,7 @@ void PhysicsWorld::Simulate(float gameDt) {
         ++steps;
     }
     // After a long hitch the game slows down rather than spiralling into ever longer frames.
-    if (accumulator_ + slack >= dt) accumulator_ = std::fmod(accumulator_, dt);
-    if (accumulator_ < 0) accumulator_ = 0;
+    if (accumulator_ + slack >= dt || accumulator_ < 0) accumulator_ = 0;
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -282,7 +282,9 @@ void RigidBody2D::AddImpulse(Vec2 impulse) {
 
 // ---- pose ----
 
-Vec2 RigidBody2D::position() const { return body_ ? FromB2(body_->GetPosition()) : transform().position().xy(); }
+Vec2 RigidBody2D::position() const {
+    return body_ ? FromB2(body_->GetPosition()) : transform().position().xy();
+}
 
 float RigidBody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().eulerZ(); }
 
