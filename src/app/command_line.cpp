@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/headless_driver.h"
+#include "tools/level_solver.h"
 
 namespace app {
 
@@ -38,7 +39,27 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--screen", screen, "Screen size WxH in pixels (headless)");
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
     cli.add_flag("--splash", splash, "Start in the splash scene (headless)");
+    tools::SolverOptions solve;
+    std::string levels;
+    CLI::App* solver = cli.add_subcommand("solve", "Play every level headless and report the hold times that score");
+    solver->add_option("--levels", levels, "Levels A-B (default: the whole table)");
+    solver->add_option("--step-ms", solve.stepMs, "Hold-time grid in milliseconds (default 50)")->check(CLI::Range(1, 6000));
+    solver->add_option("--picture", solve.picture, "Write a PNG heat map here");
     CLI11_PARSE(cli, argc, argv);
+
+    if (*solver) {
+        if (!levels.empty()) {
+            const auto dash = levels.find('-');
+            try {
+                solve.firstLevel = std::stoi(levels.substr(0, dash));
+                solve.lastLevel = dash == std::string::npos ? solve.firstLevel : std::stoi(levels.substr(dash + 1));
+            } catch (...) {
+                std::cerr << "--levels takes A-B, for example 1-40\n";
+                return 2;
+            }
+        }
+        return tools::RunSolveCommand(solve, std::cout, std::cerr);
+    }
 
     if (headless) {
         HeadlessOptions options;

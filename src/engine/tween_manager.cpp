@@ -332,6 +332,12 @@ void TweenManager::Cancel(SceneObject& object) {
     if (!updating_) Sweep();
 }
 
+void TweenManager::CancelAll() {
+    for (auto* list : {&tweens_, &added_})
+        for (auto& t : *list) t->dead = true;
+    if (!updating_) Sweep();
+}
+
 void TweenManager::Cancel(uint64_t id) {
     if (TweenState* t = Find(id)) t->dead = true;
     if (!updating_) Sweep();

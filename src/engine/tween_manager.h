@@ -88,6 +88,8 @@ public:
     /// Cancels every tween attached to `object` (not delayed calls); their on-complete does not run.
     void Cancel(SceneObject& object);
     void Cancel(uint64_t id);
+    /// Cancels every tween and delayed call (tools that replay many tries in one engine).
+    void CancelAll();
     /// Whether a tween attached to `object` is still to run.
     bool IsTweening(const SceneObject& object) const;
     /// Tweens still to run, delayed calls included.
