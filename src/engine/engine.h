@@ -21,6 +21,7 @@
 #include "engine/routine_scheduler.h"
 #include "engine/scene_manager.h"
 #include "engine/tween_manager.h"
+#include "platform/platform_services.h"
 
 namespace engine {
 
@@ -71,6 +72,9 @@ public:
     PrefStore& prefs() { return *prefs_; }
     AudioSystem& audio() { return *audio_; }
     ResourceStore& resources() { return *resources_; }
+    /// The seams to the outside world (HTTP, reachability, links).
+    PlatformServices& platform() { return platform_; }
+    /// The retained UI: layout, raycasts and pointer delivery.
     UiSystem& ui() { return *ui_; }
 
     /// Runs one frame that took `realSeconds` of real time: input, physics, Start/Update, tweens,
@@ -109,6 +113,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RoutineScheduler> routines_;
+    PlatformServices platform_;
     std::vector<std::function<void()>> routineHooks_;
     FrameRenderer* renderer_ = nullptr;
     bool quitRequested_ = false;
