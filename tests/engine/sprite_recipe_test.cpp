@@ -82,6 +82,16 @@ TEST(SpriteRecipeTest, CoverageMatchesTheAreaOfEachShape) {
     }
 }
 
+TEST(SpriteRecipeTest, EllipseAngleTurnsClockwiseOnScreen) {
+    // Rows grow downwards, so a clockwise turn of 45 degrees points the long axis down and to the right.
+    const Image img = Render(Sprite(64, 64, R"({"type": "ellipse", "centre": [32, 32], "radii": [24, 4],
+        "angle": 45, "fill": "#0000ff"})"));
+    EXPECT_EQ(img.At(32 + 12, 32 + 12), kBlue);
+    EXPECT_EQ(img.At(32 - 12, 32 - 12), kBlue);
+    EXPECT_EQ(img.At(32 + 12, 32 - 12), kClear);
+    EXPECT_EQ(img.At(32 + 20, 32), kClear);
+}
+
 TEST(SpriteRecipeTest, EdgesAreAntiAliasedAndInteriorsSolid) {
     // A circle: partial alpha only in a ring about one pixel wide around the radius.
     const Image img =
