@@ -85,6 +85,7 @@ void Engine::Frame(double realSeconds) {
     physics_->Simulate(clock_.deltaTime());
     scenes_->RunStartAndUpdate();
     tweens_->Update(clock_.deltaTime());
+    platform_.Poll();
     for (auto& hook : routineHooks_) hook();
     routines_->Tick();
     scenes_->RunLateUpdate();

@@ -21,6 +21,7 @@
 #include "engine/routine_scheduler.h"
 #include "engine/scene_manager.h"
 #include "engine/tween_manager.h"
+#include "platform/platform_services.h"
 
 namespace engine {
 
@@ -67,6 +68,8 @@ public:
     PrefStore& prefs() { return *prefs_; }
     AudioSystem& audio() { return *audio_; }
     ResourceStore& resources() { return *resources_; }
+    /// The seams to the outside world (HTTP, reachability, links).
+    PlatformServices& platform() { return platform_; }
 
     /// Runs one frame that took `realSeconds` of real time: input, physics, Start/Update, tweens,
     /// routines, LateUpdate, render, end-of-frame routines, sweep of destroyed objects, queued scene load.
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RoutineScheduler> routines_;
+    PlatformServices platform_;
     std::vector<std::function<void()>> routineHooks_;
     FrameRenderer* renderer_ = nullptr;
     bool quitRequested_ = false;

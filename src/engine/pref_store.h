@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -12,25 +13,44 @@ namespace engine {
 class Logger;
 class FileOps;
 
+/// On disk the store is one header line and a JSON body:
+///
+///     TBPREFS 1 <crc32 of the body, 8 lowercase hex digits> <body length in bytes>\n
+///     {"float": {"key": 0.5, "sky": "inf"}, "int": {"key": 3}, "string": {"name": "Ada"}}
+///
+/// The body is ASCII (other characters are \u escapes). Floats are written with enough digits to read
+/// back bit for bit; NaN and the infinities are the strings "nan", "inf" and "-inf". A file whose magic,
+/// version, length or checksum does not match is unreadable as a whole: nothing from it is used.
+///
+/// Save writes `<file>.tmp`, flushes it, links the current file to `<file>.bak` and renames the new file
+/// into place, so at every instant either the old or the new file is complete under the main name, and
+/// the backup holds the save before that. Unreadable files are renamed to `<file>.damaged-<n>`.
 class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;
 
-    /// `folder` holds the file `fileName`, its backup and any set-aside copies. `ops` defaults to POSIX.
+    /// `folder` holds the file `fileName`, its backup and any set-aside copies; it is created on the first
+    /// save. An empty `folder` keeps the store in memory only: Load and Save do nothing, and Save returns
+    /// true. `ops` defaults to the POSIX calls; when given it is not owned and must outlive the store.
     PrefStore(Logger& log, std::string folder, std::string fileName = "prefs.json", FileOps* ops = nullptr);
     ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
 
-    /// Reads the file: a damaged main file falls back to the backup; a file that cannot be read at all is
-    /// set aside (renamed, never deleted) with a warning, and the store starts empty.
+    /// Replaces the values in memory with the file's. A damaged main file falls back to the backup (with a
+    /// warning); a file that cannot be read at all is set aside (renamed, never deleted) with a warning,
+    /// and the store starts empty. A missing file (first start) is silent. Never throws.
     void Load();
-    /// Writes the whole store durably. Returns false (and logs an error) when the disk refused it; the
-    /// values stay in memory and the previous file stays intact.
+    /// Writes the whole store durably. Returns false (and logs an error naming the failed step) when the
+    /// disk refused it; the values stay in memory and stay dirty, and the previous file stays readable.
     bool Save();
 
-    /// A missing key, or one holding another type, reads as 0, 0.0 or empty.
+    /// A missing key, or one holding another type, reads as `fallback`.
     int GetInt(const std::string& key, int fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = {}) const;
+    /// Keys and string values must be valid UTF-8; anything else is refused with an error in the log,
+    /// since it could never be written to the file.
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, std::string value);
@@ -43,14 +63,22 @@ public:
     /// Whether there are writes not yet saved.
     bool dirty() const { return dirty_; }
     const std::string& path() const { return path_; }
+    const std::string& backupPath() const { return backupPath_; }
 
 private:
+    void LoadFiles();
+    void SetAside(const std::string& file);
+    bool Store(const std::string& key, Value value);
+    bool FailSave(const char* step, const std::string& file, int err, bool removeTemp);
+
     Logger& log_;
-    std::string folder_, path_;
+    std::string folder_, path_, backupPath_, tempPath_;
+    std::unique_ptr<FileOps> ownedOps_;
     FileOps* ops_;
-    bool ownsOps_ = false;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    // False when the main file on disk is known to be damaged, so a save must not make it the backup.
+    bool mainIsGood_ = true;
 };
 
 /// Facade over the current engine's preference store.

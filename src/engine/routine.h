@@ -3,7 +3,9 @@
 // condition. Started on a behaviour under a name (Behaviour::StartRoutine) and run by the scheduler.
 //
 // With g++ 12: never write a routine as a capturing lambda (the captures die with the closure), and take
-// its parameters by value.
+// its parameters by value. g++ 12 also destroys an awaited temporary twice: never `co_await` a temporary
+// WaitUntil whose predicate captures something that owns (a shared_ptr); capture a plain pointer, or
+// name the WaitUntil as a local first and await that.
 #pragma once
 
 #include <coroutine>

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The headless driver: runs the game scenes without a window in deterministic mode, one scripted step
+// per line, printing what the script asks for. It is how end-to-end tests are written and how players'
+// bug reports are replayed.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace app {
+
+struct HeadlessOptions {
+    std::string dataDir; // empty: the preference store stays in memory
+    uint64_t seed = 1;
+    int screenWidth = 1080, screenHeight = 1920;
+    bool splash = false; // start in the splash scene, as the game does
+};
+
+/// Runs the script read from `script`; writes the output lines to `out` and problems to `err`.
+/// Returns the exit status: 0 when the script ran (or the game quit), 2 for a malformed step.
+int RunHeadless(const HeadlessOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
+
+} // namespace app

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: MIT
+#include "content/scenes.h"
+
+#include "content/game_scene_builder.h"
+#include "engine/engine.h"
+
+namespace content {
+
+void RegisterScenes(engine::Engine& engine) {
+    engine.scenes().RegisterScene(kGameScene, "GameScene", [](engine::Scene& scene) { BuildGameScene(scene); });
+}
+
+} // namespace content

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The file system calls the preference store makes, behind one seam so tests can fail any of them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/types.h>
+
+namespace engine {
+
+/// POSIX file calls. Every call reports like POSIX: -1 (or false) with `errno` set on failure. The default
+/// methods call the operating system; a test overrides one to inject a failure at that step.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+
+    /// Creates or truncates `path` for writing (mode 0644). Returns the descriptor or -1.
+    virtual int Open(const std::string& path);
+    /// One write(2): may write fewer than `size` bytes or fail with EINTR; the caller loops.
+    virtual ssize_t Write(int fd, const void* data, size_t size);
+    virtual int Fsync(int fd);
+    /// Releases `fd` even when it fails; never call it twice for one descriptor.
+    virtual int Close(int fd);
+    /// Atomically replaces `to` with `from`.
+    virtual int Rename(const std::string& from, const std::string& to);
+    /// Makes `to` a second name for `from`; fails with EEXIST when `to` exists.
+    virtual int Link(const std::string& from, const std::string& to);
+    virtual int Unlink(const std::string& path);
+    /// Whether anything (file, folder, dangling link) has that name.
+    virtual bool Exists(const std::string& path);
+    /// Reads the whole file into `out`. Files larger than `maxBytes` fail with EFBIG.
+    virtual int ReadFile(const std::string& path, std::string& out, size_t maxBytes = 16u << 20);
+    /// Creates `path` and any missing parent folders (mode 0755); an existing folder is fine.
+    virtual int MakeDirs(const std::string& path);
+    /// Flushes the folder itself, so a rename inside it survives a power cut.
+    virtual int FsyncDir(const std::string& path);
+};
+
+} // namespace engine

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+#include "framework/z_game_mgr.h"
+
+#include "engine/engine.h"
+#include "engine/scene_object.h"
+#include "engine/static_reset.h"
+#include "framework/z_game_scene.h"
+#include "platform/http_client.h"
+#include "platform/network_reachability.h"
+
+namespace game {
+
+static engine::StaticReset s_reset([] { ZGameMgr::instance = nullptr; });
+
+void ZGameMgr::Awake() {
+    instance = this;
+    engine::Application::SetTargetFrameRate(60);
+    isPause = false;
+    m_startInterrupt = false;
+}
+
+void ZGameMgr::Start() {
+    InitializeManagers();
+    ShowScene("GameScene");
+    if (m_pauseObject) m_pauseObject->SetActive(false);
+    ComputeOnline();
+}
+
+void ZGameMgr::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void ZGameMgr::ShowScene(const std::string& name) {
+    for (ZGameScene* scene : m_listGameScenes)
+        if (scene) scene->object().SetActive(scene->object().name() == name);
+}
+
+void ZGameMgr::HideScene(const std::string& name) {
+    for (ZGameScene* scene : m_listGameScenes)
+        if (scene && scene->object().name() == name) scene->object().SetActive(false);
+}
+
+void ZGameMgr::AddScene(ZGameScene* scene) { m_listGameScenes.push_back(scene); }
+
+void ZGameMgr::Resume() {
+    if (m_pauseObject) m_pauseObject->SetActive(false);
+    engine::Time::SetTimeScale(1);
+    isPause = false;
+}
+
+void ZGameMgr::InitializeManagers() {}
+
+std::vector<int> ZGameMgr::NotificationDelays(int t) {
+    // 32-bit products, as the reminders were always scheduled.
+    auto times = [t](int k) { return int(uint32_t(k) * uint32_t(t)); };
+    return {120, t, times(4), times(12), times(20), times(28), times(34)};
+}
+
+void ZGameMgr::OnApplicationPause(bool paused) {
+    if (paused) return;
+    if (!m_startInterrupt) {
+        engine::Tween::DelayedCall(0.01f, [] {
+            if (ZGameMgr::instance) ZGameMgr::instance->FocusRoutine();
+        });
+    } else {
+        m_startInterrupt = false;
+    }
+}
+
+void ZGameMgr::FocusRoutine() {
+    if (instance) instance->ComputeOnline();
+}
+
+void ZGameMgr::RefreshInternet() { ComputeOnline(); }
+void ZGameMgr::CheckInternetReachability() { ComputeOnline(); }
+
+void ZGameMgr::ComputeOnline() {
+    // Reachability only: no request is made.
+    const engine::Reachability r = engine::Engine::Current().platform().reachability().Current();
+    isOnline = r == engine::Reachability::VIA_CARRIER || r == engine::Reachability::VIA_LOCAL_AREA;
+}
+
+void ZGameMgr::CheckInternet() {
+    const std::string html = GetHtmlFromUri(m_probeAddress);
+    isOnline = !html.empty() && html.find(m_probeMarker) != std::string::npos;
+}
+
+std::string ZGameMgr::GetHtmlFromUri(const std::string& resource) {
+    constexpr size_t kRead = 80;
+    std::string result;
+    // Throws std::invalid_argument for an address no request can be formed from; every other failure
+    // comes back in the response and gives the empty text.
+    const engine::HttpResponse response = engine::Engine::Current().platform().http().Get(resource, 5000);
+    if (response.error.empty() && response.status >= 200 && response.status <= 298) {
+        // One read into an 80-character buffer, all of which is kept: unfilled places hold code 0.
+        result.assign(kRead, '\0');
+        result.replace(0, std::min(kRead, response.body.size()), response.body, 0, kRead);
+    }
+    return result;
+}
+
+} // namespace game

@@ -1,0 +1,384 @@
+// SPDX-License-Identifier: MIT
+#include "gameplay/game_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/particle_system.h"
+#include "engine/rigid_body_2d.h"
+#include "engine/static_reset.h"
+#include "engine/ui_text.h"
+#include "framework/z_analytics.h"
+#include "framework/z_audio_mgr.h"
+#include "framework/z_camera_mgr.h"
+#include "framework/z_game_mgr.h"
+#include "framework/z_object_mgr.h"
+#include "gameplay/hole.h"
+#include "gameplay/k_can.h"
+#include "gameplay/k_chicken.h"
+
+namespace game {
+
+using engine::Prefs;
+
+static engine::StaticReset s_reset([] { GameScene::instance = nullptr; });
+
+namespace {
+constexpr int kCharacters = 20;
+constexpr int kBalls = 10;
+
+void WriteDefault(const std::string& key, int value) {
+    if (!Prefs::HasKey(key)) Prefs::SetInt(key, value);
+}
+
+void SetShown(engine::SceneObject* object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void SetText(engine::UiText* text, std::string value) {
+    if (text) text->SetText(std::move(value));
+}
+
+void SetColor(engine::UiText* text, engine::Color color) {
+    if (text) text->SetColor(color);
+}
+} // namespace
+
+// ---------------------------------------------------------------- start-up
+
+void GameScene::Awake() {
+    instance = this;
+    engine::Application::SetTargetFrameRate(60);
+    for (const char* key : {"Hit", "Mode", "currentBird", "currentPurchaseCount", "attempts", "achievement_onetries"})
+        WriteDefault(key, 0);
+    for (int i = 0; i < kCharacters; ++i) WriteDefault("birdbought" + std::to_string(i), i == 0 ? 1 : 0);
+    for (int i = 0; i < kBalls; ++i) WriteDefault("ballbought" + std::to_string(i), i == 0 ? 1 : 0);
+    Prefs::Save();
+    if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->SetEnabled(true);
+    engine::Time::SetTimeScale(1.1f);
+}
+
+void GameScene::Start() {
+    m_CameraComponent = engine::Camera::main();
+    WriteDefault("Level", 1);
+    for (size_t i = 0; i < m_listModes.size(); ++i) WriteDefault("Attempts" + std::to_string(i), 0);
+    m_currentPurchaseCount = Prefs::GetInt("currentPurchaseCount");
+    m_currentHits = Prefs::GetInt("Hit");
+    m_currentBird = Prefs::GetInt("currentBird");
+    m_currentMode = Prefs::GetInt("Mode");
+    const int modes = ZGameMgr::instance ? int(ZGameMgr::instance->m_listLeaderboard.size()) : 0;
+    if (m_currentMode < 0 || m_currentMode >= modes) {
+        // A stored mode the table no longer has would break every set-up; start in the first mode.
+        engine::Log::Warning("Stored mode " + std::to_string(m_currentMode) + " is not in the mode table; using 0");
+        m_currentMode = 0;
+    }
+    // No operation writes the bare key, so the count starts at 0 each time the scene starts.
+    m_currentAttempts = Prefs::GetInt("Attempts");
+    SetText(m_textModes, "TRIES 0");
+    SetShown(m_objectWatchVideo, false);
+    SetupLevel();
+    m_eState = GAME_STATE::START;
+    m_ekState = KGAME_STATE::START;
+    ChangeObstacle();
+}
+
+void GameScene::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+// ---------------------------------------------------------------- every frame
+
+void GameScene::Update() {
+    if (ZGameMgr::instance && ZGameMgr::instance->isPause) return;
+    if (!engine::Engine::Current().input().GetKeyDown(engine::Key::BACK)) return;
+    if (m_objectShop && m_objectShop->activeInHierarchy()) {
+        m_objectShop->SetActive(false);
+        PlaySFX(m_audioButton);
+        return;
+    }
+    engine::Application::Quit();
+}
+
+// ---------------------------------------------------------------- set-up of a try
+
+void GameScene::SetupLevel() {
+    if (ZObjectMgr* pool = ZObjectMgr::Instance()) pool->ResetAll();
+    m_objectCharacter->transform().SetLocalRotation({});
+    m_objectCan->transform().SetLocalRotation({});
+    m_objectCan->transform().SetPosition(m_scriptCharacter->m_objectCanSpawn->transform().position());
+    if (KCan* can = m_objectCan->GetComponent<KCan>()) can->Reset();
+    // The level held before RefreshMode reloads it: 0 at start-up, so the hint shows until the first press.
+    SetShown(m_objectTutorial, m_currentLevel < 5);
+    RefreshMode();
+    ResetModeText();
+    SetColor(m_textLevel, m_colorTextSuccess);
+    SetColor(m_textScore, m_colorTextSuccess);
+    SetShown(m_objectMiss, false);
+    SetShown(m_objectSuccess, false);
+    if (m_textHit) m_textHit->object().SetActive(true);
+    SetShown(m_objectReadyUnlock, false);
+    SetShown(m_objectHeadshot, false);
+    SetShown(m_objectParticle, false);
+    UpdateCamera();
+    m_ekState = KGAME_STATE::IDLE;
+    if (ZAnalytics* analytics = ZAnalytics::Instance())
+        analytics->SendLevelStart("mode" + std::to_string(m_currentMode), m_currentLevel, m_currentAttempts);
+    Prefs::Save();
+    if (IsCountedMode(m_currentMode)) {
+        const int a = Prefs::GetInt(ModeKey("Attempts"));
+        SetText(m_textTries2, a != 0 ? "TRIES " + std::to_string(a) : std::string());
+    } else {
+        SetText(m_textTries2, "");
+    }
+}
+
+int GameScene::GetLevel() const {
+    return m_currentMode == int(GAME_MODES::ENDLESS) ? m_currentScore : m_currentLevel;
+}
+
+// ---------------------------------------------------------------- the kick cycle
+
+void GameScene::OnButtonDown() {
+    if (m_ekState == KGAME_STATE::CHARGING || m_ekState == KGAME_STATE::KICKED || m_ekState == KGAME_STATE::RESULT ||
+        mouseDown)
+        return;
+    SetupLevel();
+    PlaySFX(m_audioThrow);
+    mouseDown = true;
+    if (auto* body = m_objectCan->GetComponent<engine::RigidBody2D>()) body->SetKinematic(true);
+    engine::Tween::Cancel(*m_objectCharacter);
+    const float z = m_objectCharacter->transform().localEulerZ();
+    engine::Tween::RotateZ(*m_objectCharacter, z - 170, 6);
+    m_ekState = KGAME_STATE::CHARGING;
+    SetShown(m_objectEarned, false);
+    SetShown(m_objectTutorial, false);
+    SetShown(m_objectNoInternet, false);
+}
+
+void GameScene::OnButtonUp() {
+    if (!mouseDown) return;
+    mouseDown = false;
+    engine::Tween::Cancel(*m_objectCharacter);
+    if (auto* body = m_objectCan->GetComponent<engine::RigidBody2D>()) body->SetKinematic(false);
+    const float z = m_objectCharacter->transform().localEulerZ();
+    // The swing passes the rest pose and ends as far forward as the kicker was wound back.
+    engine::Tween::RotateAroundLocal(*m_objectCharacter, {0, 0, 1}, (360 - z) * 2, 0.15f);
+    currentStrength = std::max(0.5f, (360 - z) / 25);
+    engine::Tween::DelayedCall(0.1f, [this] { KickRoutine(); });
+    m_ekState = KGAME_STATE::KICKED;
+    PlaySFX(m_audioKick);
+    IncreaseAttempts();
+    SetShown(m_objectWatchVideo, false);
+}
+
+void GameScene::KickRoutine() {
+    m_scriptCharacter->Kick(currentStrength * 600, 72,
+                            float(engine::Random::Range(-5, 15)) + currentStrength * -70);
+}
+
+void GameScene::IncreaseAttempts() {
+    m_currentAttempts += 1;
+    Prefs::SetInt("attempts", m_currentAttempts);
+    if (IsCountedMode(m_currentMode)) {
+        const std::string key = ModeKey("Attempts");
+        const int a = Prefs::GetInt(key) + 1;
+        Prefs::SetInt(key, a);
+        SetText(m_textTries2, "TRIES " + std::to_string(a));
+    } else {
+        SetText(m_textTries2, "");
+    }
+}
+
+std::string GameScene::ScoreMessage(int a) {
+    const std::string n = std::to_string(a);
+    if (a <= 1) return "KICK MASTER!";
+    if (a == 2) return "NICE KICK IN " + n + " TRIES!";
+    if (a == 3) return "AMAZING KICK IN " + n + " TRIES!";
+    if (a == 4) return "NO SWEAT IN " + n + " TRIES!";
+    if (a == 5) return "DONE IN " + n + " TRIES!";
+    if (a <= 15) return "NOT BAD JUST " + n + " TRIES!";
+    if (a <= 29) return "COOL KICK IN " + n + " TRIES!";
+    return "AT LAST IN " + n + " TRIES!";
+}
+
+std::string GameScene::MissMessage(int draw) {
+    switch (draw) {
+    case 1: return "Woops!";
+    case 2: return "Oh no!";
+    case 3: return "No!";
+    case 4: return "Argh!";
+    case 5: return "Nooo!";
+    case 6: return "Ow!";
+    default: return "Miss!";
+    }
+}
+
+void GameScene::Score(int score) {
+    if (m_ekState == KGAME_STATE::RESULT) return;
+    m_currentScore += score;
+    SetText(m_textScore, std::to_string(m_currentScore));
+    SetColor(m_textScore, m_colorTextCorrect);
+    m_currentLevel = m_currentScore;
+    SetColor(m_textMiss, m_colorTextCorrect);
+    if (m_textMiss) m_textMiss->object().SetActive(true);
+    const std::string triesKey = ModeKey("Attempts");
+    SetText(m_textMiss, ScoreMessage(Prefs::GetInt(triesKey)));
+    Prefs::SetInt(triesKey, 0);
+    if (m_textMiss) Pulse(m_textMiss->object(), true);
+    SetShown(m_objectWatchVideo, false);
+    if (m_textScore) Pulse(m_textScore->object(), false);
+    m_ekState = KGAME_STATE::RESULT;
+    engine::Tween::DelayedCall(2, [this] { SetupLevel(); });
+    engine::Tween::DelayedCall(2, [this] { ChangeObstacle(); });
+    PlaySFX(m_audioScore);
+    StoreModeLevel();
+    if (m_objectParticlePerfect && KCan::instance) {
+        if (auto* particles = m_objectParticlePerfect->GetComponent<engine::ParticleSystem>()) particles->Clear();
+        m_objectParticlePerfect->transform().SetPosition(KCan::instance->transform().position());
+        m_objectParticlePerfect->SetActive(true);
+        if (auto* particles = m_objectParticlePerfect->GetComponent<engine::ParticleSystem>()) particles->Play();
+    }
+}
+
+void GameScene::Die() {
+    if (m_ekState == KGAME_STATE::RESULT) return;
+    SetColor(m_textScore, m_colorTextMiss);
+    SetShown(m_objectMiss, true);
+    SetShown(m_objectWatchVideo, false);
+    SetColor(m_textMiss, m_colorTextSuccess);
+    if (ZAnalytics* analytics = ZAnalytics::Instance())
+        analytics->SendLevelFail("mode" + std::to_string(m_currentMode), m_currentLevel, m_currentScore);
+    SetText(m_textMiss, MissMessage(engine::Random::Range(0, 9)));
+    if (m_textMiss) Pulse(m_textMiss->object(), true);
+    if (ZCameraMgr::instance) ZCameraMgr::instance->DoShake();
+    PlaySFX(m_audioDie);
+    m_ekState = KGAME_STATE::RESULT;
+    StoreModeLevel();
+    if (ZAnalytics* analytics = ZAnalytics::Instance())
+        analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode), float(m_currentLevel - m_currentScore));
+    engine::Tween::DelayedCall(1, [this] { SetupLevel(); });
+}
+
+void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
+    engine::Tween::Cancel(object);
+    if (resetScale) object.transform().SetLocalScale({0.5f, 0.5f, 1});
+    const engine::Vec3 s = object.transform().localScale();
+    engine::Tween::Scale(object, {s.x + 0.2f, s.y + 0.2f, s.z + 0.2f}, 0.2f)
+        .SetLoopPingPong(1)
+        .SetEase(engine::Ease::IN_OUT_CUBIC);
+}
+
+// ---------------------------------------------------------------- levels and modes
+
+const std::string& GameScene::ModeSaveName() const {
+    return ZGameMgr::instance->m_listLeaderboard.at(size_t(m_currentMode)).saveName;
+}
+
+std::string GameScene::ModeKey(const std::string& prefix) const { return prefix + std::to_string(m_currentMode); }
+
+void GameScene::RefreshMode() {
+    m_currentLevel = Prefs::GetInt(ModeSaveName());
+    ResetScore();
+}
+
+void GameScene::ResetScore() {
+    SetText(m_textLevel, "Level");
+    m_currentScore = m_currentLevel;
+    SetText(m_textScore, std::to_string(m_currentScore));
+}
+
+void GameScene::ResetModeText() {
+    const int m = m_currentMode;
+    SetText(m_textLevel, (m == 1 || m == 2 || m == 5 || m == 6) ? "Highscore" : "LEVEL");
+}
+
+void GameScene::StoreModeLevel() {
+    const std::string& key = ModeSaveName();
+    if (Prefs::GetInt(key) < m_currentScore) {
+        Prefs::SetInt(key, m_currentScore);
+        Prefs::Save();
+        m_currentLevel = m_currentScore;
+    }
+}
+
+void GameScene::ChangeMode() {
+    const int count = int(ZGameMgr::instance->m_listLeaderboard.size());
+    m_currentMode += 1;
+    if (m_currentMode >= count) m_currentMode = 0;
+    RefreshMode();
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendModesButton();
+    SetText(m_textModes, ZGameMgr::instance->m_listLeaderboard[size_t(m_currentMode)].name + " MODE");
+    Prefs::SetInt("Mode", m_currentMode);
+    ResetModeText();
+    SetupLevel();
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::ChangeObstacle() {
+    const int L = m_currentLevel;
+    const int c = int(m_listPolePosition.size());
+    const int q = int(m_listPolePositionQuart.size());
+    Hole* hole = m_objectHole ? m_objectHole->GetComponent<Hole>() : nullptr;
+    const int h = hole ? int(hole->m_listHoles.size()) : 0;
+    if (L < 1 || c == 0) return;
+    int n, k;
+    if (L <= c) {
+        n = int(std::floor(m_listPolePosition[size_t(L - 1)].z));
+        k = L - 1;
+    } else {
+        n = engine::Random::Range(0, h);
+        // One of the entries c - 21 to c - 2: the last entry is never picked again.
+        k = engine::Random::Range(c - 20, c) - 1;
+    }
+    if (hole) hole->ShowVariant(n);
+    const engine::Vec3 pole = m_listPolePosition[size_t(((k % c) + c) % c)];
+    m_objectPole->transform().SetLocalPosition({0, pole.y, 0});
+    m_objectPoleRoot->transform().SetLocalPosition({pole.x + 6.03f, 2.82f, 0});
+    if (q > 0) {
+        const engine::Vec3 quart = m_listPolePositionQuart[size_t(((k % q) + q) % q)];
+        m_objectHole->transform().SetLocalPosition({quart.x - 2.94f, 0, 0});
+    }
+}
+
+// ---------------------------------------------------------------- camera
+
+int GameScene::CameraBand(int level, int bands) {
+    // Halves go to the even neighbour (level 11 gives 0.5, band 0).
+    int b = int(std::nearbyint(double(level - 1) / 20.0));
+    return std::clamp(b, 0, std::max(0, bands - 1));
+}
+
+void GameScene::UpdateCamera() {
+    if (m_listCameraPosition.empty()) return;
+    const engine::Vec3 e = m_listCameraPosition[size_t(CameraBand(m_currentLevel, int(m_listCameraPosition.size())))];
+    if (m_CameraComponent) m_CameraComponent->SetOrthographicSize(e.x);
+    GameplayResolutionFix(e.x);
+    if (m_objectCamera) m_objectCamera->transform().SetLocalPosition({e.z, e.y, -36.83f});
+}
+
+float GameScene::ResolutionFitSize(float base, float referenceWidth, int w, int h) {
+    const float c = float(std::clamp(w, 500, 650));
+    const float d = float(h / 3 + 700);
+    return base + (referenceWidth / (c / d)) / 200;
+}
+
+void GameScene::GameplayResolutionFix(std::optional<float> setReferenceOrthoSize) {
+    if (setReferenceOrthoSize) m_referenceOrthoSize = setReferenceOrthoSize;
+    if (!m_referenceOrthoSize) return;
+    if (m_CameraComponent)
+        m_CameraComponent->SetOrthographicSize(ResolutionFitSize(*m_referenceOrthoSize, m_referenceScreenWidth,
+                                                                 engine::Screen::width(), engine::Screen::height()));
+}
+
+int GameScene::GetCameraLevel() const {
+    if (m_currentLevel >= 100) return 3;
+    return std::min(m_currentLevel / 20, 2);
+}
+
+void GameScene::PlaySFX(const engine::AudioClip* clip) {
+    if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->PlaySFX(clip);
+}
+
+} // namespace game

@@ -1,0 +1,170 @@
+// SPDX-License-Identifier: MIT
+// The game scene controller: the play state, the kick cycle and its verdict, levels and modes, and the
+// camera fit. It only refers to the playfield's objects; the scene owns them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio_clip.h"
+#include "engine/behaviour.h"
+#include "engine/math.h"
+#include "engine/resource_store.h"
+#include "gameplay/game_enums.h"
+
+namespace engine {
+class Camera;
+class SceneObject;
+class SpriteRenderer;
+class UiText;
+} // namespace engine
+
+namespace game {
+
+class KChicken;
+
+class GameScene : public engine::Behaviour {
+public:
+    static inline GameScene* instance = nullptr;
+
+    // ---- play state ----
+    KGAME_STATE m_ekState = KGAME_STATE::START;
+    GAME_STATE m_eState = GAME_STATE::START;
+    bool mouseDown = false;
+    float currentStrength = 0;
+    int m_currentLevel = 0;
+    int m_currentScore = 0;
+    int m_currentHits = 0;
+    int m_currentMode = 0;
+    int m_currentBird = 0;
+    int m_currentPurchaseCount = 0;
+    int m_currentAttempts = 0;
+
+    // ---- playfield (editor-set) ----
+    engine::SceneObject* m_objectCharacter = nullptr;
+    KChicken* m_scriptCharacter = nullptr;
+    engine::SceneObject* m_objectCan = nullptr;
+    engine::SceneObject* m_objectPole = nullptr;
+    engine::SceneObject* m_objectPoleRoot = nullptr;
+    engine::SceneObject* m_objectHole = nullptr;
+    engine::SceneObject* m_objectCamera = nullptr;
+    engine::SceneObject* m_objectShop = nullptr;
+    engine::SceneObject* m_objectParticle = nullptr;
+    engine::SceneObject* m_objectParticlePerfect = nullptr;
+    engine::SceneObject* m_objectHitParticle = nullptr;
+    engine::SceneObject* m_objectBall = nullptr;
+    engine::SceneObject* m_objectBlonkoHairHead = nullptr;
+    engine::SpriteRenderer* m_rendererCharacterChicken = nullptr;
+    std::vector<engine::SceneObject*> m_listEnemies, m_listBirds;
+
+    // ---- interface (editor-set) ----
+    engine::UiText* m_textScore = nullptr;
+    engine::UiText* m_textLevel = nullptr;
+    engine::UiText* m_textHit = nullptr;
+    engine::UiText* m_textMiss = nullptr;
+    engine::UiText* m_textModes = nullptr;
+    engine::UiText* m_textTries2 = nullptr;
+    engine::SceneObject* m_objectMiss = nullptr;
+    engine::SceneObject* m_objectSuccess = nullptr;
+    engine::SceneObject* m_objectTutorial = nullptr;
+    engine::SceneObject* m_objectEarned = nullptr;
+    engine::SceneObject* m_objectNoInternet = nullptr;
+    engine::SceneObject* m_objectReadyUnlock = nullptr;
+    engine::SceneObject* m_objectHeadshot = nullptr;
+    engine::SceneObject* m_objectWatchVideo = nullptr;
+    engine::SceneObject* m_objectTarget = nullptr;
+    engine::SceneObject* m_objectTopBar = nullptr;
+    engine::SceneObject* m_objectSplashBackground = nullptr;
+    std::vector<engine::SceneObject*> m_listButtons;
+
+    // ---- sounds (editor-set) ----
+    const engine::AudioClip* m_audioThrow = nullptr;
+    const engine::AudioClip* m_audioKick = nullptr;
+    const engine::AudioClip* m_audioScore = nullptr;
+    const engine::AudioClip* m_audioDie = nullptr;
+    const engine::AudioClip* m_audioSuccess = nullptr;
+    const engine::AudioClip* m_audioButton = nullptr;
+    const engine::AudioClip* m_audioCatch = nullptr;
+    const engine::AudioClip* m_audioHeadshot = nullptr;
+    const engine::AudioClip* m_audioCoin = nullptr;
+    const engine::AudioClip* m_audioBuy = nullptr;
+
+    // ---- colours (editor-set) ----
+    engine::Color m_colorTextCorrect{}, m_colorTextMiss{}, m_colorTextSuccess{};
+
+    // ---- tables (editor-set) ----
+    std::vector<engine::Vec3> m_listPolePosition, m_listPolePositionQuart, m_listCameraPosition;
+    std::vector<engine::Vec3> m_listPlatformStats;
+    std::vector<int> m_listPlatformStatsControlledRandom, m_listPlatformStatsControlledRandomRelax;
+    std::vector<const engine::Prefab*> m_listPlatformPrefabObjects;
+    std::vector<int> m_listPrices;
+    std::vector<std::string> m_listModes;
+
+    // ---- settings and working values ----
+    std::string m_stringSuffix = " KICKS";
+    engine::Camera* m_CameraComponent = nullptr;
+    std::optional<float> m_referenceOrthoSize;
+    float m_referenceScreenWidth = 480;
+    bool m_hasNotch = false;
+    float m_NotchOffset = 25;
+    std::string ScreenshotName = "zorvik_screenshot.png";
+    std::string m_screenshotText, m_screenshotPath;
+
+    // ---- lifecycle ----
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // ---- set-up and queries ----
+    /// Sets up a try; abandons one in progress: whatever the state, the cycle is back in IDLE with the
+    /// can on the kicker.
+    void SetupLevel();
+    int GetMode() const { return m_currentMode; }
+    /// The score in the endless mode, the level otherwise.
+    int GetLevel() const;
+    void Play() {}
+
+    // ---- the kick cycle ----
+    void OnButtonDown();
+    void OnButtonUp();
+    void Score(int score);
+    void Die();
+
+    // ---- levels and modes ----
+    void ChangeObstacle();
+    void ChangeMode();
+
+    // ---- camera ----
+    int GetCameraLevel() const;
+    /// The camera does not follow the bottle; kept for the bottle's reset.
+    void MoveCamera(engine::Transform&) {}
+
+    /// The score message for `a` tries counted before the score.
+    static std::string ScoreMessage(int a);
+    /// The miss message for a draw of RandInt(0, 9).
+    static std::string MissMessage(int draw);
+    /// The camera band of a level, for a table of `bands` entries.
+    static int CameraBand(int level, int bands);
+    /// The orthographic size the resolution fit gives for a base size on a w x h screen.
+    static float ResolutionFitSize(float base, float referenceWidth, int w, int h);
+
+private:
+    void KickRoutine();
+    void IncreaseAttempts();
+    void RefreshMode();
+    void ResetModeText();
+    void ResetScore();
+    void StoreModeLevel();
+    void UpdateCamera();
+    void GameplayResolutionFix(std::optional<float> setReferenceOrthoSize);
+    /// The attention tween on a text or banner.
+    static void Pulse(engine::SceneObject& object, bool resetScale);
+    /// The mode table entry of the current mode's level key.
+    const std::string& ModeSaveName() const;
+    std::string ModeKey(const std::string& prefix) const;
+    void PlaySFX(const engine::AudioClip* clip);
+};
+
+} // namespace game

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// Wires the desktop backends (libcurl, the route table, SDL_OpenURL) as the default seams.
+#include "platform/platform_services.h"
+
+#include "platform/curl_http_client.h"
+#include "platform/desktop_network_reachability.h"
+#include "platform/sdl_url_opener.h"
+
+namespace engine {
+
+PlatformServices::PlatformServices() = default;
+PlatformServices::~PlatformServices() = default;
+
+HttpClient& PlatformServices::http() {
+    if (!http_) http_ = std::make_unique<CurlHttpClient>();
+    return *http_;
+}
+
+NetworkReachability& PlatformServices::reachability() {
+    if (!reachability_) reachability_ = std::make_unique<DesktopNetworkReachability>();
+    return *reachability_;
+}
+
+UrlOpener& PlatformServices::urls() {
+    if (!urls_) urls_ = std::make_unique<SdlUrlOpener>();
+    return *urls_;
+}
+
+void PlatformServices::SetHttp(std::unique_ptr<HttpClient> http) { http_ = std::move(http); }
+void PlatformServices::SetReachability(std::unique_ptr<NetworkReachability> r) { reachability_ = std::move(r); }
+void PlatformServices::SetUrls(std::unique_ptr<UrlOpener> urls) { urls_ = std::move(urls); }
+
+void PlatformServices::Poll() {
+    // Nothing to drive until something asked for the client.
+    if (http_) http_->Poll();
+}
+
+} // namespace engine

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// The desktop URL opener on SDL_OpenURL.
+//
+// Depends on: SDL 2.0.14 or later; on Linux, xdg-open and a desktop session to hand the address to.
+// Cannot: open store links on a desktop unless something there handles market://, report whether a page
+// actually appeared, or open anything IsOpenableUrl refuses.
+#include "platform/sdl_url_opener.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace engine {
+
+namespace {
+
+// The address as it may go in a log line: controls escaped, long ones cut short.
+std::string Printable(std::string_view url) {
+    constexpr size_t kMaxShown = 200;
+    std::string out;
+    for (char c : url.substr(0, kMaxShown)) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += c;
+        }
+    }
+    if (url.size() > kMaxShown)
+        out += "...";
+    return out;
+}
+
+void Warn(const std::string& text) {
+    // A tool may open a link with no engine running; the log needs one.
+    if (Engine::CurrentOrNull())
+        Log::Warning(text);
+    else
+        std::fprintf(stderr, "[warning] %s\n", text.c_str());
+}
+
+} // namespace
+
+bool SdlUrlOpener::Open(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Warn("refusing to open '" + Printable(url) + "': only http, https and market links are opened");
+        return false;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Warn("could not open '" + Printable(url) + "': " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// The level solver: plays every level of the table headless, for every hold time on a grid and every
+// one of the 20 torque draws of the kick, and reports which holds score.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct SolverOptions {
+    int firstLevel = 1, lastLevel = 0; // 0: the end of the table
+    int stepMs = 50;                   // hold-time grid, real milliseconds
+    std::string picture;               // PNG heat map, when set
+};
+
+struct LevelResult {
+    int level = 0;
+    std::vector<double> holds;              // real seconds
+    std::vector<std::vector<bool>> scores;  // [hold][draw]
+    /// Share of the 20 draws that score at some hold time.
+    double drawShare() const;
+    /// Contiguous hold windows in which at least one draw scores: (from, to, best share of draws).
+    struct Window {
+        double from, to, share;
+    };
+    std::vector<Window> windows() const;
+};
+
+struct SolverReport {
+    std::vector<LevelResult> levels;
+    long kicks = 0;
+    double seconds = 0;
+};
+
+/// The 20 torque draws: RandInt(-5, 15) gives -5 to 14.
+inline constexpr int kFirstDraw = -5, kDraws = 20;
+
+/// Plays the levels; throws std::runtime_error when the content cannot be built.
+SolverReport Solve(const SolverOptions& options);
+/// Prints the table of windows; returns the number of levels that cannot be scored at all.
+int PrintReport(const SolverReport& report, std::ostream& out);
+/// Writes the heat map: levels top to bottom, hold times left to right, shaded by the share of draws
+/// that score. Returns false (with a message in `error`) when the file cannot be written.
+bool WritePicture(const SolverReport& report, const std::string& path, std::string& error);
+
+/// The `tinbounce solve` command.
+int RunSolveCommand(const SolverOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace tools
