@@ -26,14 +26,15 @@ struct Affine2 {
     Vec2 ApplyLinear(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     /// This map after `o`: (this * o)(p) = this(o(p)).
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     float Determinant() const { return a * d - b * c; }
     /// The inverse map; a degenerate map (zero scale) gives the zero map, which hits nothing.
     Affine2 Inverse() const {
         const float det = Determinant();
-        if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+        if (std::fabs(det) < 1e-12f)
+            return {0, 0, 0, 0, 0, 0};
         const float inv = 1.0f / det;
         const float ia = d * inv, ib = -b * inv, ic = -c * inv, id = a * inv;
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};

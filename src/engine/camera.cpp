@@ -11,18 +11,23 @@ namespace engine {
 Camera* Camera::main() {
     // Walks the scenes in place of FindObjectsOfType: the renderer asks every frame and must not allocate.
     Engine* e = Engine::CurrentOrNull();
-    if (!e) return nullptr;
+    if (!e)
+        return nullptr;
     Camera* first = nullptr;
     SceneManager& scenes = e->scenes();
     for (Scene* scene : {&scenes.activeScene(), &scenes.persistentScene()}) {
         for (const auto& holder : scene->objects()) {
             const SceneObject& o = *holder;
-            if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+            if (o.isDestroyed() || !o.activeInHierarchy())
+                continue;
             for (const auto& c : o.components()) {
                 auto* cam = dynamic_cast<Camera*>(c.get());
-                if (!cam || cam->isDestroyed() || !cam->enabled()) continue;
-                if (o.CompareTag("MainCamera")) return cam;
-                if (!first) first = cam;
+                if (!cam || cam->isDestroyed() || !cam->enabled())
+                    continue;
+                if (o.CompareTag("MainCamera"))
+                    return cam;
+                if (!first)
+                    first = cam;
             }
         }
     }

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/image.h"
 
 namespace engine {
-
-class Image;
 
 /// Attach with Engine::SetRenderer. By default it draws only in frames that have a capture pending, so a
 /// long headless run pays nothing for pictures it never takes; SetRenderEveryFrame(true) draws always.

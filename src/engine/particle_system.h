@@ -14,9 +14,9 @@ class ParticleSystem : public Behaviour {
 public:
     struct Settings {
         int burstCount = 24;
-        float lifetime = 0.8f;   // game seconds
+        float lifetime = 0.8f; // game seconds
         float speedMin = 2, speedMax = 5;
-        float gravity = -6;      // world units per second squared
+        float gravity = -6; // world units per second squared
         float sizeStart = 0.25f, sizeEnd = 0.05f;
         Color colorA{1, 0.85f, 0.2f, 1}, colorB{1, 0.45f, 0.2f, 1};
     };

@@ -17,7 +17,9 @@ const RectTransform& Defaults() {
     return defaults;
 }
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 void ScreenSize(int& w, int& h) {
     Engine* e = Engine::CurrentOrNull();
@@ -27,14 +29,18 @@ void ScreenSize(int& w, int& h) {
 
 } // namespace
 
-Vec2 RectTransform::anchoredPosition() const { return transform().localPosition().xy(); }
+Vec2 RectTransform::anchoredPosition() const {
+    return transform().localPosition().xy();
+}
 
 void RectTransform::SetAnchoredPosition(Vec2 p) {
     const Vec3 local = transform().localPosition();
     transform().SetLocalPosition({p.x, p.y, local.z});
 }
 
-Vec2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
+Vec2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(sizeDelta_, pivot_);
+}
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 offset = v - offsetMin();
@@ -57,7 +63,8 @@ Vec2 RectTransform::ParentSize() const {
     int w, h;
     ScreenSize(w, h);
     UiFrame frame;
-    if (parent && ComputeFrame(*parent, w, h, frame)) return frame.size;
+    if (parent && ComputeFrame(*parent, w, h, frame))
+        return frame.size;
     return {};
 }
 
@@ -73,7 +80,8 @@ UiRect RectTransform::rect() const {
     int w, h;
     ScreenSize(w, h);
     UiFrame frame;
-    if (ComputeFrame(object(), w, h, frame)) return frame.rect();
+    if (ComputeFrame(object(), w, h, frame))
+        return frame.rect();
     const Vec2 size = sizeDelta_ + Mul(ParentSize(), anchorMax_ - anchorMin_);
     return UiFrame{{}, size, pivot_}.rect();
 }
@@ -84,7 +92,8 @@ void RectTransform::GetScreenCorners(Vec2 out[4]) const {
     UiFrame frame;
     Canvas* canvas = nullptr;
     if (!ComputeFrame(object(), w, h, frame, &canvas)) {
-        for (int i = 0; i < 4; ++i) out[i] = {};
+        for (int i = 0; i < 4; ++i)
+            out[i] = {};
         return;
     }
     const Affine2 toScreen = CanvasToScreen(canvas->ScaleFactor(w, h), h) * frame.toCanvas;
@@ -109,7 +118,8 @@ UiRect RectTransform::screenRect() const {
 Canvas* RectTransform::rootCanvas() const {
     Canvas* root = nullptr;
     for (const SceneObject* o = &object(); o; o = o->parent())
-        if (auto* c = o->GetComponent<Canvas>()) root = c;
+        if (auto* c = o->GetComponent<Canvas>())
+            root = c;
     return root;
 }
 
@@ -123,11 +133,13 @@ bool RectTransform::ComputeFrame(const SceneObject& object, int screenWidth, int
         }
     }
     Canvas* canvas = object.GetComponent<Canvas>();
-    if (!canvas) return false;
+    if (!canvas)
+        return false;
     // A root canvas covers the screen; its own RectTransform and transform are not consulted.
     const Vec2 size = canvas->CanvasSize(screenWidth, screenHeight);
     out = UiFrame{Affine2::Translation(size * 0.5f), size, {0.5f, 0.5f}};
-    if (root) *root = canvas;
+    if (root)
+        *root = canvas;
     return true;
 }
 

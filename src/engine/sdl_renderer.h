@@ -8,12 +8,11 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/image.h"
 
 struct SDL_Renderer;
 
 namespace engine {
-
-class Image;
 
 /// Each frame: clears to the main camera's background colour (black without a camera); draws the world
 /// sprites, particle bursts and world texts by sorting order (sprites, then particles, then texts at equal

@@ -19,36 +19,46 @@ namespace engine {
 namespace {
 
 int ScaleIndex(float scale) {
-    if (!(scale > 0) || !std::isfinite(scale)) return 3;
+    if (!(scale > 0) || !std::isfinite(scale))
+        return 3;
     return std::clamp(int(std::lround(std::log2(scale))) + 3, 0, 7);
 }
 
-float ScaleOf(int index) { return std::ldexp(1.0f, index - 3); }
+float ScaleOf(int index) {
+    return std::ldexp(1.0f, index - 3);
+}
 
 } // namespace
 
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, ResourceStore& resources, Logger& log)
     : renderer_(renderer), resources_(resources), log_(log) {}
 
-SdlTextureCache::~SdlTextureCache() { Invalidate(); }
+SdlTextureCache::~SdlTextureCache() {
+    Invalidate();
+}
 
 void SdlTextureCache::Invalidate() {
     // What each name resolved to stays, so a missing sprite warns only once.
     for (auto& [name, entry] : sprites_) {
         for (Sprite& s : entry.scaled)
-            if (s.texture) SDL_DestroyTexture(s.texture), s.texture = nullptr;
-        if (entry.native.texture) SDL_DestroyTexture(entry.native.texture), entry.native.texture = nullptr;
+            if (s.texture)
+                SDL_DestroyTexture(s.texture), s.texture = nullptr;
+        if (entry.native.texture)
+            SDL_DestroyTexture(entry.native.texture), entry.native.texture = nullptr;
     }
     for (auto& [key, entry] : images_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
     images_.clear();
-    if (disc_) SDL_DestroyTexture(disc_), disc_ = nullptr;
+    if (disc_)
+        SDL_DestroyTexture(disc_), disc_ = nullptr;
 }
 
 SDL_Texture* SdlTextureCache::Upload(const Image& image) {
-    if (image.empty()) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (image.empty())
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width(), image.height());
     if (!t) {
         log_.Write(LogLevel::WARNING, std::string("Texture upload failed: ") + SDL_GetError());
         return nullptr;
@@ -79,7 +89,8 @@ void SdlTextureCache::Load(const std::string& name, Entry& entry) {
         if (auto text = resources_.LoadText("art/" + name)) {
             try {
                 auto recipe = std::make_unique<SpriteRecipe>(SpriteRecipe::Parse(*text, name));
-                entry.native = {nullptr, recipe->width, recipe->height, recipe->pixelsPerUnit, recipe->pivot, false};
+                entry.native = {nullptr,       recipe->width, recipe->height, recipe->pixelsPerUnit,
+                                recipe->pivot, false};
                 entry.recipe = std::move(recipe);
                 entry.kind = Entry::Kind::RECIPE;
                 return;
@@ -93,16 +104,20 @@ void SdlTextureCache::Load(const std::string& name, Entry& entry) {
     if (first || entry.kind == Entry::Kind::PNG) {
         const std::string base = resources_.assetsDir() + "/" + name;
         for (const std::string& path : {base, base + ".png"}) {
-            if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) continue;
+            if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
+                continue;
             SDL_Surface* loaded = IMG_Load(path.c_str());
-            if (!loaded) continue;
+            if (!loaded)
+                continue;
             SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
             SDL_FreeSurface(loaded);
-            if (!rgba) continue;
+            if (!rgba)
+                continue;
             SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, rgba);
             const int w = rgba->w, h = rgba->h;
             SDL_FreeSurface(rgba);
-            if (!t) continue;
+            if (!t)
+                continue;
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
             entry.native = {t, w, h, 100, {0.5f, 0.5f}, false};
@@ -110,26 +125,34 @@ void SdlTextureCache::Load(const std::string& name, Entry& entry) {
             return;
         }
     }
-    if (first && !warned) log_.Write(LogLevel::WARNING, "Sprite '" + name + "' not found: drawing a placeholder");
+    if (first && !warned)
+        log_.Write(LogLevel::WARNING, "Sprite '" + name + "' not found: drawing a placeholder");
     entry.kind = Entry::Kind::MISSING;
     const Image placeholder = MakePlaceholder(64, 64);
     entry.native = {Upload(placeholder), placeholder.width(), placeholder.height(), 100, {0.5f, 0.5f}, true};
 }
 
-const SdlTextureCache::Sprite& SdlTextureCache::Describe(const std::string& name) { return Resolve(name).native; }
+const SdlTextureCache::Sprite& SdlTextureCache::Describe(const std::string& name) {
+    return Resolve(name).native;
+}
 
 const SdlTextureCache::Sprite& SdlTextureCache::Get(const std::string& name, float scale) {
     Entry& entry = Resolve(name);
-    if (entry.kind != Entry::Kind::RECIPE) return entry.native;
+    if (entry.kind != Entry::Kind::RECIPE)
+        return entry.native;
     const int index = ScaleIndex(scale);
     Sprite& slot = entry.scaled[size_t(index)];
-    if (slot.texture) return slot;
+    if (slot.texture)
+        return slot;
     const float s = ScaleOf(index);
     try {
         const Image image = Rasterize(*entry.recipe, s);
-        slot = {Upload(image), image.width(), image.height(),
+        slot = {Upload(image),
+                image.width(),
+                image.height(),
                 entry.recipe->pixelsPerUnit * float(image.width()) / float(std::max(entry.recipe->width, 1)),
-                entry.recipe->pivot, false};
+                entry.recipe->pivot,
+                false};
     } catch (const std::exception& e) {
         // Too large a scale for this recipe: fall back to its native size.
         if (index == 3) {
@@ -142,7 +165,8 @@ const SdlTextureCache::Sprite& SdlTextureCache::Get(const std::string& name, flo
 }
 
 SDL_Texture* SdlTextureCache::ForImage(const std::shared_ptr<const Image>& image, uint64_t version) {
-    if (!image) return nullptr;
+    if (!image)
+        return nullptr;
     ImageEntry& entry = images_[image.get()];
     // A new image at a freed one's address, or new pixels: upload again.
     if (entry.texture && (entry.image.lock() != image || entry.version != version)) {
@@ -160,7 +184,8 @@ SDL_Texture* SdlTextureCache::ForImage(const std::shared_ptr<const Image>& image
 void SdlTextureCache::Sweep() {
     for (auto it = images_.begin(); it != images_.end();) {
         if (it->second.image.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
             it = images_.erase(it);
         } else {
             ++it;
@@ -169,7 +194,8 @@ void SdlTextureCache::Sweep() {
 }
 
 SDL_Texture* SdlTextureCache::Disc() {
-    if (disc_) return disc_;
+    if (disc_)
+        return disc_;
     constexpr int n = 64;
     Image disc(n, n);
     const float r = n * 0.5f;

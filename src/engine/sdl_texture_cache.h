@@ -26,9 +26,9 @@ public:
     /// A texture and how it maps to the world.
     struct Sprite {
         SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;   // texture pixels
-        float pixelsPerUnit = 100;   // texture pixels per world unit
-        Vec2 pivot{0.5f, 0.5f};      // 0..1 of the size, from the top-left corner
+        int width = 0, height = 0; // texture pixels
+        float pixelsPerUnit = 100; // texture pixels per world unit
+        Vec2 pivot{0.5f, 0.5f};    // 0..1 of the size, from the top-left corner
         bool placeholder = false;
     };
 
@@ -59,8 +59,8 @@ private:
         enum class Kind { RECIPE, PNG, MISSING } kind = Kind::MISSING;
         bool loaded = false;
         std::unique_ptr<SpriteRecipe> recipe; // kept so other scales need no new parse
-        Sprite native;                         // size at scale 1; the texture itself for PNG and MISSING
-        std::array<Sprite, kScales> scaled{};  // recipes only
+        Sprite native;                        // size at scale 1; the texture itself for PNG and MISSING
+        std::array<Sprite, kScales> scaled{}; // recipes only
     };
     struct ImageEntry {
         std::weak_ptr<const Image> image;

@@ -49,9 +49,12 @@ public:
     Color disabledColor() const { return disabled_; }
     void SetDisabledColor(Color c) { disabled_ = c; }
 
-    /// Held down with the pointer over it (set by the UI system).
+    /// Held down with the pointer over it (set by the UI system, which also tints at once).
     bool isPressed() const { return pressedState_; }
-    void SetPressedState(bool pressed) { pressedState_ = pressed; }
+    void SetPressedState(bool pressed) {
+        pressedState_ = pressed;
+        ApplyTint();
+    }
     /// Puts the tint of the current look on the target graphic (the UI system calls it every layout).
     void ApplyTint();
 

@@ -10,10 +10,13 @@ namespace engine {
 void UiLayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
     out.clear();
     for (SceneObject* child : object().children()) {
-        if (child->isDestroyed() || !child->activeSelf()) continue;
+        if (child->isDestroyed() || !child->activeSelf())
+            continue;
         auto* rt = child->GetComponent<RectTransform>();
-        if (!rt) continue;
-        if (auto* le = child->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout()) continue;
+        if (!rt)
+            continue;
+        if (auto* le = child->GetComponent<LayoutElement>(); le && le->enabled() && le->ignoreLayout())
+            continue;
         out.push_back(rt);
     }
 }

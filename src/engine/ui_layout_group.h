@@ -19,9 +19,15 @@ struct RectOffset {
 
 /// Where the block of children sits inside the padded rect when it does not fill it.
 enum class ChildAlignment {
-    UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT,
-    MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT,
-    LOWER_LEFT, LOWER_CENTER, LOWER_RIGHT,
+    UPPER_LEFT,
+    UPPER_CENTER,
+    UPPER_RIGHT,
+    MIDDLE_LEFT,
+    MIDDLE_CENTER,
+    MIDDLE_RIGHT,
+    LOWER_LEFT,
+    LOWER_CENTER,
+    LOWER_RIGHT,
 };
 
 /// A layout group places its object's active children (those with no LayoutElement that ignores

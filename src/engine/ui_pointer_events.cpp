@@ -12,9 +12,11 @@ void UiPointerEvents::Call(const std::vector<Listener>& listeners, Vec2 p, const
     const std::vector<Listener> snapshot = listeners;
     for (const Listener& fn : snapshot) {
         try {
-            if (fn) fn(p);
+            if (fn)
+                fn(p);
         } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in UiPointerEvents.") + what + " on '" + name() + "': " + e.what());
+            Log::Error(std::string("Exception in UiPointerEvents.") + what + " on '" + name() +
+                       "': " + e.what());
         } catch (...) {
             Log::Error(std::string("Exception in UiPointerEvents.") + what + " on '" + name() + "': unknown");
         }
@@ -31,6 +33,8 @@ void UiPointerEvents::InvokeUp(Vec2 p) {
     Call(onUp_, p, "onUp");
 }
 
-void UiPointerEvents::OnDeactivate() { held_ = false; }
+void UiPointerEvents::OnDeactivate() {
+    held_ = false;
+}
 
 } // namespace engine

@@ -20,7 +20,8 @@ namespace {
 
 bool HasCanvasAbove(const SceneObject& o) {
     for (const SceneObject* p = o.parent(); p; p = p->parent())
-        if (p->GetComponent<Canvas>()) return true;
+        if (p->GetComponent<Canvas>())
+            return true;
     return false;
 }
 
@@ -35,11 +36,14 @@ class RaycastVisitor : public UiVisitor {
 public:
     RaycastVisitor(Vec2 point, std::vector<UiRaycastHit>& out) : point_(point), out_(out) {}
     void Visit(const UiNode& node, UiGraphic& graphic) override {
-        if (!graphic.raycastTarget() || !node.receivesRaycasts) return;
-        if (node.clipped && !node.clip.Contains(point_)) return;
+        if (!graphic.raycastTarget() || !node.receivesRaycasts)
+            return;
+        if (node.clipped && !node.clip.Contains(point_))
+            return;
         const Vec2 local = node.toScreen.Inverse().Apply(point_);
         const UiRect r = node.frame.rect();
-        if (r.width <= 0 || r.height <= 0 || !r.Contains(local)) return;
+        if (r.width <= 0 || r.height <= 0 || !r.Contains(local))
+            return;
         out_.push_back({const_cast<SceneObject*>(node.object), &graphic, node.canvas});
     }
 
@@ -61,9 +65,11 @@ void UiSystem::CollectCanvases() {
         for (const auto& holder : scene->objects()) {
             SceneObject& o = *holder;
             ++sequence;
-            if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+            if (o.isDestroyed() || !o.activeInHierarchy())
+                continue;
             Canvas* c = o.GetComponent<Canvas>();
-            if (!c || !c->enabled() || HasCanvasAbove(o)) continue;
+            if (!c || !c->enabled() || HasCanvasAbove(o))
+                continue;
             canvases_.push_back({c, c->sortingOrder(), sequence});
         }
     }
@@ -79,7 +85,8 @@ void UiSystem::UpdateLayout() {
     const int w = engine_.screenWidth(), h = engine_.screenHeight();
     for (const CanvasEntry& entry : canvases_) {
         UiFrame frame;
-        if (RectTransform::ComputeFrame(entry.canvas->object(), w, h, frame)) LayoutNode(entry.canvas->object(), frame);
+        if (RectTransform::ComputeFrame(entry.canvas->object(), w, h, frame))
+            LayoutNode(entry.canvas->object(), frame);
     }
 }
 
@@ -88,7 +95,8 @@ void UiSystem::LayoutNode(SceneObject& object, const UiFrame& frameIn) {
     if (auto* group = object.GetComponent<UiLayoutGroup>(); group && group->enabled()) {
         auto* rt = object.GetComponent<RectTransform>();
         if (group->fitContentHeight() && rt && object.parent()) {
-            rt->SetSizeWithCurrentAnchors(RectTransform::Axis::VERTICAL, group->PreferredHeight(frame.size.x));
+            rt->SetSizeWithCurrentAnchors(RectTransform::Axis::VERTICAL,
+                                          group->PreferredHeight(frame.size.x));
             // The parent's frame is unchanged by our own height: recompute ours from it.
             UiFrame parentFrame;
             const Engine& e = engine_;
@@ -98,9 +106,11 @@ void UiSystem::LayoutNode(SceneObject& object, const UiFrame& frameIn) {
         group->Arrange(frame.size);
     }
     for (const auto& c : object.components())
-        if (auto* b = dynamic_cast<UiButton*>(c.get()); b && !b->isDestroyed()) b->ApplyTint();
+        if (auto* b = dynamic_cast<UiButton*>(c.get()); b && !b->isDestroyed())
+            b->ApplyTint();
     for (SceneObject* child : object.children())
-        if (!child->isDestroyed() && child->activeSelf()) LayoutNode(*child, RectTransform::ChildFrame(frame, *child));
+        if (!child->isDestroyed() && child->activeSelf())
+            LayoutNode(*child, RectTransform::ChildFrame(frame, *child));
 }
 
 // ---- traversal ----
@@ -113,7 +123,8 @@ void UiSystem::Traverse(UiVisitor& visitor) {
         root.object = &entry.canvas->object();
         root.canvas = entry.canvas;
         root.canvasScale = entry.canvas->ScaleFactor(w, h);
-        if (!RectTransform::ComputeFrame(entry.canvas->object(), w, h, root.frame)) continue;
+        if (!RectTransform::ComputeFrame(entry.canvas->object(), w, h, root.frame))
+            continue;
         TraverseNode(entry.canvas->object(), root, visitor);
     }
 }
@@ -121,27 +132,34 @@ void UiSystem::Traverse(UiVisitor& visitor) {
 void UiSystem::TraverseNode(SceneObject& object, const UiNode& parent, UiVisitor& visitor) {
     UiNode node = parent;
     node.object = &object;
-    if (&object != &parent.canvas->object()) node.frame = RectTransform::ChildFrame(parent.frame, object);
-    node.toScreen = RectTransform::CanvasToScreen(node.canvasScale, engine_.screenHeight()) * node.frame.toCanvas;
+    if (&object != &parent.canvas->object())
+        node.frame = RectTransform::ChildFrame(parent.frame, object);
+    node.toScreen =
+        RectTransform::CanvasToScreen(node.canvasScale, engine_.screenHeight()) * node.frame.toCanvas;
 
     // Plain loops over the components here and below: GetComponents would allocate every frame.
     for (const auto& c : object.components()) {
         auto* g = dynamic_cast<CanvasGroup*>(c.get());
-        if (!g || g->isDestroyed() || !g->enabled()) continue;
+        if (!g || g->isDestroyed() || !g->enabled())
+            continue;
         node.alpha *= g->alpha();
-        if (!g->blocksRaycasts()) node.receivesRaycasts = false;
+        if (!g->blocksRaycasts())
+            node.receivesRaycasts = false;
     }
     // A canvas's raycaster switched off stops hits for the whole canvas.
     if (object.GetComponent<Canvas>())
-        if (auto* r = object.GetComponent<GraphicRaycaster>(); r && !r->enabled()) node.receivesRaycasts = false;
+        if (auto* r = object.GetComponent<GraphicRaycaster>(); r && !r->enabled())
+            node.receivesRaycasts = false;
 
     for (const auto& c : object.components()) {
         auto* g = dynamic_cast<UiGraphic*>(c.get());
-        if (g && !g->isDestroyed() && g->enabled()) visitor.Visit(node, *g);
+        if (g && !g->isDestroyed() && g->enabled())
+            visitor.Visit(node, *g);
     }
 
     UiNode inherited = node;
-    if (auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled() && scroll->clipContent()) {
+    if (auto* scroll = object.GetComponent<ScrollRect>();
+        scroll && scroll->enabled() && scroll->clipContent()) {
         if (RectTransform* vp = scroll->viewport()) {
             const UiRect view = vp->screenRect();
             inherited.clip = inherited.clipped ? Intersect(inherited.clip, view) : view;
@@ -149,7 +167,8 @@ void UiSystem::TraverseNode(SceneObject& object, const UiNode& parent, UiVisitor
         }
     }
     for (SceneObject* child : object.children())
-        if (!child->isDestroyed() && child->activeSelf()) TraverseNode(*child, inherited, visitor);
+        if (!child->isDestroyed() && child->activeSelf())
+            TraverseNode(*child, inherited, visitor);
 }
 
 // ---- raycasts ----
@@ -171,34 +190,54 @@ std::vector<UiRaycastHit> UiSystem::RaycastAll(Vec2 screenPoint) {
 
 UiSystem::PressTarget UiSystem::FindPressTarget(Vec2 p, ScrollRect** scroll) {
     PressTarget target;
-    if (scroll) *scroll = nullptr;
+    if (scroll)
+        *scroll = nullptr;
     RaycastAll(p, hits_);
-    if (hits_.empty()) return target;
+    if (hits_.empty())
+        return target;
     for (SceneObject* o = hits_.front().object; o; o = o->parent()) {
         if (scroll && !*scroll)
-            if (auto* s = o->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) *scroll = s;
-        if (target.object) continue;
+            if (auto* s = o->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled())
+                *scroll = s;
+        if (target.object)
+            continue;
         auto* button = o->GetComponent<UiButton>();
         auto* events = o->GetComponent<UiPointerEvents>();
-        if (button && !button->isActiveAndEnabled()) button = nullptr;
-        if (events && !events->isActiveAndEnabled()) events = nullptr;
-        if (button || events) target = {o, button, events};
+        if (button && !button->isActiveAndEnabled())
+            button = nullptr;
+        if (events && !events->isActiveAndEnabled())
+            events = nullptr;
+        if (button || events)
+            target = {o, button, events};
     }
     return target;
 }
 
 void UiSystem::HandlePointer(const InputEvent& event) {
     switch (event.type) {
-    case InputEvent::Type::POINTER_DOWN: PointerDown(event.position); break;
-    case InputEvent::Type::POINTER_MOVE: PointerMove(event.position); break;
-    case InputEvent::Type::POINTER_UP: PointerUp(event.position); break;
-    default: break;
+    case InputEvent::Type::POINTER_DOWN:
+        PointerDown(event.position);
+        break;
+    case InputEvent::Type::POINTER_MOVE:
+        PointerMove(event.position);
+        break;
+    case InputEvent::Type::POINTER_UP:
+        PointerUp(event.position);
+        break;
+    default:
+        break;
     }
 }
 
 void UiSystem::PointerDown(Vec2 p) {
-    // A press without a release in between (a lost window focus): finish the old one first.
-    if (pressed_.get()) PointerUp(p);
+    // A press without a release in between (the release went to another window): end the old one
+    // without a click, but with its up, so a held control does not stay down.
+    if (pressed_.get()) {
+        if (UiButton* b = pressedButton_.get())
+            b->SetPressedState(false);
+        pressedButton_ = nullptr;
+        PointerUp(p);
+    }
     UpdateLayout();
     ScrollRect* scroll = nullptr;
     const PressTarget target = FindPressTarget(p, &scroll);
@@ -210,22 +249,25 @@ void UiSystem::PointerDown(Vec2 p) {
     downAt_ = p;
     if (target.button && target.button->IsInteractable()) {
         target.button->SetPressedState(true);
-        target.button->ApplyTint();
         target.button->InvokePointerDown();
     }
-    if (UiPointerEvents* events = pressedEvents_.get()) events->InvokeDown(p);
+    if (UiPointerEvents* events = pressedEvents_.get())
+        events->InvokeDown(p);
 }
 
 void UiSystem::PointerMove(Vec2 p) {
-    if (!pressed_.get() && !scroll_.get()) return;
+    if (!pressed_.get() && !scroll_.get())
+        return;
     ScrollRect* scroll = scroll_.get();
     if (scroll && !dragging_ && (p - downAt_).magnitude() > dragThreshold_) {
         dragging_ = true;
         scroll->BeginDrag(downAt_);
-        if (UiButton* b = pressedButton_.get()) b->SetPressedState(false);
+        if (UiButton* b = pressedButton_.get())
+            b->SetPressedState(false);
     }
     if (dragging_) {
-        if (scroll) scroll->Drag(p);
+        if (scroll)
+            scroll->Drag(p);
         return;
     }
     if (UiButton* b = pressedButton_.get(); b && b->IsInteractable()) {
@@ -247,11 +289,12 @@ void UiSystem::PointerUp(Vec2 p) {
     scroll_ = nullptr;
     dragging_ = false;
 
-    if (scroll && dragged) scroll->EndDrag();
-    if (events && events->isActiveAndEnabled()) events->InvokeUp(p);
+    if (scroll && dragged)
+        scroll->EndDrag();
+    if (events && events->isActiveAndEnabled())
+        events->InvokeUp(p);
     if (button) {
         button->SetPressedState(false);
-        button->ApplyTint();
         if (!dragged && button->isActiveAndEnabled() && button->IsInteractable() &&
             FindPressTarget(p, nullptr).object == pressed)
             button->InvokeClick();
@@ -266,8 +309,12 @@ std::vector<UiRaycastHit> Ui::RaycastAll(Vec2 screenPoint) {
     return ui.RaycastAll(screenPoint);
 }
 
-bool Ui::IsPointerOverUi(Vec2 screenPoint) { return !RaycastAll(screenPoint).empty(); }
+bool Ui::IsPointerOverUi(Vec2 screenPoint) {
+    return !RaycastAll(screenPoint).empty();
+}
 
-void Ui::ForceUpdateCanvases() { Engine::Current().ui().UpdateLayout(); }
+void Ui::ForceUpdateCanvases() {
+    Engine::Current().ui().UpdateLayout();
+}
 
 } // namespace engine

@@ -11,8 +11,8 @@ namespace engine {
 enum class TextAlign { LEFT, CENTER, RIGHT };
 enum class TextVerticalAlign { TOP, MIDDLE, BOTTOM };
 
-/// Lines break at '\n' and wrap at the width of the element's rect (when wrapping is on); text that does
-/// not fit overflows the rect rather than being cut.
+/// Lines break at '\n' and, when wrapping is on and the object has a RectTransform, between words at the
+/// width of its rect; text that does not fit overflows the rect rather than being cut.
 class UiText : public UiGraphic {
 public:
     const std::string& text() const { return text_; }

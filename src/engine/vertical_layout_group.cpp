@@ -27,8 +27,10 @@ float VerticalLayoutGroup::PreferredHeight(float width) const {
     const std::vector<RectTransform*>& children = scratch_;
     const float inner = width - float(padding().left + padding().right);
     float h = 0;
-    for (const RectTransform* c : children) h += ChildHeight(*c, ChildWidth(*c, inner));
-    if (children.size() > 1) h += spacing_ * float(children.size() - 1);
+    for (const RectTransform* c : children)
+        h += ChildHeight(*c, ChildWidth(*c, inner));
+    if (children.size() > 1)
+        h += spacing_ * float(children.size() - 1);
     return h + float(padding().top + padding().bottom);
 }
 
