@@ -289,6 +289,7 @@ bool WritePicture(const SolverReport& report, const std::string& path, std::stri
         error = SDL_GetError();
         return false;
     }
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 12, 20, 40, 255));
     for (int y = 0; y < rows; ++y) {
         const LevelResult& r = report.levels[size_t(y)];
         for (int x = 0; x < cols && x < int(r.scores.size()); ++x) {
