@@ -6,6 +6,7 @@
 
 #include "engine/behaviour.h"
 #include "engine/static_reset.h"
+#include "engine/ui_system.h"
 
 namespace engine {
 
@@ -28,6 +29,8 @@ Engine::Engine(EngineConfig config)
     tweens_ = std::make_unique<TweenManager>();
     routines_ = std::make_unique<RoutineScheduler>(clock_);
     input_.SetAppHandler([this](const InputEvent& e) { HandleAppEvent(e); });
+    ui_ = std::make_unique<UiSystem>(*this);
+    input_.SetPointerHandler([this](const InputEvent& e) { ui_->HandlePointer(e); });
 }
 
 Engine::~Engine() {

@@ -41,7 +41,11 @@ class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
     virtual void Render() = 0;
+    /// Asks for a PNG of the next drawn frame at `path`; false when this renderer cannot capture.
+    virtual bool CaptureScreenshot(const std::string& /*path*/) { return false; }
 };
+
+class UiSystem;
 
 class Engine {
 public:
@@ -70,6 +74,8 @@ public:
     ResourceStore& resources() { return *resources_; }
     /// The seams to the outside world (HTTP, reachability, links).
     PlatformServices& platform() { return platform_; }
+    /// The retained UI: layout, raycasts and pointer delivery.
+    UiSystem& ui() { return *ui_; }
 
     /// Runs one frame that took `realSeconds` of real time: input, physics, Start/Update, tweens,
     /// routines, LateUpdate, render, end-of-frame routines, sweep of destroyed objects, queued scene load.
@@ -86,6 +92,7 @@ public:
     void SetScreenSize(int width, int height);
 
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+    FrameRenderer* renderer() const { return renderer_; }
     /// Work run every frame just before the routines resume (polling outside requests).
     void AddRoutinePhaseHook(std::function<void()> hook) { routineHooks_.push_back(std::move(hook)); }
 
@@ -112,6 +119,7 @@ private:
     bool quitRequested_ = false;
     bool shutDown_ = false;
     int screenWidth_, screenHeight_;
+    std::unique_ptr<UiSystem> ui_;
 };
 
 /// Scene objects of the current engine.

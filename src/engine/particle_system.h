@@ -32,6 +32,9 @@ public:
     void Clear() { particles_.clear(); }
     bool isPlaying() const { return !particles_.empty(); }
     const std::vector<Particle>& particles() const { return particles_; }
+    /// Drawn among the sprites by this order (above sprites of the same order); size is a diameter.
+    int sortingOrder() const { return order_; }
+    void SetSortingOrder(int order) { order_ = order; }
 
     /// Advances the particles by `dt` game seconds.
     void Simulate(float dt);
@@ -41,6 +44,7 @@ private:
     Settings settings_;
     std::vector<Particle> particles_;
     bool playing_ = false;
+    int order_ = 0;
 };
 
 } // namespace engine
