@@ -3,6 +3,7 @@
 
 #include "engine/engine.h"
 #include "engine/scene_object.h"
+#include "engine/ui_graphic.h"
 #include "engine/ui_button.h"
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_scene.h"
