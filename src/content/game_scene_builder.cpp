@@ -281,7 +281,9 @@ void Builder::Build() {
         const std::string sprite = d.at("sprite").get<std::string>();
         const Vec3 lo = ContentDoc::ParseVec3({d.at("rect")[0], d.at("rect")[1]}, "content/playfield.json: 'decor'");
         const Vec3 hi = ContentDoc::ParseVec3({d.at("rect")[2], d.at("rect")[3]}, "content/playfield.json: 'decor'");
-        FitSprite(sprite, decor, sprite, lo.x, lo.y, hi.x, hi.y, d.value("order", -50));
+        // The sun and the clouds hang on the camera, so every band of levels shows them.
+        SceneObject& holder = d.value("onCamera", false) ? cameraObject : decor;
+        FitSprite(sprite, holder, sprite, lo.x, lo.y, hi.x, hi.y, d.value("order", -50));
     }
     auto& chicken = leg.AddComponent<game::KChicken>();
     SceneObject& spawn = Make("CanSpawn", &leg, playfield.Vec3("kicker.canSpawn"));
