@@ -6,13 +6,17 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <iomanip>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "content/content_doc.h"
 #include "content/scenes.h"
@@ -107,30 +111,145 @@ std::vector<LevelResult::Window> LevelResult::windows() const {
     return out;
 }
 
+namespace {
+
+LevelResult SolveLevel(Table& table, int level, double step, long& kicks) {
+    LevelResult result;
+    result.level = level;
+    // From the shortest hold the kicker moves at all to the full wind-up of 6 game seconds.
+    for (double hold = step; hold <= 6.0 / kTimeScale + step / 2; hold += step) {
+        const long frames = std::lround(hold / kFrame);
+        if (frames < 2) continue;
+        result.holds.push_back(hold);
+        std::vector<bool> row(kDraws);
+        const float strength = StrengthAfter(frames);
+        for (int d = 0; d < kDraws; ++d) {
+            row[size_t(d)] = table.Kick(level, strength, kFirstDraw + d);
+            ++kicks;
+        }
+        result.scores.push_back(std::move(row));
+    }
+    return result;
+}
+
+// A worker's results as text: "level count" then one line of 0/1 per hold, then the hold times.
+std::string Encode(const std::vector<LevelResult>& results) {
+    std::ostringstream out;
+    out.precision(17);
+    for (const auto& r : results) {
+        out << r.level << " " << r.holds.size() << "\n";
+        for (size_t h = 0; h < r.holds.size(); ++h) {
+            out << r.holds[h] << " ";
+            for (bool b : r.scores[h]) out << (b ? '1' : '0');
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+std::vector<LevelResult> Decode(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<LevelResult> results;
+    LevelResult r;
+    size_t count = 0;
+    while (in >> r.level >> count) {
+        r.holds.clear();
+        r.scores.clear();
+        for (size_t h = 0; h < count; ++h) {
+            double hold = 0;
+            std::string bits;
+            if (!(in >> hold >> bits) || bits.size() != size_t(kDraws)) throw std::runtime_error("a solver worker sent garbage");
+            r.holds.push_back(hold);
+            std::vector<bool> row;
+            for (char c : bits) row.push_back(c == '1');
+            r.scores.push_back(std::move(row));
+        }
+        results.push_back(r);
+    }
+    return results;
+}
+
+int TableLength() {
+    Table table;
+    return table.levels();
+}
+
+} // namespace
+
 SolverReport Solve(const SolverOptions& options) {
     const auto started = std::chrono::steady_clock::now();
-    Table table;
-    SolverReport report;
-    const int last = options.lastLevel > 0 ? std::min(options.lastLevel, table.levels()) : table.levels();
+    const int length = TableLength();
+    const int first = std::max(1, options.firstLevel);
+    const int last = options.lastLevel > 0 ? std::min(options.lastLevel, length) : length;
     const double step = std::max(1, options.stepMs) / 1000.0;
-    for (int level = std::max(1, options.firstLevel); level <= last; ++level) {
-        LevelResult result;
-        result.level = level;
-        // From the shortest hold the kicker moves at all to the full wind-up of 6 game seconds.
-        for (double hold = step; hold <= 6.0 / kTimeScale + step / 2; hold += step) {
-            const long frames = std::lround(hold / kFrame);
-            if (frames < 2) continue;
-            result.holds.push_back(hold);
-            std::vector<bool> row(kDraws);
-            const float strength = StrengthAfter(frames);
-            for (int d = 0; d < kDraws; ++d) {
-                row[size_t(d)] = table.Kick(level, strength, kFirstDraw + d);
-                ++report.kicks;
+    std::vector<int> levels;
+    for (int l = first; l <= last; ++l) levels.push_back(l);
+    SolverReport report;
+    if (levels.empty()) return report;
+
+    // The game's statics belong to one engine per process, so the work is spread over child processes,
+    // each playing every n-th level in an engine of its own.
+    const unsigned cores = options.workers > 0 ? unsigned(options.workers) : std::max(1u, std::thread::hardware_concurrency());
+    const int workers = int(std::min<size_t>(levels.size(), cores));
+    struct Worker {
+        pid_t pid;
+        int fd;
+    };
+    std::vector<Worker> running;
+    for (int w = 0; w < workers; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for a solver worker");
+        const pid_t pid = fork();
+        if (pid < 0) throw std::runtime_error("cannot start a solver worker");
+        if (pid == 0) {
+            close(fds[0]);
+            int status = 0;
+            try {
+                Table table;
+                std::vector<LevelResult> mine;
+                long kicks = 0;
+                for (size_t i = size_t(w); i < levels.size(); i += size_t(workers))
+                    mine.push_back(SolveLevel(table, levels[i], step, kicks));
+                const std::string text = Encode(mine);
+                for (size_t done = 0; done < text.size();) {
+                    const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
+                    if (n <= 0) {
+                        status = 1;
+                        break;
+                    }
+                    done += size_t(n);
+                }
+            } catch (...) {
+                status = 1;
             }
-            result.scores.push_back(std::move(row));
+            close(fds[1]);
+            _exit(status);
         }
-        report.levels.push_back(std::move(result));
+        close(fds[1]);
+        running.push_back({pid, fds[0]});
     }
+    bool failed = false;
+    for (const Worker& w : running) {
+        std::string text;
+        char buffer[65536];
+        for (ssize_t n; (n = read(w.fd, buffer, sizeof buffer)) != 0;) {
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                failed = true;
+                break;
+            }
+            text.append(buffer, size_t(n));
+        }
+        close(w.fd);
+        int status = 0;
+        waitpid(w.pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+        for (auto& r : Decode(text)) report.levels.push_back(std::move(r));
+    }
+    if (failed) throw std::runtime_error("a solver worker failed");
+    std::sort(report.levels.begin(), report.levels.end(),
+              [](const LevelResult& a, const LevelResult& b) { return a.level < b.level; });
+    for (const auto& r : report.levels) report.kicks += long(r.holds.size()) * kDraws;
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
@@ -170,6 +289,7 @@ bool WritePicture(const SolverReport& report, const std::string& path, std::stri
         error = SDL_GetError();
         return false;
     }
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 12, 20, 40, 255));
     for (int y = 0; y < rows; ++y) {
         const LevelResult& r = report.levels[size_t(y)];
         for (int x = 0; x < cols && x < int(r.scores.size()); ++x) {

@@ -14,6 +14,7 @@ struct SolverOptions {
     int firstLevel = 1, lastLevel = 0; // 0: the end of the table
     int stepMs = 50;                   // hold-time grid, real milliseconds
     std::string picture;               // PNG heat map, when set
+    int workers = 0;                   // processes playing levels side by side; 0: one per core
 };
 
 struct LevelResult {

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/headless_driver.h"
+#include "app/windowed_game.h"
 #include "tools/level_solver.h"
 
 namespace app {
@@ -30,7 +31,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
-    bool headless = false, splash = false;
+    bool headless = false, splash = false, fullscreen = false;
     std::string dataDir, screen = "1080x1920", script;
     uint64_t seed = 1;
     cli.add_flag("--headless", headless, "Run without a window, driven by a script (see README)");
@@ -39,6 +40,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--screen", screen, "Screen size WxH in pixels (headless)");
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
     cli.add_flag("--splash", splash, "Start in the splash scene (headless)");
+    cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
     tools::SolverOptions solve;
     std::string levels;
     CLI::App* solver = cli.add_subcommand("solve", "Play every level headless and report the hold times that score");
@@ -82,8 +84,10 @@ int RunCommandLine(int argc, char** argv) {
         }
         return RunHeadless(options, in, std::cout, std::cerr);
     }
-    std::cerr << "The window is not built yet; run with --headless --script FILE\n";
-    return 1;
+    WindowedOptions windowed;
+    windowed.dataDir = dataDir;
+    windowed.fullscreen = fullscreen;
+    return RunWindowed(windowed);
 }
 
 } // namespace app

@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "app/state_dump.h"
+#include "engine/offscreen_renderer.h"
+#include "engine/rect_transform.h"
+#include "engine/ui_button.h"
+#include "engine/ui_graphic.h"
+#include "engine/ui_system.h"
 #include "content/content_doc.h"
 #include "content/scenes.h"
 #include "engine/engine.h"
@@ -61,7 +66,9 @@ std::optional<long long> ParseInt(const std::string& text) {
 class Driver {
 public:
     Driver(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err), engine_(Config(options)) {}
+        : options_(options), out_(out), err_(err), engine_(Config(options)), pictures_(engine_) {
+        engine_.SetRenderer(&pictures_);
+    }
 
     int Run(std::istream& script);
 
@@ -93,16 +100,34 @@ private:
         return 2;
     }
     void Press(engine::InputEvent::Type type);
+    /// Clicks the active UI button on the object of this name; false when there is none.
+    bool Click(const std::string& name);
 
     HeadlessOptions options_;
     std::ostream& out_;
     std::ostream& err_;
     engine::Engine engine_;
+    // Draws only when a screenshot is asked for, so a long run pays nothing for pictures.
+    engine::OffscreenRenderer pictures_;
 };
 
 void Driver::Press(engine::InputEvent::Type type) {
-    // A pointer on the play control (the middle of the playfield); the next frame's input phase handles it.
-    engine_.input().Push({type, {float(options_.screenWidth) / 2, float(options_.screenHeight) * 0.6f}});
+    // A pointer in the middle of the play control; the next frame's input phase hands it to the UI.
+    engine::Vec2 at{float(options_.screenWidth) / 2, float(options_.screenHeight) / 2};
+    if (engine::SceneObject* play = engine_.scenes().Find("PlayControl"))
+        if (auto* rt = play->GetComponent<engine::RectTransform>()) at = rt->screenRect().center();
+    engine_.input().Push({type, at});
+}
+
+bool Driver::Click(const std::string& name) {
+    engine_.ui().UpdateLayout();
+    for (engine::UiButton* button : engine_.scenes().FindObjectsOfType<engine::UiButton>()) {
+        if (button->object().name() != name || !button->IsInteractable()) continue;
+        button->InvokePointerDown();
+        button->InvokeClick();
+        return true;
+    }
+    return false;
 }
 
 int Driver::Run(std::istream& script) {
@@ -159,6 +184,14 @@ int Driver::Run(std::istream& script) {
             engine_.input().Push({T::KEY_UP, {}, engine::Key::BACK});
         } else if ((s.verb == "background" || s.verb == "foreground") && n == 0) {
             engine_.input().Push({s.verb == "background" ? T::APP_PAUSE : T::APP_RESUME});
+        } else if ((s.verb == "focus-lost" || s.verb == "focus-gained") && n == 0) {
+            engine_.input().Push({s.verb == "focus-lost" ? T::FOCUS_LOST : T::FOCUS_GAINED});
+        } else if (s.verb == "click" && n == 1) {
+            // A name that matches no active button is reported, never silently ignored.
+            if (!Click(s.args[0])) out_ << nlohmann::json({{"click", s.args[0]}, {"found", false}}).dump() << "\n";
+        } else if (s.verb == "screenshot" && n == 1) {
+            const bool ok = pictures_.WritePngNow(s.args[0]);
+            out_ << nlohmann::json({{"screenshot", s.args[0]}, {"ok", ok}}).dump() << "\n";
         } else if (s.verb == "pref" && n == 2) {
             auto value = ParseInt(s.args[1]);
             if (!value || *value < INT32_MIN || *value > INT32_MAX)

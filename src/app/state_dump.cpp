@@ -8,6 +8,7 @@
 #include "engine/rigid_body_2d.h"
 #include "engine/ui_text.h"
 #include "framework/z_game_mgr.h"
+#include "framework/z_game_scene.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/hole.h"
 
@@ -78,6 +79,14 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
         const auto* hole = gs->m_objectHole->GetComponent<game::Hole>();
         j["hole"] = {{"x", R(gs->m_objectHole->transform().position().x)},
                      {"variant", hole ? hole->shownVariant() : -1}};
+    }
+    if (game::ZGameMgr* mgr = game::ZGameMgr::instance) {
+        nlohmann::ordered_json scenes = nlohmann::ordered_json::array();
+        for (const game::ZGameScene* scene : mgr->m_listGameScenes)
+            if (scene && scene->object().activeInHierarchy()) scenes.push_back(scene->object().name());
+        j["scenes"] = scenes;
+        j["paused"] = mgr->isPause;
+        j["online"] = mgr->isOnline;
     }
     return j;
 }

@@ -3,12 +3,23 @@
 
 #include "content/content_doc.h"
 #include "engine/camera.h"
+#include "engine/canvas.h"
+#include "engine/rect_transform.h"
+#include "engine/sprite_recipe.h"
+#include "engine/ui_button.h"
+#include "engine/ui_graphic.h"
+#include "engine/ui_image.h"
+#include "engine/ui_pointer_events.h"
 #include "engine/collider_2d.h"
 #include "engine/engine.h"
 #include "engine/particle_system.h"
 #include "engine/rigid_body_2d.h"
 #include "engine/sprite_renderer.h"
 #include "engine/ui_text.h"
+#include "framework/home_scene.h"
+#include "framework/pause_scene.h"
+#include "framework/results_scene.h"
+#include "framework/z_button.h"
 #include "framework/z_camera_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "framework/z_object_mgr.h"
@@ -49,6 +60,26 @@ struct Builder {
         return o;
     }
 
+    /// A sprite child of `parent` stretched over the local box [x0, x1] x [y0, y1], whatever the recipe's
+    /// own size and pivot, so the art always matches the physics.
+    SceneObject& FitSprite(const std::string& name, SceneObject& parent, const std::string& sprite, float x0, float y0,
+                           float x1, float y1, int order) {
+        engine::Vec2 size{1, 1}, pivot{0.5f, 0.5f};
+        if (auto text = engine::Engine::Current().resources().LoadText("art/" + sprite + ".json")) {
+            try {
+                const auto recipe = engine::SpriteRecipe::Parse(*text, sprite);
+                size = recipe.worldSize();
+                pivot = recipe.pivot;
+            } catch (const std::exception&) {
+                // The renderer shows its placeholder and logs the fault once.
+            }
+        }
+        const float w = x1 - x0, h = y1 - y0;
+        SceneObject& o = Sprite(name, &parent, {x0 + pivot.x * w, y1 - pivot.y * h, 0}, sprite, order);
+        o.transform().SetLocalScale({size.x > 0 ? w / size.x : 1, size.y > 0 ? h / size.y : 1, 1});
+        return o;
+    }
+
     static engine::BoxCollider2D& Box(SceneObject& o, Vec2 size, Vec2 offset = {}, bool trigger = false) {
         auto& c = o.AddComponent<engine::BoxCollider2D>();
         c.SetSize(size);
@@ -57,17 +88,56 @@ struct Builder {
         return c;
     }
 
-    engine::UiText* Text(const std::string& name, SceneObject* parent, const std::string& value, int size) {
-        SceneObject& o = Make(name, parent);
-        auto& t = o.AddComponent<engine::UiText>();
-        t.SetText(value);
-        t.SetFontSize(size);
-        return &t;
-    }
-
     const engine::AudioClip* Clip(const std::string& name) {
         return engine::Engine::Current().resources().LoadClip(name);
     }
+
+    // ---- interface ----
+    ContentDoc hud = ContentDoc::Load("hud");
+    engine::Color textColor{};
+
+    SceneObject& UiNode(const std::string& name, SceneObject& parent, engine::Vec2 anchor, engine::Vec2 pos,
+                        engine::Vec2 size) {
+        SceneObject& o = Make(name, &parent);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.SetAnchors(anchor, anchor);
+        rt.SetPivot({0.5f, 0.5f});
+        rt.SetSizeDelta(size);
+        rt.SetAnchoredPosition(pos);
+        return o;
+    }
+    static void Stretch(SceneObject& o) {
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.SetSizeDelta({0, 0});
+        rt.SetAnchoredPosition({0, 0});
+    }
+    engine::UiText& Label(SceneObject& o, const std::string& text, int font, engine::Color color,
+                          engine::TextAlign align = engine::TextAlign::CENTER) {
+        auto& t = o.AddComponent<engine::UiText>();
+        t.SetText(text);
+        t.SetFontSize(font);
+        t.SetColor(color);
+        t.SetAlignment(align);
+        t.SetRaycastTarget(false); // labels never take the pointer from the play control
+        return t;
+    }
+    engine::UiImage& Picture(SceneObject& o, const std::string& sprite, engine::Color color = {1, 1, 1, 1}) {
+        auto& img = o.AddComponent<engine::UiImage>();
+        img.SetSprite(sprite);
+        img.SetColor(color);
+        return img;
+    }
+    SceneObject& RootCanvas(const std::string& name, int order) {
+        SceneObject& o = Make(name);
+        auto& canvas = o.AddComponent<engine::Canvas>();
+        canvas.SetReferenceResolution(hud.Vec2("referenceResolution"));
+        canvas.SetSortingOrder(order);
+        return o;
+    }
+    engine::UiText* HudText(SceneObject& canvas, const std::string& key);
+    SceneObject* Banner(SceneObject& canvas, const std::string& key);
+    SceneObject& Overlay(const std::string& name, int order, game::GameScene& gs, const engine::AudioClip* click);
 
     void Build();
     void BuildCup(SceneObject& holder, const nlohmann::json& cup, int index, game::Hole& hole);
@@ -79,11 +149,7 @@ void Builder::BuildCup(SceneObject& holder, const nlohmann::json& cup, int index
         throw ContentError(where + " needs width, wallHeight and thickness");
     const float w = cup["width"].get<float>(), h = cup["wallHeight"].get<float>(), t = cup["thickness"].get<float>();
     SceneObject& variant = Make(cup.value("name", "cup" + std::to_string(index)), &holder);
-    if (cup.contains("sprite")) {
-        auto& r = variant.AddComponent<engine::SpriteRenderer>();
-        r.SetSprite(cup["sprite"].get<std::string>());
-        r.SetSortingOrder(6);
-    }
+    if (cup.contains("sprite")) FitSprite("CupSprite", variant, cup["sprite"].get<std::string>(), -w / 2, 0, w / 2, h, 6);
     // A U of three solid boxes; the target zone fills the inside, fail zones sit on the rims so a can
     // leaning on the rim is a miss.
     Box(variant, {w, t}, {0, t / 2});
@@ -99,7 +165,54 @@ void Builder::BuildCup(SceneObject& holder, const nlohmann::json& cup, int index
         Box(zone, rim, {}, true);
         zone.AddComponent<game::KDieChecker>();
     }
+    // A little flag on the far rim marks the target.
+    const float mast = playfield.Float("pole.flag.mastHeight");
+    FitSprite("Mast", variant, playfield.String("pole.flag.mastSprite"), w / 2 - t / 2 - 0.025f, h, w / 2 - t / 2 + 0.025f,
+              h + mast, 5);
+    SceneObject& flag = Sprite("Flag", &variant, {w / 2 - t / 2, h + mast - 0.22f, 0}, playfield.String("pole.flag.sprite"), 5);
+    (void)flag;
     hole.m_listHoles.push_back(&variant);
+}
+
+engine::UiText* Builder::HudText(SceneObject& canvas, const std::string& key) {
+    const std::string k = "texts." + key;
+    SceneObject& o = UiNode(key, canvas, hud.Vec2(k + ".anchor"), hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
+    const std::string align = hud.String(k + ".align", "center");
+    return &Label(o, hud.String(k + ".text"), hud.Int(k + ".font"), textColor,
+                  align == "right" ? engine::TextAlign::RIGHT
+                                   : (align == "left" ? engine::TextAlign::LEFT : engine::TextAlign::CENTER));
+}
+
+SceneObject* Builder::Banner(SceneObject& canvas, const std::string& key) {
+    const std::string k = "banners." + key;
+    SceneObject& o = UiNode(key, canvas, {0.5f, 0.5f}, hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
+    if (hud.Has(k + ".image")) Picture(o, hud.String(k + ".image")).SetRaycastTarget(false);
+    SceneObject& label = Make("label", &o);
+    Stretch(label);
+    Label(label, hud.String(k + ".text"), hud.Int(k + ".font"), hud.Color(k + ".color")).SetWrap(true);
+    o.SetActive(false);
+    return &o;
+}
+
+SceneObject& Builder::Overlay(const std::string& name, int order, game::GameScene&, const engine::AudioClip* click) {
+    const std::string k = "overlays." + name;
+    SceneObject& root = RootCanvas(name, order);
+    SceneObject& dim = Make("dim", &root);
+    Stretch(dim);
+    Picture(dim, "", hud.Color("dimColor")); // also keeps presses off the play control underneath
+    Label(UiNode("title", root, {0.5f, 0.75f}, {0, 0}, {640, 120}), hud.String(k + ".title"), 80, textColor);
+    float y = 0;
+    for (const auto& [button, caption] : hud.At(k + ".buttons").items()) {
+        SceneObject& b = UiNode(button, root, {0.5f, 0.5f}, {0, y}, {320, 110});
+        Picture(b, "button");
+        b.AddComponent<engine::UiButton>();
+        b.AddComponent<game::ZButton>().m_audioSFX = click;
+        SceneObject& label = Make("label", &b);
+        Stretch(label);
+        Label(label, caption.get<std::string>(), 44, textColor);
+        y -= 150;
+    }
+    return root;
 }
 
 void Builder::Build() {
@@ -135,16 +248,43 @@ void Builder::Build() {
     cameraObject.AddComponent<game::ZCameraMgr>();
 
     // ---- world ----
-    Sprite("Sky", nullptr, playfield.Vec3("sky.center"), playfield.String("sky.sprite"), -100);
-    SceneObject& ground = Sprite("Ground", nullptr, playfield.Vec3("ground.center"), playfield.String("ground.sprite"), -10);
+    // The sky hangs on the camera, so it fills every band's view.
+    const Vec2 sky = playfield.Vec2("sky.halfSize");
+    FitSprite("Sky", cameraObject, playfield.String("sky.sprite"), -sky.x, -sky.y, sky.x, sky.y, -100);
+    SceneObject& ground = Make("Ground", nullptr, playfield.Vec3("ground.center"));
     ground.SetTag("Ground");
-    Box(ground, playfield.Vec2("ground.size")).SetFriction(playfield.Float("ground.friction"));
+    const Vec2 groundSize = playfield.Vec2("ground.size");
+    Box(ground, groundSize).SetFriction(playfield.Float("ground.friction"));
+    {
+        // Earth below, then the grass strip tiled along the top.
+        const float top = groundSize.y / 2, left = -groundSize.x / 2, strip = playfield.Float("ground.stripDepth");
+        FitSprite("Earth", ground, playfield.String("ground.earthSprite"), left, -top - 30, -left, top - strip * 0.5f, -12);
+        const float tile = playfield.Float("ground.tile");
+        int i = 0;
+        for (float x = left; x < -left; x += tile)
+            // A hair of overlap hides the seams between tiles.
+            FitSprite("GrassTile" + std::to_string(i++), ground, playfield.String("ground.sprite"), x - 0.01f, top - strip,
+                      x + tile + 0.01f, top, -11);
+    }
 
     SceneObject& kickerBody = Sprite("Kicker", nullptr, playfield.Vec3("kicker.body.position"),
                                      playfield.String("kicker.body.sprite"), 10);
-    (void)kickerBody;
+    const float bodyScale = playfield.Float("kicker.body.scale", 1);
+    kickerBody.transform().SetLocalScale({bodyScale, bodyScale, 1});
     SceneObject& leg = Make("KickerLeg", nullptr, playfield.Vec3("kicker.hip"));
-    Sprite("LegSprite", &leg, playfield.Vec3("kicker.leg.offset"), playfield.String("kicker.leg.sprite"), 11);
+    SceneObject& legSprite =
+        Sprite("LegSprite", &leg, playfield.Vec3("kicker.leg.offset"), playfield.String("kicker.leg.sprite"), 11);
+    const float legScale = playfield.Float("kicker.leg.scale", 1);
+    legSprite.transform().SetLocalScale({legScale, legScale, 1});
+    SceneObject& decor = Make("Decor");
+    for (const auto& d : playfield.At("decor")) {
+        const std::string sprite = d.at("sprite").get<std::string>();
+        const Vec3 lo = ContentDoc::ParseVec3({d.at("rect")[0], d.at("rect")[1]}, "content/playfield.json: 'decor'");
+        const Vec3 hi = ContentDoc::ParseVec3({d.at("rect")[2], d.at("rect")[3]}, "content/playfield.json: 'decor'");
+        // The sun and the clouds hang on the camera, so every band of levels shows them.
+        SceneObject& holder = d.value("onCamera", false) ? cameraObject : decor;
+        FitSprite(sprite, holder, sprite, lo.x, lo.y, hi.x, hi.y, d.value("order", -50));
+    }
     auto& chicken = leg.AddComponent<game::KChicken>();
     SceneObject& spawn = Make("CanSpawn", &leg, playfield.Vec3("kicker.canSpawn"));
 
@@ -165,16 +305,22 @@ void Builder::Build() {
     SceneObject& poleRoot = Make("PoleRoot", nullptr, {6.53f, 2.82f, 0});
     SceneObject& pole = Make("Pole", &poleRoot);
     const Vec2 post = playfield.Vec2("pole.post.size");
-    SceneObject& postObject = Sprite("Post", &pole, {0, -post.y / 2, 0}, playfield.String("pole.post.sprite"), 5);
+    SceneObject& postObject = Make("Post", &pole, {0, -post.y / 2, 0});
     Box(postObject, post);
-    Sprite("Flag", &pole, playfield.Vec3("pole.flag.offset"), playfield.String("pole.flag.sprite"), 4);
+    // Behind the ground, which hides the part of the post that stands in it.
+    FitSprite("PostSprite", postObject, playfield.String("pole.post.sprite"), -post.x / 2, -post.y / 2, post.x / 2,
+              post.y / 2, -13);
     SceneObject& holeHolder = Make("HoleHolder", &pole);
     auto& hole = holeHolder.AddComponent<game::Hole>();
     int index = 0;
     for (const auto& cup : playfield.At("cups")) BuildCup(holeHolder, cup, index++, hole);
-    SceneObject& die = Sprite("DieStrip", &poleRoot, playfield.Vec3("dieStrip.offset"), playfield.String("dieStrip.sprite"), 3);
+    SceneObject& die = Make("DieStrip", &poleRoot, playfield.Vec3("dieStrip.offset"));
     die.SetTag("Die");
-    Box(die, playfield.Vec2("dieStrip.size"));
+    const Vec2 dieSize = playfield.Vec2("dieStrip.size");
+    Box(die, dieSize);
+    for (int i = 0; i < int(dieSize.x); ++i)
+        FitSprite("Spikes" + std::to_string(i), die, playfield.String("dieStrip.sprite"), -dieSize.x / 2 + float(i),
+                  -dieSize.y / 2, -dieSize.x / 2 + float(i + 1), dieSize.y / 2 + 0.15f, 3);
 
     auto particle = [&](const std::string& name) {
         SceneObject& o = Make(name);
@@ -186,13 +332,13 @@ void Builder::Build() {
     };
 
     // ---- interface ----
-    SceneObject& canvas = Make("Canvas");
-    auto banner = [&](const std::string& name, const std::string& caption) {
-        SceneObject& o = Make(name, &canvas);
-        o.AddComponent<engine::UiText>().SetText(caption);
-        o.SetActive(false);
-        return &o;
-    };
+    textColor = hud.Color("textColor");
+    SceneObject& canvas = RootCanvas("HUD", 0);
+    // The play control fills the screen behind everything: a press anywhere winds, the release kicks.
+    SceneObject& play = Make("PlayControl", &canvas);
+    Stretch(play);
+    Picture(play, "", {1, 1, 1, 0});
+    auto& playEvents = play.AddComponent<engine::UiPointerEvents>();
 
     // ---- the controller ----
     auto& gs = Make("GameScene").AddComponent<game::GameScene>();
@@ -207,23 +353,46 @@ void Builder::Build() {
     gs.m_objectParticlePerfect = particle("ParticlePerfect");
     gs.m_objectHitParticle = particle("HitParticle");
     gs.m_rendererCharacterChicken = kickerBody.GetComponent<engine::SpriteRenderer>();
-    gs.m_textLevel = Text("text_level", &canvas, "LEVEL", 40);
-    gs.m_textScore = Text("text_score", &canvas, "0", 110);
-    gs.m_textHit = Text("text_hit", &canvas, "", 34);
-    gs.m_textMiss = Text("text_miss", &canvas, "", 64);
+    gs.m_textLevel = HudText(canvas, "text_level");
+    gs.m_textScore = HudText(canvas, "text_score");
+    gs.m_textTries2 = HudText(canvas, "text_tries");
+    gs.m_textHit = HudText(canvas, "text_hit");
+    gs.m_textModes = HudText(canvas, "text_modes");
+    gs.m_textMiss = HudText(canvas, "text_miss");
     gs.m_textMiss->object().SetActive(false);
-    gs.m_textModes = Text("text_modes", &canvas, "", 34);
-    gs.m_textTries2 = Text("text_tries", &canvas, "", 34);
-    gs.m_objectMiss = banner("banner_miss", "MISS");
-    gs.m_objectSuccess = banner("banner_success", "LEVEL COMPLETE!");
-    gs.m_objectTutorial = banner("tutorial", texts.String("tutorial"));
-    gs.m_objectEarned = banner("notice_earned", "+1 KICK");
-    gs.m_objectNoInternet = banner("notice_no_internet", "NO INTERNET CONNECTION");
-    gs.m_objectReadyUnlock = banner("notice_ready_unlock", "NEW KICKER READY!");
-    gs.m_objectHeadshot = banner("banner_headshot", "HEADSHOT!");
-    gs.m_objectWatchVideo = banner("prompt_watch_video", "WATCH A VIDEO?");
-    gs.m_objectTarget = banner("target_marker", "");
-    gs.m_objectShop = banner("ShopOverlay", "SHOP");
+    {
+        const Vec2 at = hud.Vec2("coin.anchor");
+        Picture(UiNode("coin_icon", canvas, at, hud.Vec2("coin.pos"), hud.Vec2("coin.size")), hud.String("coin.image"))
+            .SetRaycastTarget(false);
+    }
+    gs.m_objectMiss = Banner(canvas, "banner_miss");
+    gs.m_objectSuccess = Banner(canvas, "banner_success");
+    gs.m_objectHeadshot = Banner(canvas, "banner_headshot");
+    gs.m_objectTutorial = Banner(canvas, "tutorial");
+    gs.m_objectEarned = Banner(canvas, "notice_earned");
+    gs.m_objectNoInternet = Banner(canvas, "notice_no_internet");
+    gs.m_objectReadyUnlock = Banner(canvas, "notice_ready_unlock");
+    gs.m_objectWatchVideo = Banner(canvas, "prompt_watch_video");
+    gs.m_objectTarget = Banner(canvas, "target_marker");
+
+    // The mode button cycles the modes.
+    SceneObject& modeButton = UiNode("btn_mode", canvas, hud.Vec2("modeButton.anchor"), hud.Vec2("modeButton.pos"),
+                                     hud.Vec2("modeButton.size"));
+    Picture(modeButton, hud.String("modeButton.image"));
+    auto& modeClick = modeButton.AddComponent<engine::UiButton>();
+    SceneObject& modeLabel = Make("label", &modeButton);
+    Stretch(modeLabel);
+    Label(modeLabel, hud.String("modeButton.text"), hud.Int("modeButton.font"), textColor);
+
+    // Overlay scenes, switched by name; the shop panel and the pause overlay start hidden.
+    const engine::AudioClip* click = Clip("button");
+    gameMgr.m_listGameScenes.push_back(&Overlay("HomeScene", 10, gs, click).AddComponent<game::HomeScene>());
+    SceneObject& pause = Overlay("PauseScene", 11, gs, click);
+    gameMgr.m_listGameScenes.push_back(&pause.AddComponent<game::PauseScene>());
+    gameMgr.m_pauseObject = &pause;
+    gameMgr.m_listGameScenes.push_back(&Overlay("ResultsScene", 12, gs, click).AddComponent<game::ResultsScene>());
+    gs.m_objectShop = &Overlay("ShopOverlay", 13, gs, click);
+    gs.m_objectShop->SetActive(false);
     gs.m_audioThrow = Clip("throw");
     gs.m_audioKick = Clip("kick");
     gs.m_audioScore = Clip("score");
@@ -243,13 +412,9 @@ void Builder::Build() {
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);
 
-    // The play control: a press anywhere on the playfield winds the kicker, the release kicks.
-    engine::Engine::Current().input().SetPointerHandler([](const engine::InputEvent& e) {
-        game::GameScene* scene = game::GameScene::instance;
-        if (!scene) return;
-        if (e.type == engine::InputEvent::Type::POINTER_DOWN) scene->OnButtonDown();
-        if (e.type == engine::InputEvent::Type::POINTER_UP) scene->OnButtonUp();
-    });
+    playEvents.AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
+    playEvents.AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });
+    modeClick.AddOnClick([&gs] { gs.ChangeMode(); });
 }
 
 } // namespace

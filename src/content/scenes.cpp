@@ -2,11 +2,13 @@
 #include "content/scenes.h"
 
 #include "content/game_scene_builder.h"
+#include "content/splash_scene_builder.h"
 #include "engine/engine.h"
 
 namespace content {
 
 void RegisterScenes(engine::Engine& engine) {
+    engine.scenes().RegisterScene(kSplashScene, "Splash", [](engine::Scene& scene) { BuildSplashScene(scene); });
     engine.scenes().RegisterScene(kGameScene, "GameScene", [](engine::Scene& scene) { BuildGameScene(scene); });
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/logger.h"
+#include "engine/sound_recipe.h"
 
 namespace engine {
 
@@ -45,8 +46,19 @@ void ResourceStore::RegisterClip(AudioClip clip) {
 
 const AudioClip* ResourceStore::LoadClip(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
+    std::unique_ptr<AudioClip>& slot = clips_[name]; // stays empty on failure, so we warn once
+    if (auto text = LoadText("sound/" + name + ".json")) {
+        try {
+            AudioClip clip = Synthesize(SoundRecipe::Parse(*text, name));
+            clip.name = name;
+            slot = std::make_unique<AudioClip>(std::move(clip));
+            return slot.get();
+        } catch (const std::exception& e) {
+            log_.Write(LogLevel::WARNING, std::string("Audio clip '") + name + "' is broken: " + e.what());
+            return nullptr;
+        }
+    }
     log_.Write(LogLevel::WARNING, "Audio clip '" + name + "' not found");
-    clips_[name] = nullptr; // warn once
     return nullptr;
 }
 

@@ -84,8 +84,9 @@ size_t RoutineScheduler::count() const {
     return n;
 }
 
-void RoutineScheduler::Tick() {
+template <class Ready> void RoutineScheduler::ResumeWhere(Ready ready) {
     ++ticking_;
+    // Routines started while we walk have run their first part already; they wait for the next tick.
     for (size_t i = 0, n = entries_.size(); i < n; ++i) {
         Entry& e = *entries_[i];
         if (e.stopped) continue;
@@ -93,31 +94,24 @@ void RoutineScheduler::Tick() {
             e.stopped = true;
             continue;
         }
-        auto& wait = e.handle.promise().wait;
-        bool ready = false;
-        if (auto* t = std::get_if<Routine::promise_type::UntilTime>(&wait)) ready = clock_.time() >= t->at;
-        else if (auto* f = std::get_if<Routine::promise_type::NextFrame>(&wait)) ready = clock_.frameCount() > f->afterFrame;
-        else if (auto* u = std::get_if<WaitUntil>(&wait)) ready = !u->predicate || u->predicate();
-        else if (std::holds_alternative<std::monostate>(wait)) ready = true;
-        if (ready) Resume(e);
+        if (ready(e.handle.promise().wait)) Resume(e);
     }
     --ticking_;
     if (ticking_ == 0) SweepStopped();
 }
 
+void RoutineScheduler::Tick() {
+    using P = Routine::promise_type;
+    ResumeWhere([this](auto& wait) {
+        if (auto* t = std::get_if<P::UntilTime>(&wait)) return clock_.time() >= t->at;
+        if (auto* f = std::get_if<P::NextFrame>(&wait)) return clock_.frameCount() > f->afterFrame;
+        if (auto* u = std::get_if<WaitUntil>(&wait)) return !u->predicate || u->predicate();
+        return std::holds_alternative<std::monostate>(wait);
+    });
+}
+
 void RoutineScheduler::TickEndOfFrame() {
-    ++ticking_;
-    for (size_t i = 0, n = entries_.size(); i < n; ++i) {
-        Entry& e = *entries_[i];
-        if (e.stopped) continue;
-        if (!e.owner) {
-            e.stopped = true;
-            continue;
-        }
-        if (std::holds_alternative<Routine::promise_type::EndOfFrame>(e.handle.promise().wait)) Resume(e);
-    }
-    --ticking_;
-    if (ticking_ == 0) SweepStopped();
+    ResumeWhere([](auto& wait) { return std::holds_alternative<Routine::promise_type::EndOfFrame>(wait); });
 }
 
 void RoutineScheduler::SweepStopped() {

@@ -39,6 +39,7 @@ private:
     struct Entry;
     void Resume(Entry& entry);
     void SweepStopped();
+    template <class Ready> void ResumeWhere(Ready ready);
     Clock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
     int ticking_ = 0;

@@ -17,48 +17,23 @@ engine::AudioSource* ZAudioMgr::GetAvailableAudioSource() {
     return nullptr;
 }
 
-void ZAudioMgr::PlaySFX(const engine::AudioClip* clip) {
+void ZAudioMgr::PlayOn(const engine::AudioClip* clip, bool looping, std::optional<float> pitch,
+                       std::optional<float> volume) {
     engine::AudioSource* source = GetAvailableAudioSource();
-    if (!source) return;
-    source->SetLoop(false);
-    source->SetClip(clip);
-    source->Play();
-}
-
-void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, bool looping, float pitch) {
-    engine::AudioSource* source = GetAvailableAudioSource();
-    if (!source) return;
-    source->SetPitch(pitch);
+    if (!source) return; // all 16 busy: the sound is dropped
+    // Settings an operation does not name stay as the source last had them.
+    if (pitch) source->SetPitch(*pitch);
+    if (volume) source->SetVolume(*volume);
     source->SetLoop(looping);
     source->SetClip(clip);
     source->Play();
 }
 
-void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, bool looping) {
-    engine::AudioSource* source = GetAvailableAudioSource();
-    if (!source) return;
-    source->SetLoop(looping);
-    source->SetClip(clip);
-    source->Play();
-}
-
-void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, float pitch) {
-    engine::AudioSource* source = GetAvailableAudioSource();
-    if (!source) return;
-    source->SetPitch(pitch);
-    source->SetLoop(false);
-    source->SetClip(clip);
-    source->Play();
-}
-
-void ZAudioMgr::PlaySFXVolume(const engine::AudioClip* clip, float pitch) {
-    engine::AudioSource* source = GetAvailableAudioSource();
-    if (!source) return;
-    source->SetVolume(pitch);
-    source->SetLoop(false);
-    source->SetClip(clip);
-    source->Play();
-}
+void ZAudioMgr::PlaySFX(const engine::AudioClip* clip) { PlayOn(clip, false, {}, {}); }
+void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, bool looping, float pitch) { PlayOn(clip, looping, pitch, {}); }
+void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, bool looping) { PlayOn(clip, looping, {}, {}); }
+void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, float pitch) { PlayOn(clip, false, pitch, {}); }
+void ZAudioMgr::PlaySFXVolume(const engine::AudioClip* clip, float pitch) { PlayOn(clip, false, {}, pitch); }
 
 void ZAudioMgr::StopSFX(const engine::AudioClip* clip) {
     for (engine::AudioSource* source : m_listAudioSource)

@@ -2,6 +2,7 @@
 // The sound pool: 16 audio sources made once, through which every sound of the game is played.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/audio_clip.h"
@@ -33,6 +34,7 @@ public:
 private:
     void InstantiateAudioSources();
     engine::AudioSource* GetAvailableAudioSource();
+    void PlayOn(const engine::AudioClip* clip, bool looping, std::optional<float> pitch, std::optional<float> volume);
 
     std::vector<engine::AudioSource*> m_listAudioSource;
 };

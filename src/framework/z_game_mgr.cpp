@@ -90,7 +90,7 @@ std::string ZGameMgr::GetHtmlFromUri(const std::string& resource) {
     std::string result;
     // Throws std::invalid_argument for an address no request can be formed from; every other failure
     // comes back in the response and gives the empty text.
-    const engine::HttpResponse response = engine::Engine::Current().platform().http().Get(resource, 5000);
+    const engine::HttpResponse response = engine::Engine::Current().platform().http().Get(resource, m_probeTimeoutMs);
     if (response.error.empty() && response.status >= 200 && response.status <= 298) {
         // One read into an 80-character buffer, all of which is kept: unfilled places hold code 0.
         result.assign(kRead, '\0');

@@ -35,6 +35,8 @@ public:
     engine::SceneObject* m_pauseObject = nullptr;
     /// The connectivity probe: a page whose first 80 characters carry the marker.
     std::string m_probeAddress, m_probeMarker;
+    /// How long the probe waits for the page.
+    int m_probeTimeoutMs = 5000;
 
     // ---- state ----
     bool isPause = false;

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+#include "app/windowed_game.h"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "content/content_doc.h"
+#include "content/scenes.h"
+#include "engine/engine.h"
+#include "engine/sdl_mixer_backend.h"
+#include "engine/sdl_window.h"
+
+namespace app {
+
+namespace {
+std::string SaveFolder() {
+    // The same call gives the right folder on Android.
+    char* path = SDL_GetPrefPath("Tinbounce", "Tinbounce");
+    std::string folder = path ? path : "";
+    SDL_free(path);
+    return folder;
+}
+} // namespace
+
+int RunWindowed(const WindowedOptions& options) {
+    engine::EngineConfig config;
+    config.dataDir = options.dataDir.empty() ? SaveFolder() : options.dataDir;
+    if (config.dataDir.empty()) std::cerr << "No folder for saved games: progress will not be kept\n";
+    engine::Engine engine(config);
+    if (auto mixer = engine::SdlMixerBackend::Open(engine.log())) engine.audio().SetBackend(std::move(mixer));
+
+    engine::WindowConfig window;
+    window.width = options.width;
+    window.height = options.height;
+    window.fullscreen = options.fullscreen;
+    engine::SdlWindow view(engine, window);
+    if (!view.Open()) {
+        std::cerr << "Cannot open a window (no display?). Try: tinbounce --headless --script FILE\n";
+        return 1;
+    }
+    content::RegisterScenes(engine);
+    try {
+        engine.scenes().LoadSceneNow(content::kSplashScene);
+    } catch (const content::ContentError& e) {
+        std::cerr << "Cannot build the game: " << e.what() << "\n";
+        return 1;
+    }
+    return view.Run();
+}
+
+} // namespace app

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// The game in a desktop window: the splash, then the game scene, with sound where a device exists.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct WindowedOptions {
+    std::string dataDir; // empty: the platform's folder for saved games
+    bool fullscreen = false;
+    int width = 540, height = 960;
+};
+
+/// Plays until the window closes or the game quits; returns the exit status.
+int RunWindowed(const WindowedOptions& options);
+
+} // namespace app

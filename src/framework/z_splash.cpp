@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+#include "framework/z_splash.h"
+
+#include "engine/engine.h"
+
+namespace game {
+
+void ZSplash::Start() {
+    engine::Tween::DelayedCall(2, [] { engine::Objects::LoadScene(kGameSceneIndex); });
+}
+
+} // namespace game
