@@ -82,6 +82,7 @@ struct SdlRenderer::Impl : public UiVisitor {
     void Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0, float v0, float u1,
               float v1, SDL_Color color);
     void SetClip(bool clipped, const UiRect& clip);
+    void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     Image ReadPixels();
     bool WritePng(const std::string& path);
 
@@ -190,6 +191,30 @@ void SdlRenderer::Impl::SetClip(bool clipped, const UiRect& clip) {
     clipRect = r;
 }
 
+void SdlRenderer::Impl::CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    // Cut the copy down to the part on screen first: SDL's software renderer scales a copy that
+    // reaches past the screen's edge into a temporary surface of its whole size, every frame (a long
+    // ground strip or a tall pole meant megabytes cleared and freed per frame).
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const float x1 = std::min(dst.x + dst.w, float(ow)), y1 = std::min(dst.y + dst.h, float(oh));
+    if (x1 <= x0 || y1 <= y0) return;
+    if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+        return;
+    }
+    const float kx = float(src.w) / dst.w, ky = float(src.h) / dst.h;
+    // Whole source pixels that cover the visible part, and the screen rect they map to exactly.
+    const int sx0 = src.x + int(std::floor((x0 - dst.x) * kx)), sy0 = src.y + int(std::floor((y0 - dst.y) * ky));
+    const int sx1 = src.x + int(std::ceil((x1 - dst.x) * kx)), sy1 = src.y + int(std::ceil((y1 - dst.y) * ky));
+    const SDL_Rect part{sx0, sy0, std::max(1, std::min(sx1, src.x + src.w) - sx0),
+                        std::max(1, std::min(sy1, src.y + src.h) - sy0)};
+    const SDL_FRect to{dst.x + float(part.x - src.x) / kx, dst.y + float(part.y - src.y) / ky, float(part.w) / kx,
+                       float(part.h) / ky};
+    SDL_RenderCopyF(renderer, texture, &part, &to);
+}
+
 void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0,
                              float v0, float u1, float v1, SDL_Color color) {
     const Vec2 tl = toScreen.Apply({rect.x, rect.yMax()});
@@ -225,8 +250,11 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
                                std::max(1, int(std::lround(v1 * float(th))) - sy)};
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
+            // An opaque picture drawn at full alpha needs no blending: a plain copy is much cheaper.
+            SDL_SetTextureBlendMode(texture, color.a == 255 && textures.IsOpaque(texture) ? SDL_BLENDMODE_NONE
+                                                                                       : SDL_BLENDMODE_BLEND);
             if (upright && !mirrored)
-                SDL_RenderCopyF(renderer, texture, &src, &dst);
+                CopyClipped(texture, src, dst);
             else
                 SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr,
                                   mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);

@@ -50,6 +50,7 @@ void SdlTextureCache::Invalidate() {
         if (entry.texture)
             SDL_DestroyTexture(entry.texture);
     images_.clear();
+    opaque_.clear();
     if (disc_)
         SDL_DestroyTexture(disc_), disc_ = nullptr;
 }
@@ -66,6 +67,15 @@ SDL_Texture* SdlTextureCache::Upload(const Image& image) {
     SDL_UpdateTexture(t, nullptr, image.bytes().data(), image.width() * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    const auto& bytes = image.bytes();
+    bool opaque = true;
+    for (size_t i = 3; i < bytes.size() && opaque; i += 4) opaque = bytes[i] == 255;
+    if (opaque) {
+        opaque_.insert(t);
+        // Opaque art is backdrops (sky, earth): smooth gradients that look the same scaled the cheap
+        // way, and the software renderer's smooth scaling of a full screen costs several milliseconds.
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
     return t;
 }
 

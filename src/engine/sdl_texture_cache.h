@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/math.h"
 
@@ -53,6 +54,9 @@ public:
     /// Drops image textures whose images are gone.
     void Sweep();
 
+    /// Whether every pixel of the texture is opaque (it can then be copied without blending).
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
+
 private:
     static constexpr int kScales = 8; // 1/8 .. 16 in powers of two
     struct Entry {
@@ -71,6 +75,7 @@ private:
     Entry& Resolve(const std::string& name);
     void Load(const std::string& name, Entry& entry);
     SDL_Texture* Upload(const Image& image);
+    std::unordered_set<SDL_Texture*> opaque_;
 
     SDL_Renderer* renderer_;
     ResourceStore& resources_;
