@@ -30,7 +30,8 @@ int ZeroCrossings(const AudioClip& c, size_t from, size_t to) {
 
 int Peak(const AudioClip& c, size_t from = 0, size_t to = SIZE_MAX) {
     int peak = 0;
-    for (size_t i = from; i < std::min(to, c.samples.size()); ++i)
+    const size_t end = std::min(to, c.samples.size());
+    for (size_t i = from; i < end; ++i)
         peak = std::max(peak, std::abs(int(c.samples[i])));
     return peak;
 }
