@@ -2,7 +2,12 @@
 // Small helpers shared by the tests.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -20,6 +25,19 @@ inline bool Logged(engine::Engine& e, engine::LogLevel level, const std::string&
     for (const auto& entry : e.log().entries())
         if (entry.level == level && entry.text == text) return true;
     return false;
+}
+
+/// Every recipe shipped in assets/<folder>: (name, text), in no particular order.
+inline std::vector<std::pair<std::string, std::string>> ShippedRecipes(const std::string& folder) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TB_ASSETS_DIR) / folder)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        out.emplace_back(entry.path().stem().string(), text.str());
+    }
+    return out;
 }
 
 } // namespace testing_support

@@ -2,6 +2,8 @@
 // Sound recipes: length, pitch, envelopes, determinism, clipping, errors and the shipped assets.
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -180,18 +182,11 @@ TEST(SoundRecipeTest, MalformedRecipesNameTheRecipeAndTheField) {
 }
 
 TEST(SoundRecipeTest, EveryShippedSoundRecipeSynthesisesAudibleClickFreeAudio) {
-    namespace fs = std::filesystem;
     int count = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(TB_ASSETS_DIR) / "sound")) {
-        if (entry.path().extension() != ".json")
-            continue;
+    for (const auto& [name, text] : testing_support::ShippedRecipes("sound")) {
         ++count;
-        const std::string name = entry.path().stem().string();
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
         SoundRecipe recipe;
-        ASSERT_NO_THROW(recipe = SoundRecipe::Parse(text.str(), name)) << name;
+        ASSERT_NO_THROW(recipe = SoundRecipe::Parse(text, name)) << name;
         const AudioClip clip = engine::Synthesize(recipe);
         ASSERT_FALSE(clip.samples.empty()) << name;
         EXPECT_EQ(clip.name, name);

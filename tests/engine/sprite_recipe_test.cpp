@@ -2,6 +2,8 @@
 // Art recipes: exact fills, anti-aliased coverage, strokes, order, scale, errors and the shipped assets.
 #include <gtest/gtest.h>
 
+#include "test_support.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -310,18 +312,11 @@ TEST(SpriteRecipeTest, PlaceholderIsOpaqueMagentaCheckerOfTheAskedSize) {
 }
 
 TEST(SpriteRecipeTest, EveryShippedArtRecipeParsesAndDraws) {
-    namespace fs = std::filesystem;
     int count = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(TB_ASSETS_DIR) / "art")) {
-        if (entry.path().extension() != ".json")
-            continue;
+    for (const auto& [name, text] : testing_support::ShippedRecipes("art")) {
         ++count;
-        const std::string name = entry.path().stem().string();
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
         SpriteRecipe recipe;
-        ASSERT_NO_THROW(recipe = SpriteRecipe::Parse(text.str(), name)) << name;
+        ASSERT_NO_THROW(recipe = SpriteRecipe::Parse(text, name)) << name;
         const Image img = Rasterize(recipe, 1);
         ASSERT_FALSE(img.empty()) << name;
         // Something visible, and nothing left blank by shapes drawn off the canvas.
