@@ -28,6 +28,7 @@
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
 #include "gameplay/k_score_checker.h"
+#include "gameplay/play_control_key.h"
 
 namespace content {
 
@@ -339,6 +340,7 @@ void Builder::Build() {
     Stretch(play);
     Picture(play, "", {1, 1, 1, 0});
     auto& playEvents = play.AddComponent<engine::UiPointerEvents>();
+    play.AddComponent<game::PlayControlKey>().m_playControl = &playEvents;
 
     // ---- the controller ----
     auto& gs = Make("GameScene").AddComponent<game::GameScene>();

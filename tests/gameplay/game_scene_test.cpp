@@ -302,6 +302,19 @@ TEST_F(GameSceneTest, TheBackKeyClosesTheShopFirstAndDoesNothingWhilePaused) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+TEST_F(GameSceneTest, TheSpaceBarWorksThePlayControl) {
+    engine.input().Push({engine::InputEvent::Type::KEY_DOWN, {}, engine::Key::SPACE});
+    Frame();
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::CHARGING);
+    engine.input().Push({engine::InputEvent::Type::KEY_DOWN, {}, engine::Key::SPACE}); // key repeat
+    Seconds(1);
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::CHARGING);
+    engine.input().Push({engine::InputEvent::Type::KEY_UP, {}, engine::Key::SPACE});
+    Frame();
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::KICKED);
+    EXPECT_GT(gs().currentStrength, 1.0f);
+}
+
 TEST(CameraFitTest, BandsByLevel) {
     const std::pair<int, int> table[] = {{0, 0},  {1, 0},  {11, 0}, {12, 1}, {30, 1}, {31, 2}, {51, 2},
                                          {52, 3}, {70, 3}, {71, 4}, {91, 4}, {92, 5}, {110, 5}, {111, 6}};
