@@ -360,8 +360,7 @@ void Builder::Build() {
     gs.m_textTries2 = HudText(canvas, "text_tries");
     gs.m_textHit = HudText(canvas, "text_hit");
     gs.m_textModes = HudText(canvas, "text_modes");
-    gs.m_textMiss = HudText(canvas, "text_miss");
-    gs.m_textMiss->object().SetActive(false);
+    gs.m_textMiss = HudText(canvas, "text_miss"); // empty until the first verdict
     {
         const Vec2 at = hud.Vec2("coin.anchor");
         Picture(UiNode("coin_icon", canvas, at, hud.Vec2("coin.pos"), hud.Vec2("coin.size")), hud.String("coin.image"))
