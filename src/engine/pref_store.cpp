@@ -298,6 +298,10 @@ bool PrefStore::FailSave(const char* step, const std::string& file, int err, boo
 bool PrefStore::Save() {
     if (folder_.empty())
         return true;
+    // Nothing changed since the file was last written whole: the game saves at every set-up, and a
+    // phone's fsync can cost a frame.
+    if (!dirty_ && mainIsGood_ && ops_->Exists(path_))
+        return true;
     std::string data;
     try {
         data = Encode(values_);

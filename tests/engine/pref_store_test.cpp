@@ -210,6 +210,39 @@ struct ChoppyFileOps : FileOps {
     }
 };
 
+struct CountingFileOps : FileOps {
+    int opens = 0;
+    int Open(const std::string& path) override {
+        ++opens;
+        return FileOps::Open(path);
+    }
+};
+
+TEST_F(PrefStoreTest, ASaveWithNothingChangedLeavesTheDiskAlone) {
+    CountingFileOps ops;
+    {
+        PrefStore store(log_, dir_, "prefs.json", &ops);
+        store.Load();
+        store.SetInt("Level", 3);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ops.opens, 1);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(ops.opens, 1) << "unchanged since the last good save";
+        store.SetInt("Level", 3); // the same value again still counts as a write
+        store.SetInt("Level", 4);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ops.opens, 2);
+    }
+    PrefStore reloaded(log_, dir_, "prefs.json", &ops);
+    reloaded.Load();
+    EXPECT_TRUE(reloaded.Save());
+    EXPECT_EQ(ops.opens, 2) << "a clean load is already on disk";
+    fs::remove(File("prefs.json"));
+    EXPECT_TRUE(reloaded.Save());
+    EXPECT_EQ(ops.opens, 3) << "a file that went missing is written again";
+    EXPECT_EQ(LoadClean().at("Level"), PrefStore::Value(4));
+}
+
 TEST_F(PrefStoreTest, RoundTripsEveryTypeExactlyWithOddKeys) {
     // First start: no folder yet, nothing to read, nothing to say.
     std::string folder = dir_ + "/not/yet";
