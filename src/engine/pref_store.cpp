@@ -295,6 +295,37 @@ bool PrefStore::FailSave(const char* step, const std::string& file, int err, boo
     return false;
 }
 
+bool PrefStore::WriteWhole(const std::string& path, const std::string& data, const char*& step, int& err) {
+    int fd = ops_->Open(path);
+    if (fd < 0) {
+        step = "creating", err = errno;
+        return false;
+    }
+    for (size_t done = 0; done < data.size();) {
+        ssize_t n = ops_->Write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A write of zero bytes would loop for ever; treat it as the device giving up.
+            step = "writing", err = n < 0 ? errno : EIO;
+            ops_->Close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (ops_->Fsync(fd) != 0) {
+        step = "flushing", err = errno;
+        ops_->Close(fd);
+        return false;
+    }
+    // Some file systems report a full disk only when the file is closed.
+    if (ops_->Close(fd) != 0) {
+        step = "closing", err = errno;
+        return false;
+    }
+    return true;
+}
+
 bool PrefStore::Save() {
     if (folder_.empty())
         return true;
@@ -312,36 +343,33 @@ bool PrefStore::Save() {
     if (ops_->MakeDirs(folder_) != 0)
         return FailSave("creating the folder", folder_, errno, false);
 
-    int fd = ops_->Open(tempPath_);
-    if (fd < 0)
-        return FailSave("creating", tempPath_, errno, true);
-    for (size_t done = 0; done < data.size();) {
-        ssize_t n = ops_->Write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            // A write of zero bytes would loop for ever; treat it as the device giving up.
-            int err = n < 0 ? errno : EIO;
-            ops_->Close(fd);
-            return FailSave("writing", tempPath_, err, true);
-        }
-        done += size_t(n);
-    }
-    if (ops_->Fsync(fd) != 0) {
-        int err = errno;
-        ops_->Close(fd);
-        return FailSave("flushing", tempPath_, err, true);
-    }
-    // Some file systems report a full disk only when the file is closed.
-    if (ops_->Close(fd) != 0)
-        return FailSave("closing", tempPath_, errno, true);
+    const char* step = nullptr;
+    int err = 0;
+    if (!WriteWhole(tempPath_, data, step, err)) return FailSave(step, tempPath_, err, true);
 
     // The old file gets a second name before the new one takes the first, so it is never without one.
     if (mainIsGood_ && ops_->Exists(path_)) {
         if (ops_->Unlink(backupPath_) != 0 && errno != ENOENT)
             return FailSave("removing the old backup", backupPath_, errno, true);
-        if (ops_->Link(path_, backupPath_) != 0)
-            return FailSave("backing up to", backupPath_, errno, true);
+        if (ops_->Link(path_, backupPath_) != 0) {
+            // Some file systems, and some phones' app folders, allow no hard links: copy instead.
+            const int linkErr = errno;
+            if (linkErr != EPERM && linkErr != EACCES && linkErr != EOPNOTSUPP && linkErr != ENOSYS &&
+                linkErr != EXDEV && linkErr != EMLINK)
+                return FailSave("backing up to", backupPath_, linkErr, true);
+            std::string old;
+            const std::string backupTemp = backupPath_ + ".tmp";
+            if (ops_->ReadFile(path_, old) != 0) return FailSave("reading for the backup", path_, errno, true);
+            if (!WriteWhole(backupTemp, old, step, err)) {
+                ops_->Unlink(backupTemp);
+                return FailSave(step, backupTemp, err, true);
+            }
+            if (ops_->Rename(backupTemp, backupPath_) != 0) {
+                err = errno;
+                ops_->Unlink(backupTemp);
+                return FailSave("backing up to", backupPath_, err, true);
+            }
+        }
     }
     if (ops_->Rename(tempPath_, path_) != 0)
         return FailSave("renaming into place", tempPath_, errno, true);

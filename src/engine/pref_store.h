@@ -70,6 +70,8 @@ private:
     void SetAside(const std::string& file);
     bool Store(const std::string& key, Value value);
     bool FailSave(const char* step, const std::string& file, int err, bool removeTemp);
+    /// Writes all of `data` to a new file at `path`, flushed and closed; on failure names the step.
+    bool WriteWhole(const std::string& path, const std::string& data, const char*& step, int& err);
 
     Logger& log_;
     std::string folder_, path_, backupPath_, tempPath_;

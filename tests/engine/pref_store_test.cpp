@@ -243,6 +243,26 @@ TEST_F(PrefStoreTest, ASaveWithNothingChangedLeavesTheDiskAlone) {
     EXPECT_EQ(LoadClean().at("Level"), PrefStore::Value(4));
 }
 
+struct NoHardLinks : FileOps {
+    int Link(const std::string&, const std::string&) override {
+        errno = EPERM; // what a FAT card or a phone's app folder answers
+        return -1;
+    }
+};
+
+TEST_F(PrefStoreTest, WithoutHardLinksTheBackupIsACopy) {
+    NoHardLinks ops;
+    PrefStore store(log_, dir_, "prefs.json", &ops);
+    store.Load();
+    store.SetInt("Level", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("Level", 2);
+    ASSERT_TRUE(store.Save()) << Dump(log_);
+    EXPECT_EQ(LoadClean().at("Level"), PrefStore::Value(2));
+    EXPECT_EQ(LoadClean("prefs.json.bak").at("Level"), PrefStore::Value(1)) << "the previous save, copied";
+    EXPECT_FALSE(Exists("prefs.json.bak.tmp"));
+}
+
 TEST_F(PrefStoreTest, RoundTripsEveryTypeExactlyWithOddKeys) {
     // First start: no folder yet, nothing to read, nothing to say.
     std::string folder = dir_ + "/not/yet";
@@ -390,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFault{"Fsync", Step::FSYNC, EIO, "flushing"},
                       SaveFault{"FullDiskAtClose", Step::CLOSE, ENOSPC, "closing"},
                       SaveFault{"CloseQuota", Step::CLOSE, EDQUOT, "closing"},
-                      SaveFault{"Backup", Step::BACKUP, EPERM, "backing up"},
+                      SaveFault{"Backup", Step::BACKUP, EIO, "backing up"},
                       SaveFault{"Rename", Step::RENAME, EIO, "renaming"},
                       SaveFault{"FolderFsync", Step::FSYNC_DIR, EIO, "flushing the folder"}),
     [](const auto& info) { return std::string(info.param.name); });
