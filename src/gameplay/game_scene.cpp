@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/particle_system.h"
 #include "engine/rigid_body_2d.h"
+#include "engine/scene_object.h"
 #include "engine/static_reset.h"
 #include "engine/ui_text.h"
 #include "framework/z_analytics.h"
@@ -166,7 +167,7 @@ void GameScene::OnButtonUp() {
     // The swing passes the rest pose and ends as far forward as the kicker was wound back.
     engine::Tween::RotateAroundLocal(*m_objectCharacter, {0, 0, 1}, (360 - z) * 2, 0.15f);
     currentStrength = std::max(0.5f, (360 - z) / 25);
-    engine::Tween::DelayedCall(0.1f, [this] { KickRoutine(); });
+    Later(0.1f, &GameScene::KickRoutine);
     m_ekState = KGAME_STATE::KICKED;
     PlaySFX(m_audioKick);
     IncreaseAttempts();
@@ -230,8 +231,8 @@ void GameScene::Score(int score) {
     SetShown(m_objectWatchVideo, false);
     if (m_textScore) Pulse(m_textScore->object(), false);
     m_ekState = KGAME_STATE::RESULT;
-    engine::Tween::DelayedCall(2, [this] { SetupLevel(); });
-    engine::Tween::DelayedCall(2, [this] { ChangeObstacle(); });
+    Later(2, &GameScene::SetupLevel);
+    Later(2, &GameScene::ChangeObstacle);
     PlaySFX(m_audioScore);
     StoreModeLevel();
     if (m_objectParticlePerfect && KCan::instance) {
@@ -258,7 +259,7 @@ void GameScene::Die() {
     StoreModeLevel();
     if (ZAnalytics* analytics = ZAnalytics::Instance())
         analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode), float(m_currentLevel - m_currentScore));
-    engine::Tween::DelayedCall(1, [this] { SetupLevel(); });
+    Later(1, &GameScene::SetupLevel);
 }
 
 void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
@@ -375,6 +376,13 @@ void GameScene::GameplayResolutionFix(std::optional<float> setReferenceOrthoSize
 int GameScene::GetCameraLevel() const {
     if (m_currentLevel >= 100) return 3;
     return std::min(m_currentLevel / 20, 2);
+}
+
+void GameScene::Later(float seconds, void (GameScene::*step)()) {
+    // Nothing cancels these calls; should the scene go first, the call finds no one and does nothing.
+    engine::Tween::DelayedCall(seconds, [self = engine::ComponentRef<GameScene>(this), step] {
+        if (GameScene* scene = self.get()) (scene->*step)();
+    });
 }
 
 void GameScene::PlaySFX(const engine::AudioClip* clip) {

@@ -165,6 +165,8 @@ private:
     const std::string& ModeSaveName() const;
     std::string ModeKey(const std::string& prefix) const;
     void PlaySFX(const engine::AudioClip* clip);
+    /// A delayed call (game time) of one of this scene's steps.
+    void Later(float seconds, void (GameScene::*step)());
 };
 
 } // namespace game

@@ -315,6 +315,17 @@ TEST_F(GameSceneTest, TheSpaceBarWorksThePlayControl) {
     EXPECT_GT(gs().currentStrength, 1.0f);
 }
 
+TEST_F(GameSceneTest, PendingSetUpsFindNoOneOnceTheSceneIsGone) {
+    Press();
+    Release();
+    gs().Score(1);
+    engine.scenes().Destroy(engine.scenes().Find("GameScene"));
+    Frame();
+    EXPECT_EQ(game::GameScene::instance, nullptr);
+    Seconds(2.5); // the set-up and the new layout were due here; nothing is left to run them on
+    EXPECT_EQ(game::GameScene::instance, nullptr);
+}
+
 TEST(CameraFitTest, BandsByLevel) {
     const std::pair<int, int> table[] = {{0, 0},  {1, 0},  {11, 0}, {12, 1}, {30, 1}, {31, 2}, {51, 2},
                                          {52, 3}, {70, 3}, {71, 4}, {91, 4}, {92, 5}, {110, 5}, {111, 6}};
