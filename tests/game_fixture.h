@@ -40,9 +40,9 @@ protected:
         engine.input().Push({engine::InputEvent::Type::POINTER_UP, {540, 1100}});
         Frame();
     }
-    int PlaysOf(const std::string& clip) const {
+    int PlaysOf(const std::string& clip) {
         int n = 0;
-        for (const auto& p : const_cast<engine::Engine&>(engine).audio().plays()) n += p.clip == clip;
+        for (const auto& p : engine.audio().plays()) n += p.clip == clip;
         return n;
     }
 

@@ -138,7 +138,7 @@ struct Builder {
     }
     engine::UiText* HudText(SceneObject& canvas, const std::string& key);
     SceneObject* Banner(SceneObject& canvas, const std::string& key);
-    SceneObject& Overlay(const std::string& name, int order, game::GameScene& gs, const engine::AudioClip* click);
+    SceneObject& Overlay(const std::string& name, int order, const engine::AudioClip* click);
 
     void Build();
     void BuildCup(SceneObject& holder, const nlohmann::json& cup, int index, game::Hole& hole);
@@ -170,8 +170,7 @@ void Builder::BuildCup(SceneObject& holder, const nlohmann::json& cup, int index
     const float mast = playfield.Float("pole.flag.mastHeight");
     FitSprite("Mast", variant, playfield.String("pole.flag.mastSprite"), w / 2 - t / 2 - 0.025f, h, w / 2 - t / 2 + 0.025f,
               h + mast, 5);
-    SceneObject& flag = Sprite("Flag", &variant, {w / 2 - t / 2, h + mast - 0.22f, 0}, playfield.String("pole.flag.sprite"), 5);
-    (void)flag;
+    Sprite("Flag", &variant, {w / 2 - t / 2, h + mast - 0.22f, 0}, playfield.String("pole.flag.sprite"), 5);
     hole.m_listHoles.push_back(&variant);
 }
 
@@ -195,7 +194,7 @@ SceneObject* Builder::Banner(SceneObject& canvas, const std::string& key) {
     return &o;
 }
 
-SceneObject& Builder::Overlay(const std::string& name, int order, game::GameScene&, const engine::AudioClip* click) {
+SceneObject& Builder::Overlay(const std::string& name, int order, const engine::AudioClip* click) {
     const std::string k = "overlays." + name;
     SceneObject& root = RootCanvas(name, order);
     SceneObject& dim = Make("dim", &root);
@@ -387,12 +386,12 @@ void Builder::Build() {
 
     // Overlay scenes, switched by name; the shop panel and the pause overlay start hidden.
     const engine::AudioClip* click = Clip("button");
-    gameMgr.m_listGameScenes.push_back(&Overlay("HomeScene", 10, gs, click).AddComponent<game::HomeScene>());
-    SceneObject& pause = Overlay("PauseScene", 11, gs, click);
+    gameMgr.m_listGameScenes.push_back(&Overlay("HomeScene", 10, click).AddComponent<game::HomeScene>());
+    SceneObject& pause = Overlay("PauseScene", 11, click);
     gameMgr.m_listGameScenes.push_back(&pause.AddComponent<game::PauseScene>());
     gameMgr.m_pauseObject = &pause;
-    gameMgr.m_listGameScenes.push_back(&Overlay("ResultsScene", 12, gs, click).AddComponent<game::ResultsScene>());
-    gs.m_objectShop = &Overlay("ShopOverlay", 13, gs, click);
+    gameMgr.m_listGameScenes.push_back(&Overlay("ResultsScene", 12, click).AddComponent<game::ResultsScene>());
+    gs.m_objectShop = &Overlay("ShopOverlay", 13, click);
     gs.m_objectShop->SetActive(false);
     gs.m_audioThrow = Clip("throw");
     gs.m_audioKick = Clip("kick");

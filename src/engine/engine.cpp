@@ -88,8 +88,7 @@ void Engine::Frame(double realSeconds) {
     physics_->Simulate(clock_.deltaTime());
     scenes_->RunStartAndUpdate();
     tweens_->Update(clock_.deltaTime());
-    platform_.Poll();
-    for (auto& hook : routineHooks_) hook();
+    platform_.Poll(); // awaited requests finish before the routines that wait for them resume
     routines_->Tick();
     scenes_->RunLateUpdate();
     if (renderer_) renderer_->Render();

@@ -93,8 +93,6 @@ public:
 
     void SetRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
     FrameRenderer* renderer() const { return renderer_; }
-    /// Work run every frame just before the routines resume (polling outside requests).
-    void AddRoutinePhaseHook(std::function<void()> hook) { routineHooks_.push_back(std::move(hook)); }
 
 private:
     void HandleAppEvent(const InputEvent& event);
@@ -114,7 +112,6 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<RoutineScheduler> routines_;
     PlatformServices platform_;
-    std::vector<std::function<void()>> routineHooks_;
     FrameRenderer* renderer_ = nullptr;
     bool quitRequested_ = false;
     bool shutDown_ = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 
 #include "engine/behaviour.h"
@@ -76,9 +78,10 @@ TEST(FakeHttpClient, RefusesMalformedAddressesLikeTheRealClient) {
 
 TEST(FakeHttpClient, TimedRoutineAwaitsARequestPolledByTheEngine) {
     Engine engine(testing_support::QuietConfig());
-    FakeHttpClient fake;
+    auto owned = std::make_unique<FakeHttpClient>();
+    FakeHttpClient& fake = *owned;
+    engine.platform().SetHttp(std::move(owned)); // the engine polls its HTTP seam every frame
     fake.Script("https://a.test/probe", {200, "", "pong"});
-    engine.AddRoutinePhaseHook([&fake] { fake.Poll(); });
     auto& fetcher = engine.scenes().CreateObject("fetcher").AddComponent<Fetcher>();
     fetcher.http = &fake;
     fetcher.StartRoutine("fetch", Fetcher::Fetch(&fetcher, "https://a.test/probe"));
