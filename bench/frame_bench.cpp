@@ -8,8 +8,8 @@
 #include <new>
 
 #include "content/scenes.h"
-#include "engine/engine.h"
-#include "engine/rigid_body_2d.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "gameplay/game_scene.h"
 
 namespace {

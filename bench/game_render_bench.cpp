@@ -9,8 +9,8 @@
 #include <string>
 
 #include "content/scenes.h"
-#include "engine/engine.h"
-#include "engine/offscreen_renderer.h"
+#include "engine/core/engine.h"
+#include "engine/video/offscreen_renderer.h"
 #include "gameplay/game_scene.h"
 
 namespace {

@@ -9,18 +9,18 @@
 #include <new>
 #include <string>
 
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/grid_layout_group.h"
-#include "engine/offscreen_renderer.h"
-#include "engine/rect_transform.h"
-#include "engine/scene_object.h"
-#include "engine/sprite_renderer.h"
-#include "engine/ui_button.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
-#include "engine/world_text.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/video/offscreen_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
+#include "engine/render/world_text.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes.h"
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "gameplay/game_scene.h"
 #include "test_support.h"
 

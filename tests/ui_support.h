@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/rect_transform.h"
-#include "engine/scene_object.h"
-#include "engine/ui_image.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_image.h"
 #include "test_support.h"
 
 namespace testing_support {

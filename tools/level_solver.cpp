@@ -20,7 +20,7 @@
 
 #include "content/content_doc.h"
 #include "content/scenes.h"
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/k_chicken.h"

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "app/state_dump.h"
-#include "engine/offscreen_renderer.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_button.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_system.h"
+#include "engine/video/offscreen_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_system.h"
 #include "content/content_doc.h"
 #include "content/scenes.h"
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "gameplay/game_scene.h"
 
 namespace app {

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/rigid_body_2d.h"
-#include "engine/ui_text.h"
+#include "engine/render/camera.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/ui/ui_text.h"
 #include "framework/z_game_mgr.h"
 #include "framework/z_game_scene.h"
 #include "gameplay/game_scene.h"

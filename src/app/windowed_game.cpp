@@ -7,9 +7,9 @@
 
 #include "content/content_doc.h"
 #include "content/scenes.h"
-#include "engine/engine.h"
-#include "engine/sdl_mixer_backend.h"
-#include "engine/sdl_window.h"
+#include "engine/core/engine.h"
+#include "engine/audio/sdl_mixer_backend.h"
+#include "engine/video/sdl_window.h"
 
 namespace app {
 

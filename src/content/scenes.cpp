@@ -3,7 +3,7 @@
 
 #include "content/game_scene_builder.h"
 #include "content/splash_scene_builder.h"
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace content {
 

@@ -2,13 +2,13 @@
 #include "content/splash_scene_builder.h"
 
 #include "content/content_doc.h"
-#include "engine/camera.h"
-#include "engine/canvas.h"
-#include "engine/rect_transform.h"
-#include "engine/scene.h"
-#include "engine/scene_object.h"
-#include "engine/ui_image.h"
-#include "engine/ui_text.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_text.h"
 #include "framework/z_splash.h"
 
 namespace content {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "framework/home_scene.h"
 
-#include "engine/scene_object.h"
-#include "engine/static_reset.h"
+#include "engine/scene/scene_object.h"
+#include "engine/core/static_reset.h"
 #include "framework/z_button.h"
 #include "framework/z_game_mgr.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "framework/sfx_handler.h"
 
-#include "engine/random_source.h"
+#include "engine/core/random_source.h"
 #include "framework/z_audio_mgr.h"
 
 namespace game {

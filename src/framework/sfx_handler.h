@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/audio_clip.h"
+#include "engine/audio/audio_clip.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/audio_clip.h"
-#include "engine/audio_source.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "framework/z_singleton.h"
 
 namespace game {

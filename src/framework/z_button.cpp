@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "framework/z_button.h"
 
-#include "engine/engine.h"
-#include "engine/scene_object.h"
-#include "engine/ui_graphic.h"
-#include "engine/ui_button.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_button.h"
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_scene.h"
 

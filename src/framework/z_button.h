@@ -3,8 +3,8 @@
 // of its hierarchy.
 #pragma once
 
-#include "engine/audio_clip.h"
-#include "engine/behaviour.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

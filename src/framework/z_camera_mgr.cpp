@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "framework/z_camera_mgr.h"
 
-#include "engine/random_source.h"
-#include "engine/scene_object.h"
-#include "engine/static_reset.h"
+#include "engine/core/random_source.h"
+#include "engine/scene/scene_object.h"
+#include "engine/core/static_reset.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // Shakes the camera briefly on a miss, then puts it back exactly where it was.
 #pragma once
 
-#include "engine/behaviour.h"
-#include "engine/math.h"
+#include "engine/scene/behaviour.h"
+#include "engine/core/math.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "framework/z_db_mgr.h"
 
-#include "engine/pref_store.h"
+#include "engine/storage/pref_store.h"
 
 namespace game {
 

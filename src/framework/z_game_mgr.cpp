@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "framework/z_game_mgr.h"
 
-#include "engine/engine.h"
-#include "engine/scene_object.h"
-#include "engine/static_reset.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/core/static_reset.h"
 #include "framework/z_game_scene.h"
 #include "platform/http_client.h"
 #include "platform/network_reachability.h"

@@ -2,7 +2,7 @@
 // Base of the overlay scenes: panels whose buttons forward their presses here.
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "engine/engine.h"
-#include "engine/rigid_body_2d.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body_2d.h"
 
 namespace game {
 

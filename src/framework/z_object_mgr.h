@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/math.h"
-#include "engine/object_ref.h"
-#include "engine/resource_store.h"
+#include "engine/core/math.h"
+#include "engine/scene/object_ref.h"
+#include "engine/resources/resource_store.h"
 #include "framework/z_singleton.h"
 
 namespace game {

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <string>
 
-#include "engine/behaviour.h"
-#include "engine/engine.h"
-#include "engine/scene_object.h"
-#include "engine/static_reset.h"
+#include "engine/scene/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/core/static_reset.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "framework/z_splash.h"
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The splash scene's behaviour: two seconds after start it loads the game scene.
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera.h"
-#include "engine/engine.h"
-#include "engine/particle_system.h"
-#include "engine/rigid_body_2d.h"
-#include "engine/scene_object.h"
-#include "engine/static_reset.h"
-#include "engine/ui_text.h"
+#include "engine/render/camera.h"
+#include "engine/core/engine.h"
+#include "engine/render/particle_system.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/scene/scene_object.h"
+#include "engine/core/static_reset.h"
+#include "engine/ui/ui_text.h"
 #include "framework/z_analytics.h"
 #include "framework/z_audio_mgr.h"
 #include "framework/z_camera_mgr.h"

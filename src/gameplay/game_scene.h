@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio_clip.h"
-#include "engine/behaviour.h"
-#include "engine/math.h"
-#include "engine/resource_store.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/resources/resource_store.h"
 #include "gameplay/game_enums.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "gameplay/hole.h"
 
-#include "engine/scene_object.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 

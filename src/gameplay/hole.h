@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "gameplay/k_can.h"
 
-#include "engine/collider_2d.h"
-#include "engine/rigid_body_2d.h"
-#include "engine/scene_object.h"
-#include "engine/static_reset.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/scene/scene_object.h"
+#include "engine/core/static_reset.h"
 #include "gameplay/game_scene.h"
 
 namespace game {

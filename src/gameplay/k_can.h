@@ -3,7 +3,7 @@
 // verdict to the game scene.
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 #include "framework/sfx_handler.h"
 
 namespace engine {

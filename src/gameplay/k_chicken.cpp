@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "engine/math.h"
-#include "engine/rigid_body_2d.h"
-#include "engine/scene_object.h"
+#include "engine/core/math.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/scene/scene_object.h"
 #include "gameplay/k_can.h"
 
 namespace game {

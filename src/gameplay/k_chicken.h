@@ -2,7 +2,7 @@
 // The kicker: applies the kick to the can.
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 class SceneObject;

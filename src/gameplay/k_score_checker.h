@@ -2,7 +2,7 @@
 // Zone counters on trigger volumes: the target zone (inside the hole) and the fail zones.
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gameplay/play_control_key.h"
 
-#include "engine/engine.h"
-#include "engine/ui_pointer_events.h"
+#include "engine/core/engine.h"
+#include "engine/ui/ui_pointer_events.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The space bar works the play control like a finger: down winds the kicker, up kicks.
 #pragma once
 
-#include "engine/behaviour.h"
+#include "engine/scene/behaviour.h"
 
 namespace engine {
 class UiPointerEvents;

@@ -2,12 +2,12 @@
 // Buttons forward to the overlay scene at the root of their hierarchy, through the UI's pointer events.
 #include <gtest/gtest.h>
 
-#include "engine/canvas.h"
-#include "engine/engine.h"
-#include "engine/rect_transform.h"
-#include "engine/ui_button.h"
-#include "engine/ui_image.h"
-#include "engine/ui_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/core/engine.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 #include "framework/z_button.h"
 #include "framework/z_game_scene.h"
 #include "test_support.h"

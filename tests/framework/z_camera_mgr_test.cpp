@@ -2,7 +2,7 @@
 // The camera shake: eleven jittering frames, restored exactly in the twelfth.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "framework/z_camera_mgr.h"
 #include "test_support.h"
 

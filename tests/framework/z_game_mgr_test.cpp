@@ -2,7 +2,7 @@
 // The game manager: overlay switching, the online flag on resume, the reminder delays and the probe.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "framework/home_scene.h"
 #include "framework/pause_scene.h"
 #include "framework/results_scene.h"

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "engine/engine.h"
-#include "engine/rigid_body_2d.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body_2d.h"
 #include "framework/z_object_mgr.h"
 #include "test_support.h"
 

@@ -2,7 +2,7 @@
 // The singleton base and the sound pool.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "framework/sfx_handler.h"
 #include "framework/z_audio_mgr.h"
 #include "test_support.h"

@@ -5,10 +5,10 @@
 
 #include <set>
 
-#include "engine/camera.h"
-#include "engine/collider_2d.h"
-#include "engine/rigid_body_2d.h"
-#include "engine/ui_text.h"
+#include "engine/render/camera.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/ui/ui_text.h"
 #include "framework/z_camera_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "game_fixture.h"

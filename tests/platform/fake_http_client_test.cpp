@@ -8,9 +8,9 @@
 
 #include <stdexcept>
 
-#include "engine/behaviour.h"
-#include "engine/engine.h"
-#include "engine/routine.h"
+#include "engine/scene/behaviour.h"
+#include "engine/core/engine.h"
+#include "engine/routine/routine.h"
 #include "test_support.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
+#include "engine/core/engine.h"
 #include "platform/fake_url_opener.h"
 #include "platform/sdl_url_opener.h"
 #include "test_support.h"

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "engine/core/engine.h"
+
+#include <atomic>
+#include <cassert>
+
+#include "engine/scene/behaviour.h"
+#include "engine/core/static_reset.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+std::atomic<uint64_t> g_generations{0};
+} // namespace
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), generation_(++g_generations), previous_(g_current), random_(config_.seed),
+      screenWidth_(config_.screenWidth), screenHeight_(config_.screenHeight) {
+    g_current = this;
+    log_.SetEcho(config_.logEcho);
+    resources_ = std::make_unique<ResourceStore>(log_, config_.assetsDir);
+    prefs_ = std::make_unique<PrefStore>(log_, config_.dataDir);
+    if (!config_.dataDir.empty()) prefs_->Load();
+    audio_ = std::make_unique<AudioSystem>(clock_);
+    scenes_ = std::make_unique<SceneManager>(*this);
+    physics_ = std::make_unique<PhysicsWorld>(*scenes_);
+    tweens_ = std::make_unique<TweenManager>();
+    routines_ = std::make_unique<RoutineScheduler>(clock_);
+    input_.SetAppHandler([this](const InputEvent& e) { HandleAppEvent(e); });
+    ui_ = std::make_unique<UiSystem>(*this);
+    input_.SetPointerHandler([this](const InputEvent& e) { ui_->HandlePointer(e); });
+}
+
+Engine::~Engine() {
+    Engine* saved = g_current;
+    g_current = this; // teardown hooks reach this engine through the facades
+    routines_->Clear();
+    scenes_->Clear();
+    tweens_.reset();
+    routines_.reset();
+    physics_.reset();
+    scenes_.reset();
+    g_current = saved == this ? previous_ : saved;
+    // The game's statics pointed into this engine's scenes; the next engine starts clean.
+    StaticReset::RunAll();
+}
+
+Engine& Engine::Current() {
+    assert(g_current && "no engine is running");
+    return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void Engine::HandleAppEvent(const InputEvent& event) {
+    using T = InputEvent::Type;
+    switch (event.type) {
+    case T::APP_PAUSE:
+        scenes_->ForEachLiveBehaviour("OnApplicationPause", [](Behaviour& b) { b.OnApplicationPause(true); });
+        // As on phones: the app may never come back from the background, so the store is saved now.
+        prefs_->Save();
+        break;
+    case T::APP_RESUME:
+        scenes_->ForEachLiveBehaviour("OnApplicationPause", [](Behaviour& b) { b.OnApplicationPause(false); });
+        break;
+    case T::FOCUS_LOST:
+        scenes_->ForEachLiveBehaviour("OnApplicationFocus", [](Behaviour& b) { b.OnApplicationFocus(false); });
+        break;
+    case T::FOCUS_GAINED:
+        scenes_->ForEachLiveBehaviour("OnApplicationFocus", [](Behaviour& b) { b.OnApplicationFocus(true); });
+        break;
+    default: break;
+    }
+}
+
+void Engine::Frame(double realSeconds) {
+    Engine* saved = g_current;
+    g_current = this;
+    clock_.Advance(realSeconds);
+    input_.ProcessFrame();
+    physics_->Simulate(clock_.deltaTime());
+    scenes_->RunStartAndUpdate();
+    tweens_->Update(clock_.deltaTime());
+    platform_.Poll(); // awaited requests finish before the routines that wait for them resume
+    routines_->Tick();
+    scenes_->RunLateUpdate();
+    if (renderer_) renderer_->Render();
+    routines_->TickEndOfFrame();
+    scenes_->Sweep();
+    scenes_->ApplyPendingLoad();
+    g_current = saved;
+}
+
+void Engine::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    prefs_->Save();
+    routines_->Clear();
+    scenes_->Clear();
+}
+
+// ---- facades ----
+
+SceneObject& Objects::Create(std::string name, SceneObject* parent) {
+    return Engine::Current().scenes().CreateObject(std::move(name), parent);
+}
+SceneObject* Objects::Find(const std::string& name) { return Engine::Current().scenes().Find(name); }
+void Objects::Destroy(SceneObject* object) { Engine::Current().scenes().Destroy(object); }
+void Objects::DontDestroyOnLoad(SceneObject& object) { Engine::Current().scenes().DontDestroyOnLoad(object); }
+SceneObject& Objects::Instantiate(const Prefab& prefab, SceneObject* parent) {
+    return Engine::Current().scenes().Instantiate(prefab, parent);
+}
+void Objects::LoadScene(int buildIndex) { Engine::Current().scenes().LoadScene(buildIndex); }
+
+void Application::Quit() { Engine::Current().Quit(); }
+void Application::SetTargetFrameRate(int fps) { Engine::Current().time().SetTargetFrameRate(fps); }
+int Application::targetFrameRate() { return Engine::Current().time().targetFrameRate(); }
+
+int Screen::width() { return Engine::Current().screenWidth(); }
+int Screen::height() { return Engine::Current().screenHeight(); }
+
+} // namespace engine

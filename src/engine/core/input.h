@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// Input as the game sees it: the pointer, the device's back key, and the app's life events, queued by
+// the platform layer (window or headless driver) and handled at the start of each frame.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class Key { BACK, SPACE, FULLSCREEN };
+
+struct InputEvent {
+    enum class Type {
+        POINTER_DOWN,
+        POINTER_UP,
+        POINTER_MOVE,
+        KEY_DOWN,
+        KEY_UP,
+        APP_PAUSE,  // going to the background
+        APP_RESUME, // back in the foreground
+        FOCUS_LOST,
+        FOCUS_GAINED,
+    };
+    Type type;
+    Vec2 position{}; // screen pixels, origin top left, for pointer events
+    Key key = Key::BACK;
+};
+
+class Input {
+public:
+    /// Queues an event for the next frame.
+    void Push(InputEvent event) { queue_.push_back(event); }
+
+    bool GetKeyDown(Key key) const;
+    bool GetKey(Key key) const;
+    Vec2 pointerPosition() const { return pointer_; }
+    bool pointerHeld() const { return pointerHeld_; }
+
+    /// Receives pointer events during the input phase (the UI system, or a test).
+    using PointerHandler = std::function<void(const InputEvent&)>;
+    void SetPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
+    /// Receives pause and focus events (the engine forwards them to behaviours).
+    using AppHandler = std::function<void(const InputEvent&)>;
+    void SetAppHandler(AppHandler handler) { appHandler_ = std::move(handler); }
+
+    /// The input phase of a frame: clears last frame's key edges, then handles the queue in order.
+    void ProcessFrame();
+
+private:
+    static constexpr int kKeys = 3;
+    std::vector<InputEvent> queue_, processing_;
+    bool down_[kKeys] = {}, held_[kKeys] = {};
+    Vec2 pointer_{};
+    bool pointerHeld_ = false;
+    PointerHandler pointerHandler_;
+    AppHandler appHandler_;
+};
+
+} // namespace engine

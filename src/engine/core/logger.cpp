@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+#include "engine/core/logger.h"
+
+#include <cstdio>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::INFO: return "info";
+    case LogLevel::WARNING: return "warning";
+    case LogLevel::ERROR: return "error";
+    }
+    return "info";
+}
+
+void Logger::Write(LogLevel level, std::string_view text) {
+    entries_.push_back({level, std::string(text)});
+    if (echo_) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(text.size()), text.data());
+}
+
+std::vector<LogEntry> Logger::TakeSinceMark() {
+    std::vector<LogEntry> out(entries_.begin() + std::ptrdiff_t(mark_), entries_.end());
+    mark_ = entries_.size();
+    return out;
+}
+
+void Logger::Clear() {
+    entries_.clear();
+    mark_ = 0;
+}
+
+void Log::Info(std::string_view text) { Engine::Current().log().Write(LogLevel::INFO, text); }
+void Log::Warning(std::string_view text) { Engine::Current().log().Write(LogLevel::WARNING, text); }
+void Log::Error(std::string_view text) { Engine::Current().log().Write(LogLevel::ERROR, text); }
+
+} // namespace engine

@@ -1,0 +1,292 @@
+// SPDX-License-Identifier: MIT
+// The 2D physics world: fixed steps, transform sync both ways, and contact events queued by a Box2D
+// listener and dispatched to behaviours once the world has stopped stepping.
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/scene/behaviour.h"
+#include "engine/core/clock.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/core/engine.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+namespace {
+
+// Callbacks may disable colliders and so queue more events; these are dispatched in further rounds
+// of the same dispatch, but a callback that keeps producing events cannot hold the frame for ever.
+constexpr int kMaxDispatchRounds = 16;
+
+Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+struct ContactEvent {
+    bool begin = true;
+    bool sensor = false;
+    // Handles, not pointers: a collider may be gone by the time the event is dispatched.
+    ComponentRef<Collider2D> a, b;
+    ComponentRef<RigidBody2D> bodyA, bodyB;
+    Vec2 relativeVelocity{}; // a's velocity minus b's
+    Vec2 point{};
+};
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+/// Only queues: Box2D calls it while the world is locked (and when fixtures go away), when nothing may
+/// touch the world or run game code.
+class ContactQueue : public b2ContactListener {
+public:
+    explicit ContactQueue(std::vector<ContactEvent>& events) : events_(events) {}
+    void BeginContact(b2Contact* contact) override { Push(*contact, true); }
+    void EndContact(b2Contact* contact) override { Push(*contact, false); }
+
+private:
+    void Push(b2Contact& contact, bool begin) {
+        b2Fixture* fa = contact.GetFixtureA();
+        b2Fixture* fb = contact.GetFixtureB();
+        Collider2D* ca = ColliderOf(fa);
+        Collider2D* cb = ColliderOf(fb);
+        if (!ca || !cb) return; // a collider in its destructor has already let go
+        ContactEvent e;
+        e.begin = begin;
+        e.sensor = fa->IsSensor() || fb->IsSensor();
+        e.a = ca;
+        e.b = cb;
+        e.bodyA = ca->attachedRigidbody();
+        e.bodyB = cb->attachedRigidbody();
+        b2Body* ba = fa->GetBody();
+        b2Body* bb = fb->GetBody();
+        const int32 count = contact.GetManifold()->pointCount;
+        b2Vec2 point = 0.5f * (ba->GetWorldCenter() + bb->GetWorldCenter());
+        if (!e.sensor && count > 0) {
+            b2WorldManifold world;
+            contact.GetWorldManifold(&world);
+            point.SetZero();
+            for (int32 i = 0; i < count; ++i) point += world.points[i];
+            point *= 1.0f / float(count);
+        }
+        e.point = FromB2(point);
+        e.relativeVelocity =
+            FromB2(ba->GetLinearVelocityFromWorldPoint(point) - bb->GetLinearVelocityFromWorldPoint(point));
+        events_.push_back(std::move(e));
+    }
+
+    std::vector<ContactEvent>& events_;
+};
+
+/// Wakes every body near `body`: a body moved by code may have left a sleeping one unsupported, or
+/// landed on one that would not notice otherwise.
+class WakeQuery : public b2QueryCallback {
+public:
+    bool ReportFixture(b2Fixture* fixture) override {
+        fixture->GetBody()->SetAwake(true);
+        return true;
+    }
+};
+
+void WakeAround(b2World& world, b2Body& body) {
+    body.SetAwake(true);
+    for (b2ContactEdge* edge = body.GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
+    WakeQuery query;
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&query, f->GetAABB(i));
+}
+
+/// Whether the object's world pose (x, y, z angle) differs from the one last synced.
+bool Moved(const Transform& t, Vec3& syncedPosition, float& syncedAngle) {
+    const Vec3 p = t.position();
+    const float a = t.eulerZ();
+    const bool moved = p.x != syncedPosition.x || p.y != syncedPosition.y || a != syncedAngle;
+    syncedPosition = p;
+    syncedAngle = a;
+    return moved;
+}
+
+template <class Fn> void ForEachLiveBehaviourOn(SceneObject& object, const char* hook, Fn&& fn) {
+    // Index loop: a callback may add components to the object.
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
+        if (b && b->isActiveAndEnabled()) SceneManager::Guard(*b, hook, [&] { fn(*b); });
+    }
+}
+
+void DeliverSide(const ContactEvent& e, bool sideA) {
+    Collider2D* self = (sideA ? e.a : e.b).get();
+    Collider2D* other = (sideA ? e.b : e.a).get();
+    if (!self || !other) return;
+    RigidBody2D* selfBody = (sideA ? e.bodyA : e.bodyB).get();
+    SceneObject* targets[2] = {&self->object(), nullptr};
+    if (selfBody && &selfBody->object() != &self->object()) targets[1] = &selfBody->object();
+
+    Collision2D collision;
+    collision.gameObject = &other->object();
+    collision.collider = other;
+    collision.otherCollider = self;
+    collision.rigidbody = (sideA ? e.bodyB : e.bodyA).get();
+    collision.relativeVelocity = sideA ? e.relativeVelocity : e.relativeVelocity * -1.0f;
+    collision.point = e.point;
+
+    for (SceneObject* target : targets) {
+        if (!target) continue;
+        if (e.sensor && e.begin)
+            ForEachLiveBehaviourOn(*target, "OnTriggerEnter2D",
+                                   [&](Behaviour& b) { b.OnTriggerEnter2D(*other); });
+        else if (e.sensor)
+            ForEachLiveBehaviourOn(*target, "OnTriggerExit2D",
+                                   [&](Behaviour& b) { b.OnTriggerExit2D(*other); });
+        else if (e.begin)
+            ForEachLiveBehaviourOn(*target, "OnCollisionEnter2D",
+                                   [&](Behaviour& b) { b.OnCollisionEnter2D(collision); });
+        else
+            ForEachLiveBehaviourOn(*target, "OnCollisionExit2D",
+                                   [&](Behaviour& b) { b.OnCollisionExit2D(collision); });
+    }
+}
+
+} // namespace
+
+struct PhysicsWorld::Impl {
+    std::vector<ContactEvent> events;
+    ContactQueue listener{events}; // declared before the world: it must outlive it
+    b2World world{b2Vec2(0.0f, -9.81f)};
+    std::vector<RigidBody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+    std::vector<char> awakeBeforeStep; // parallel to bodies, for the duration of a step
+};
+
+PhysicsWorld::PhysicsWorld(SceneManager& scenes) : impl_(std::make_unique<Impl>()), scenes_(&scenes) {
+    impl_->world.SetContactListener(&impl_->listener);
+    // Forces act over one step: AddForce is called again each frame by whoever keeps pushing.
+    impl_->world.SetAutoClearForces(true);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Normally every body and collider has left already (the scenes are cleared first); any still
+    // here must not reach into a world that is going away.
+    for (RigidBody2D* body : impl_->bodies) body->Release();
+    for (Collider2D* collider : impl_->colliders) collider->Release();
+    impl_->world.SetContactListener(nullptr);
+}
+
+b2World& PhysicsWorld::world() { return impl_->world; }
+
+Vec2 PhysicsWorld::gravity() const { return FromB2(impl_->world.GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vec2 g) {
+    impl_->world.SetGravity(b2Vec2(g.x, g.y));
+    // Sleeping bodies would otherwise ignore the new pull.
+    for (b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+}
+
+size_t PhysicsWorld::pendingEvents() const { return impl_->events.size(); }
+
+void PhysicsWorld::AddBody(RigidBody2D& body) {
+    if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &body) == impl_->bodies.end())
+        impl_->bodies.push_back(&body);
+}
+
+void PhysicsWorld::RemoveBody(RigidBody2D& body) {
+    impl_->bodies.erase(std::remove(impl_->bodies.begin(), impl_->bodies.end(), &body), impl_->bodies.end());
+}
+
+void PhysicsWorld::AddCollider(Collider2D& collider) {
+    if (std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider) == impl_->colliders.end())
+        impl_->colliders.push_back(&collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& collider) {
+    impl_->colliders.erase(std::remove(impl_->colliders.begin(), impl_->colliders.end(), &collider),
+                           impl_->colliders.end());
+}
+
+void PhysicsWorld::Simulate(float gameDt) {
+    if (!(gameDt > 0)) return; // paused, or nonsense
+    const float dt = Clock::kFixedDeltaTime;
+    // A little slack, so frames of exactly one step are not split by rounding.
+    const float slack = dt * 1e-3f;
+    accumulator_ += gameDt;
+    int steps = 0;
+    while (accumulator_ + slack >= dt && steps < kMaxStepsPerFrame) {
+        Step(dt);
+        accumulator_ -= dt;
+        ++steps;
+    }
+    // After a long hitch the game slows down rather than spiralling into ever longer frames.
+    if (accumulator_ + slack >= dt || accumulator_ < 0) accumulator_ = 0;
+}
+
+void PhysicsWorld::Step(float dt) {
+    if (stepping_) {
+        scenes_->engine().log().Write(LogLevel::WARNING, "PhysicsWorld::Step called from a contact callback");
+        return;
+    }
+    stepping_ = true;
+    PushTransforms();
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    ++stepCount_;
+    PullTransforms();
+    Dispatch();
+    stepping_ = false;
+}
+
+void PhysicsWorld::PushTransforms() {
+    b2World& world = impl_->world;
+    for (RigidBody2D* rb : impl_->bodies) {
+        if (!rb->body_) continue;
+        if (Moved(rb->transform(), rb->syncedPosition_, rb->syncedAngle_)) {
+            // A teleport: the velocity is kept as it was.
+            rb->body_->SetTransform(b2Vec2(rb->syncedPosition_.x, rb->syncedPosition_.y),
+                                    rb->syncedAngle_ * kDeg2Rad);
+            WakeAround(world, *rb->body_);
+        }
+    }
+    for (Collider2D* c : impl_->colliders) {
+        if (c->ownBody_ && Moved(c->transform(), c->syncedPosition_, c->syncedAngle_)) {
+            c->ownBody_->SetTransform(b2Vec2(c->syncedPosition_.x, c->syncedPosition_.y),
+                                      c->syncedAngle_ * kDeg2Rad);
+            WakeAround(world, *c->ownBody_);
+        }
+        c->UpdateShape();
+    }
+    impl_->awakeBeforeStep.resize(impl_->bodies.size());
+    for (size_t i = 0; i < impl_->bodies.size(); ++i)
+        impl_->awakeBeforeStep[i] = impl_->bodies[i]->body_ && impl_->bodies[i]->body_->IsAwake();
+}
+
+void PhysicsWorld::PullTransforms() {
+    for (size_t i = 0; i < impl_->bodies.size(); ++i) {
+        RigidBody2D* rb = impl_->bodies[i];
+        b2Body* b = rb->body_;
+        if (!b || b->GetType() == b2_staticBody) continue;
+        // A body that fell asleep in this step still moved during it.
+        const bool wasAwake = i < impl_->awakeBeforeStep.size() && impl_->awakeBeforeStep[i];
+        if (!b->IsAwake() && !wasAwake) continue;
+        Transform& t = rb->transform();
+        const b2Vec2 p = b->GetPosition();
+        t.SetPosition({p.x, p.y, t.position().z});
+        t.SetRotation(Quat::FromEulerZ(b->GetAngle() * kRad2Deg));
+        rb->syncedPosition_ = t.position();
+        rb->syncedAngle_ = t.eulerZ();
+    }
+}
+
+void PhysicsWorld::Dispatch() {
+    std::vector<ContactEvent> batch;
+    for (int round = 0; round < kMaxDispatchRounds && !impl_->events.empty(); ++round) {
+        // Callbacks append to the queue while we walk the batch; what they add goes in the next round.
+        batch.clear();
+        batch.swap(impl_->events);
+        for (const ContactEvent& e : batch) {
+            DeliverSide(e, true);
+            DeliverSide(e, false);
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,466 @@
+// SPDX-License-Identifier: MIT
+// Art recipes: parsing with field-level errors, and a small supersampling rasteriser for their shapes.
+#include "engine/render/sprite_recipe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/resources/recipe_reader.h"
+
+namespace engine {
+
+namespace {
+
+// Generous bounds: they only exist so damaged data cannot ask for absurd work or memory.
+constexpr int kMaxSize = 4096;
+constexpr float kMaxCoord = 16384;
+constexpr size_t kMaxShapes = 1024;
+constexpr size_t kMaxPoints = 1024;
+constexpr int kMaxRasterSide = 8192;
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+Color ReadColor(const RecipeReader& r, const char* key) {
+    const nlohmann::json& v = r.Value(key);
+    const char* want = "expected \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a] with components 0..1";
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if (s.size() != 7 && s.size() != 9)
+            r.Fail(key, want);
+        if (s[0] != '#')
+            r.Fail(key, want);
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+            const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+            if (hi < 0 || lo < 0)
+                r.Fail(key, want);
+            c[k] = float(hi * 16 + lo) / 255.0f;
+        }
+        return {c[0], c[1], c[2], c[3]};
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number())
+                r.Fail(key, want);
+            const double d = v[i].get<double>();
+            if (!(d >= 0 && d <= 1))
+                r.Fail(key, want);
+            c[i] = float(d);
+        }
+        return {c[0], c[1], c[2], c[3]};
+    }
+    r.Fail(key, want);
+}
+
+Vec2 ReadPoint(const RecipeReader& r, const char* key) {
+    auto v = r.Numbers(key, 2, -kMaxCoord, kMaxCoord);
+    return {v[0], v[1]};
+}
+
+void ReadPaint(const RecipeReader& r, SpriteShape& shape) {
+    if (r.Has("fill") && r.Has("gradient"))
+        r.Fail("gradient", "a shape takes either fill or gradient");
+    if (r.Has("fill")) {
+        const Color c = ReadColor(r, "fill");
+        shape.fill = SpritePaint{c, c};
+    } else if (r.Has("gradient")) {
+        const RecipeReader g = r.Child("gradient");
+        g.RejectUnknown({"top", "bottom"});
+        shape.fill = SpritePaint{ReadColor(g, "top"), ReadColor(g, "bottom")};
+    }
+    if (r.Has("stroke")) {
+        const RecipeReader s = r.Child("stroke");
+        s.RejectUnknown({"colour", "width"});
+        shape.stroke = SpriteStroke{ReadColor(s, "colour"), s.Number("width", 0.01f, kMaxCoord)};
+    }
+    if (!shape.fill && !shape.stroke)
+        r.Fail("fill", "missing (a closed shape needs a fill, gradient or stroke)");
+}
+
+SpriteShape ReadShape(const RecipeReader& r) {
+    SpriteShape s;
+    const int type = r.Choice("type", {"polygon", "circle", "ellipse", "rect", "line"});
+    s.kind = SpriteShapeKind(type);
+    switch (s.kind) {
+    case SpriteShapeKind::Polygon: {
+        r.RejectUnknown({"type", "points", "fill", "gradient", "stroke"});
+        const nlohmann::json& pts = r.Array("points", kMaxPoints);
+        if (pts.size() < 3)
+            r.Fail("points", "a polygon needs at least 3 points");
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const auto& p = pts[i];
+            bool ok = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+            if (ok) {
+                const double x = p[0].get<double>(), y = p[1].get<double>();
+                ok = std::fabs(x) <= kMaxCoord && std::fabs(y) <= kMaxCoord;
+                s.points.push_back({float(x), float(y)});
+            }
+            if (!ok)
+                r.Fail("points[" + std::to_string(i) + "]", "expected [x, y] within +-16384");
+        }
+        ReadPaint(r, s);
+        break;
+    }
+    case SpriteShapeKind::Circle: {
+        r.RejectUnknown({"type", "centre", "radius", "fill", "gradient", "stroke"});
+        s.centre = ReadPoint(r, "centre");
+        const float radius = r.Number("radius", 0, kMaxCoord);
+        s.radii = {radius, radius};
+        ReadPaint(r, s);
+        break;
+    }
+    case SpriteShapeKind::Ellipse: {
+        r.RejectUnknown({"type", "centre", "radii", "angle", "fill", "gradient", "stroke"});
+        s.centre = ReadPoint(r, "centre");
+        auto radii = r.Numbers("radii", 2, 0, kMaxCoord);
+        s.radii = {radii[0], radii[1]};
+        s.angle = r.Number("angle", -360, 360, 0);
+        ReadPaint(r, s);
+        break;
+    }
+    case SpriteShapeKind::Rect: {
+        r.RejectUnknown({"type", "x", "y", "w", "h", "radius", "fill", "gradient", "stroke"});
+        s.corner = {r.Number("x", -kMaxCoord, kMaxCoord), r.Number("y", -kMaxCoord, kMaxCoord)};
+        s.size = {r.Number("w", 0, kMaxCoord), r.Number("h", 0, kMaxCoord)};
+        s.cornerRadius = r.Number("radius", 0, kMaxCoord, 0);
+        ReadPaint(r, s);
+        break;
+    }
+    case SpriteShapeKind::Line: {
+        r.RejectUnknown({"type", "from", "to", "width", "colour", "cap"});
+        s.from = ReadPoint(r, "from");
+        s.to = ReadPoint(r, "to");
+        s.lineWidth = r.Number("width", 0.01f, kMaxCoord);
+        const Color c = ReadColor(r, "colour");
+        s.fill = SpritePaint{c, c};
+        s.roundCaps = r.Choice("cap", {"round", "butt"}, 0) == 0;
+        break;
+    }
+    }
+    return s;
+}
+
+// ---- Rasterising -------------------------------------------------------------------------------------
+
+float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Length(Vec2 v) {
+    return std::sqrt(Dot(v, v));
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    const Vec2 ab = b - a, ap = p - a;
+    const float len2 = Dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(Dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return Length(ap - ab * t);
+}
+
+// Distance to a box centred on the origin with half-extents h: negative inside.
+float BoxDistance(Vec2 p, Vec2 h) {
+    const Vec2 q{std::fabs(p.x) - h.x, std::fabs(p.y) - h.y};
+    return Length({std::max(q.x, 0.0f), std::max(q.y, 0.0f)}) + std::min(std::max(q.x, q.y), 0.0f);
+}
+
+bool InsidePolygon(const std::vector<Vec2>& pts, Vec2 p) {
+    // Non-zero winding, so a shape drawn with a loop in it still fills solid.
+    int winding = 0;
+    for (size_t i = 0, n = pts.size(); i < n; ++i) {
+        const Vec2 a = pts[i], b = pts[(i + 1) % n];
+        const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y) {
+            if (b.y > p.y && side > 0)
+                ++winding;
+        } else if (b.y <= p.y && side < 0) {
+            --winding;
+        }
+    }
+    return winding != 0;
+}
+
+/// A shape moved into output pixels, with what the sampler needs precomputed.
+struct Prepared {
+    SpriteShape shape;
+    float cosA = 1, sinA = 0;
+    // Bounds of the geometry, without any stroke.
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Prepared Prepare(const SpriteShape& in, float scale) {
+    Prepared p;
+    SpriteShape& s = p.shape;
+    s = in;
+    for (Vec2& v : s.points)
+        v = v * scale;
+    s.centre = s.centre * scale;
+    s.radii = s.radii * scale;
+    s.corner = s.corner * scale;
+    s.size = s.size * scale;
+    s.cornerRadius = std::min(s.cornerRadius * scale, std::min(s.size.x, s.size.y) * 0.5f);
+    s.from = s.from * scale;
+    s.to = s.to * scale;
+    s.lineWidth *= scale;
+    if (s.stroke)
+        s.stroke->width *= scale;
+    p.cosA = std::cos(s.angle * kDeg2Rad);
+    p.sinA = std::sin(s.angle * kDeg2Rad);
+    switch (s.kind) {
+    case SpriteShapeKind::Polygon:
+        p.left = p.right = s.points[0].x;
+        p.top = p.bottom = s.points[0].y;
+        for (Vec2 v : s.points) {
+            p.left = std::min(p.left, v.x);
+            p.right = std::max(p.right, v.x);
+            p.top = std::min(p.top, v.y);
+            p.bottom = std::max(p.bottom, v.y);
+        }
+        break;
+    case SpriteShapeKind::Circle:
+    case SpriteShapeKind::Ellipse: {
+        const float ex = std::hypot(s.radii.x * p.cosA, s.radii.y * p.sinA);
+        const float ey = std::hypot(s.radii.x * p.sinA, s.radii.y * p.cosA);
+        p.left = s.centre.x - ex;
+        p.right = s.centre.x + ex;
+        p.top = s.centre.y - ey;
+        p.bottom = s.centre.y + ey;
+        break;
+    }
+    case SpriteShapeKind::Rect:
+        p.left = s.corner.x;
+        p.top = s.corner.y;
+        p.right = s.corner.x + s.size.x;
+        p.bottom = s.corner.y + s.size.y;
+        break;
+    case SpriteShapeKind::Line: {
+        const float h = s.lineWidth * 0.5f;
+        p.left = std::min(s.from.x, s.to.x) - h;
+        p.right = std::max(s.from.x, s.to.x) + h;
+        p.top = std::min(s.from.y, s.to.y) - h;
+        p.bottom = std::max(s.from.y, s.to.y) + h;
+        break;
+    }
+    }
+    return p;
+}
+
+/// Signed distance from q to the shape's outline in output pixels, negative inside. For ellipses it is
+/// an approximation that is right in sign and close to the edge, which is all the sampler relies on.
+float SignedDistance(const Prepared& p, Vec2 q) {
+    const SpriteShape& s = p.shape;
+    switch (s.kind) {
+    case SpriteShapeKind::Polygon: {
+        float d = SegmentDistance(q, s.points.back(), s.points.front());
+        for (size_t i = 0; i + 1 < s.points.size(); ++i)
+            d = std::min(d, SegmentDistance(q, s.points[i], s.points[i + 1]));
+        return InsidePolygon(s.points, q) ? -d : d;
+    }
+    case SpriteShapeKind::Circle:
+        return Length(q - s.centre) - s.radii.x;
+    case SpriteShapeKind::Ellipse: {
+        const Vec2 d = q - s.centre;
+        const Vec2 l{p.cosA * d.x + p.sinA * d.y, -p.sinA * d.x + p.cosA * d.y};
+        if (s.radii.x <= 0 || s.radii.y <= 0)
+            return Length(l);
+        const float k0 = Length({l.x / s.radii.x, l.y / s.radii.y});
+        const float k1 = Length({l.x / (s.radii.x * s.radii.x), l.y / (s.radii.y * s.radii.y)});
+        if (k1 < 1e-12f)
+            return -std::min(s.radii.x, s.radii.y);
+        return k0 * (k0 - 1.0f) / k1;
+    }
+    case SpriteShapeKind::Rect: {
+        const Vec2 half = s.size * 0.5f;
+        const float r = s.cornerRadius;
+        return BoxDistance(q - (s.corner + half), {half.x - r, half.y - r}) - r;
+    }
+    case SpriteShapeKind::Line: {
+        const float h = s.lineWidth * 0.5f;
+        if (s.roundCaps)
+            return SegmentDistance(q, s.from, s.to) - h;
+        const Vec2 ab = s.to - s.from;
+        const float len = Length(ab);
+        if (len <= 0)
+            return h; // a butt-capped line of no length covers nothing
+        const Vec2 u = ab * (1.0f / len);
+        const Vec2 d = q - s.from;
+        const float along = Dot(d, u) - len * 0.5f;
+        const float across = u.x * d.y - u.y * d.x;
+        return BoxDistance({along, across}, {len * 0.5f, h});
+    }
+    }
+    return 1;
+}
+
+/// Bounds on the true signed distance from q to the outline, so a pixel far from every edge can be
+/// classified from its centre alone.
+struct Span {
+    float lo, hi;
+};
+
+Span DistanceSpan(const Prepared& p, Vec2 q) {
+    const SpriteShape& s = p.shape;
+    if (s.kind != SpriteShapeKind::Ellipse || s.radii.x <= 0 || s.radii.y <= 0) {
+        const float d = SignedDistance(p, q);
+        return {d, d};
+    }
+    // The ellipse is the unit circle stretched by (rx, ry): distances to it lie between the distance in
+    // the unstretched space times the smaller radius and times the larger one.
+    const Vec2 d = q - s.centre;
+    const Vec2 l{p.cosA * d.x + p.sinA * d.y, -p.sinA * d.x + p.cosA * d.y};
+    const float k = Length({l.x / s.radii.x, l.y / s.radii.y}) - 1.0f;
+    const float rmin = std::min(s.radii.x, s.radii.y), rmax = std::max(s.radii.x, s.radii.y);
+    return k < 0 ? Span{k * rmax, k * rmin} : Span{k * rmin, k * rmax};
+}
+
+/// Premultiplied float pixels, so blending and gradients need no divisions until the end.
+class Canvas {
+public:
+    Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4, 0.0f) {}
+    int width() const { return w_; }
+    int height() const { return h_; }
+
+    void Blend(int x, int y, const float src[4], float coverage) {
+        float* d = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+        const float keep = 1.0f - src[3] * coverage;
+        for (int i = 0; i < 4; ++i)
+            d[i] = src[i] * coverage + d[i] * keep;
+    }
+
+    Image ToImage() const {
+        Image img(w_, h_);
+        uint8_t* out = img.bytes().data();
+        auto to8 = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        for (size_t i = 0; i < px_.size(); i += 4) {
+            const float a = std::clamp(px_[i + 3], 0.0f, 1.0f);
+            if (a <= 0)
+                continue; // stays transparent black
+            out[i + 0] = to8(px_[i + 0] / a);
+            out[i + 1] = to8(px_[i + 1] / a);
+            out[i + 2] = to8(px_[i + 2] / a);
+            out[i + 3] = to8(a);
+        }
+        return img;
+    }
+
+private:
+    int w_, h_;
+    std::vector<float> px_;
+};
+
+void Premultiply(Color c, float out[4]) {
+    out[0] = c.r * c.a;
+    out[1] = c.g * c.a;
+    out[2] = c.b * c.a;
+    out[3] = c.a;
+}
+
+/// Draws the region where `inside(q)` holds. `bounds(q)` limits the true signed distance from q to the
+/// region's edge, negative inside.
+template <class Inside, class Bounds>
+void Paint(Canvas& canvas, const Prepared& p, const SpritePaint& paint, float grow, Inside inside,
+           Bounds bounds) {
+    constexpr int kGrid = 4; // 4x4 samples per pixel: 17 coverage levels, plenty for small sprites
+    const int x0 = std::max(0, int(std::floor(p.left - grow)) - 1);
+    const int y0 = std::max(0, int(std::floor(p.top - grow)) - 1);
+    const int x1 = std::min(canvas.width(), int(std::ceil(p.right + grow)) + 1);
+    const int y1 = std::min(canvas.height(), int(std::ceil(p.bottom + grow)) + 1);
+    float top[4], bottom[4], colour[4];
+    Premultiply(paint.top, top);
+    Premultiply(paint.bottom, bottom);
+    const float span = p.bottom - p.top;
+    for (int y = y0; y < y1; ++y) {
+        const float t = span > 0 ? std::clamp((float(y) + 0.5f - p.top) / span, 0.0f, 1.0f) : 0.0f;
+        for (int i = 0; i < 4; ++i)
+            colour[i] = top[i] + (bottom[i] - top[i]) * t;
+        for (int x = x0; x < x1; ++x) {
+            float coverage;
+            const Span centre = bounds(Vec2{float(x) + 0.5f, float(y) + 0.5f});
+            // Every sample lies within 0.54 px of the centre, so beyond that they all agree.
+            if (centre.lo > 0.6f) {
+                coverage = 0;
+            } else if (centre.hi < -0.6f) {
+                coverage = 1;
+            } else {
+                int hits = 0;
+                for (int j = 0; j < kGrid; ++j)
+                    for (int i = 0; i < kGrid; ++i) {
+                        const Vec2 q{float(x) + (float(i) + 0.5f) / kGrid,
+                                     float(y) + (float(j) + 0.5f) / kGrid};
+                        hits += inside(q);
+                    }
+                coverage = float(hits) / float(kGrid * kGrid);
+            }
+            if (coverage > 0)
+                canvas.Blend(x, y, colour, coverage);
+        }
+    }
+}
+
+} // namespace
+
+SpriteRecipe SpriteRecipe::Parse(std::string_view json, std::string name) {
+    const std::string label = "sprite '" + name + "'";
+    const nlohmann::json doc = RecipeReader::ParseDocument(json, label);
+    const RecipeReader r(doc, label);
+    r.RejectUnknown({"size", "pixelsPerUnit", "pivot", "shapes"});
+
+    SpriteRecipe out;
+    out.name = std::move(name);
+    const auto size = r.Numbers("size", 2, 1, kMaxSize);
+    if (std::floor(size[0]) != size[0] || std::floor(size[1]) != size[1])
+        r.Fail("size", "expected 2 whole numbers from 1 to 4096");
+    out.width = int(size[0]);
+    out.height = int(size[1]);
+    out.pixelsPerUnit = r.Number("pixelsPerUnit", 0.001f, 100000);
+    if (r.Has("pivot")) {
+        const auto pivot = r.Numbers("pivot", 2, 0, 1);
+        out.pivot = {pivot[0], pivot[1]};
+    }
+    const nlohmann::json& shapes = r.Array("shapes", kMaxShapes);
+    for (size_t i = 0; i < shapes.size(); ++i)
+        out.shapes.push_back(ReadShape(r.Element("shapes", shapes[i], i)));
+    return out;
+}
+
+Image Rasterize(const SpriteRecipe& recipe, float scale) {
+    if (!(scale > 0) || !std::isfinite(scale))
+        throw std::invalid_argument("Rasterize: scale must be positive");
+    const double w = std::max(1.0, std::round(double(recipe.width) * scale));
+    const double h = std::max(1.0, std::round(double(recipe.height) * scale));
+    if (w > kMaxRasterSide || h > kMaxRasterSide)
+        throw std::invalid_argument("Rasterize: sprite '" + recipe.name + "' would exceed 8192 pixels");
+    Canvas canvas{int(w), int(h)};
+    for (const SpriteShape& shape : recipe.shapes) {
+        const Prepared p = Prepare(shape, scale);
+        if (p.shape.fill) {
+            Paint(
+                canvas, p, *p.shape.fill, 0, [&](Vec2 q) { return SignedDistance(p, q) < 0; },
+                [&](Vec2 q) { return DistanceSpan(p, q); });
+        }
+        if (p.shape.stroke) {
+            const float half = p.shape.stroke->width * 0.5f;
+            const Color c = p.shape.stroke->color;
+            Paint(
+                canvas, p, SpritePaint{c, c}, half,
+                [&](Vec2 q) { return std::fabs(SignedDistance(p, q)) < half; },
+                [&](Vec2 q) {
+                    // Distance to the band is |distance to the outline| - half.
+                    const Span d = DistanceSpan(p, q);
+                    const float lo = d.lo > 0 ? d.lo : (d.hi < 0 ? -d.hi : 0.0f);
+                    return Span{lo - half, std::max(std::fabs(d.lo), std::fabs(d.hi)) - half};
+                });
+        }
+    }
+    return canvas.ToImage();
+}
+
+} // namespace engine

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// A text label in world space (score pop-ups, cheers): drawn with the world, centred on its object.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+#include "engine/core/math.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/ui/ui_text.h"
+
+namespace engine {
+
+class WorldText : public Component, public Tintable {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    Color color() const { return color_; }
+    void SetColor(Color c) { color_ = c; }
+    /// Height of one line in world units (before the object's scale).
+    float size() const { return size_; }
+    void SetSize(float worldUnits) { size_ = worldUnits; }
+    /// Higher orders draw on top; at equal orders texts draw above sprites and particles.
+    int sortingOrder() const { return order_; }
+    void SetSortingOrder(int order) { order_ = order; }
+    /// Which edge of the text sits on the object's position (the text is centred vertically).
+    TextAlign alignment() const { return align_; }
+    void SetAlignment(TextAlign a) { align_ = a; }
+    bool bold() const { return bold_; }
+    void SetBold(bool bold) { bold_ = bold; }
+
+    float alpha() const override { return color_.a; }
+    void SetAlpha(float a) override { color_.a = a; }
+
+private:
+    std::string text_;
+    Color color_{1, 1, 1, 1};
+    float size_ = 0.5f;
+    int order_ = 0;
+    TextAlign align_ = TextAlign::CENTER;
+    bool bold_ = true;
+};
+
+} // namespace engine

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+// Packaged resources by path: object templates ("Prefabs/<name>"), text documents and sound clips.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+class Logger;
+class SceneObject;
+
+/// An object template: copies are made by building a fresh object with `build`.
+struct Prefab {
+    std::string name;
+    /// Adds the components and children of a copy to `root`, which is already named and placed.
+    std::function<void(SceneObject& root)> build;
+};
+
+class ResourceStore {
+public:
+    ResourceStore(Logger& log, std::string assetsDir);
+    ~ResourceStore();
+
+    void RegisterPrefab(const std::string& path, Prefab prefab);
+    /// The template at `path`, or none.
+    const Prefab* LoadPrefab(const std::string& path) const;
+
+    /// A text document: a registered one, else the file at assets/<path>, <path>.json or <path>.txt.
+    std::optional<std::string> LoadText(const std::string& path) const;
+    void RegisterText(const std::string& path, std::string text);
+
+    /// A clip by name: a registered one, else synthesised from assets/sound/<name>.json (cached).
+    /// A missing or broken recipe logs a warning once and gives none.
+    const AudioClip* LoadClip(const std::string& name);
+    void RegisterClip(AudioClip clip);
+
+    const std::string& assetsDir() const { return assetsDir_; }
+
+private:
+    Logger& log_;
+    std::string assetsDir_;
+    std::map<std::string, Prefab> prefabs_;
+    std::map<std::string, std::string> texts_;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips_; // none stored for a failed load
+};
+
+} // namespace engine

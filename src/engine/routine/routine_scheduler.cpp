@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+#include "engine/routine/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "engine/scene/behaviour.h"
+#include "engine/core/clock.h"
+#include "engine/core/logger.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+struct RoutineScheduler::Entry {
+    ComponentRef<Behaviour> owner;
+    const Behaviour* ownerKey; // identity only; never dereferenced once the owner may be gone
+    std::string name;
+    Routine::Handle handle;
+    bool stopped = false;
+    ~Entry() {
+        if (handle) handle.destroy();
+    }
+};
+
+RoutineScheduler::RoutineScheduler(Clock& clock) : clock_(clock) {}
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Start(Behaviour& owner, const std::string& name, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return;
+    auto entry = std::make_unique<Entry>();
+    entry->owner = ComponentRef<Behaviour>(&owner);
+    entry->ownerKey = &owner;
+    entry->name = name;
+    entry->handle = h;
+    Entry& e = *entry;
+    entries_.push_back(std::move(entry));
+    ++ticking_;
+    Resume(e);
+    --ticking_;
+    if (ticking_ == 0) SweepStopped();
+}
+
+void RoutineScheduler::Resume(Entry& e) {
+    auto& promise = e.handle.promise();
+    promise.wait = std::monostate{};
+    e.handle.resume();
+    if (promise.error) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(promise.error);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        } catch (...) {
+        }
+        const Behaviour* b = e.owner.get();
+        Log::Error("Exception in routine '" + e.name + "'" +
+                   (b ? " of " + b->TypeName() + " on '" + b->name() + "'" : std::string()) + ": " + what);
+        e.stopped = true;
+    }
+    if (e.handle.done()) e.stopped = true;
+}
+
+void RoutineScheduler::Stop(const Behaviour& owner, const std::string& name) {
+    for (auto& e : entries_)
+        if (e->ownerKey == &owner && e->name == name) e->stopped = true;
+    if (ticking_ == 0) SweepStopped();
+}
+
+void RoutineScheduler::StopAll(const Behaviour& owner) {
+    for (auto& e : entries_)
+        if (e->ownerKey == &owner) e->stopped = true;
+    if (ticking_ == 0) SweepStopped();
+}
+
+bool RoutineScheduler::IsRunning(const Behaviour& owner, const std::string& name) const {
+    for (const auto& e : entries_)
+        if (!e->stopped && e->ownerKey == &owner && e->name == name) return true;
+    return false;
+}
+
+size_t RoutineScheduler::count() const {
+    size_t n = 0;
+    for (const auto& e : entries_) n += !e->stopped;
+    return n;
+}
+
+template <class Ready> void RoutineScheduler::ResumeWhere(Ready ready) {
+    ++ticking_;
+    // Routines started while we walk have run their first part already; they wait for the next tick.
+    for (size_t i = 0, n = entries_.size(); i < n; ++i) {
+        Entry& e = *entries_[i];
+        if (e.stopped) continue;
+        if (!e.owner) {
+            e.stopped = true;
+            continue;
+        }
+        if (ready(e.handle.promise().wait)) Resume(e);
+    }
+    --ticking_;
+    if (ticking_ == 0) SweepStopped();
+}
+
+void RoutineScheduler::Tick() {
+    using P = Routine::promise_type;
+    ResumeWhere([this](auto& wait) {
+        if (auto* t = std::get_if<P::UntilTime>(&wait)) return clock_.time() >= t->at;
+        if (auto* f = std::get_if<P::NextFrame>(&wait)) return clock_.frameCount() > f->afterFrame;
+        if (auto* u = std::get_if<WaitUntil>(&wait)) return !u->predicate || u->predicate();
+        return std::holds_alternative<std::monostate>(wait);
+    });
+}
+
+void RoutineScheduler::TickEndOfFrame() {
+    ResumeWhere([](auto& wait) { return std::holds_alternative<Routine::promise_type::EndOfFrame>(wait); });
+}
+
+void RoutineScheduler::SweepStopped() {
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->stopped; }),
+                   entries_.end());
+}
+
+void RoutineScheduler::Clear() {
+    for (auto& e : entries_) e->stopped = true;
+    if (ticking_ == 0) SweepStopped();
+}
+
+} // namespace engine

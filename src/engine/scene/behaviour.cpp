@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#include "engine/scene/behaviour.h"
+
+#include "engine/core/engine.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+void Behaviour::OnAttach() { Awake(); }
+void Behaviour::OnActivate() { OnEnable(); }
+
+void Behaviour::OnDeactivate() {
+    OnDisable();
+    // Routines end with the object's activation, not with a mere disable of the behaviour.
+    if (!object().activeInHierarchy() || object().isDestroyed()) StopAllRoutines();
+}
+
+void Behaviour::OnDetach() {
+    StopAllRoutines();
+    OnDestroy();
+}
+
+void Behaviour::StartRoutine(const std::string& name, Routine routine) {
+    Engine::Current().routines().Start(*this, name, std::move(routine));
+}
+
+void Behaviour::StopRoutine(const std::string& name) {
+    if (Engine* e = Engine::CurrentOrNull()) e->routines().Stop(*this, name);
+}
+
+void Behaviour::StopAllRoutines() {
+    if (Engine* e = Engine::CurrentOrNull()) e->routines().StopAll(*this);
+}
+
+bool Behaviour::IsRoutineRunning(const std::string& name) const {
+    Engine* e = Engine::CurrentOrNull();
+    return e && e->routines().IsRunning(*this, name);
+}
+
+} // namespace engine

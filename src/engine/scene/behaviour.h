@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// Base of the game's behaviours: the lifecycle hooks the engine calls, and timed routines by name.
+#pragma once
+
+#include <string>
+
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Collider2D;
+struct Collision2D;
+class Routine;
+
+/// Game code derives from this and overrides the hooks it needs. The engine calls them; a hook that
+/// throws is logged at error level and the frame goes on.
+class Behaviour : public Component {
+public:
+    /// Created (or, when its object starts inactive, first activated); editor-set fields are in place.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    /// Once, before the first Update.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    /// Contact and trigger callbacks, after the physics step in which they happened.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+    /// The app went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    /// Just before the behaviour goes away.
+    virtual void OnDestroy() {}
+
+    /// Starts a timed routine under `name`. It runs until it returns, StopRoutine(name) is called, or the
+    /// object is deactivated or destroyed.
+    void StartRoutine(const std::string& name, Routine routine);
+    /// Stops every routine of this behaviour started under `name`; takes effect after the current tick.
+    void StopRoutine(const std::string& name);
+    void StopAllRoutines();
+    bool IsRoutineRunning(const std::string& name) const;
+
+    bool started() const { return started_; }
+
+protected:
+    void OnAttach() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnDetach() override;
+
+private:
+    friend class SceneManager;
+    bool started_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: MIT
+// The scene model's bookkeeping: loaded scenes, the lifecycle of components, finding objects,
+// deferred destruction, templates and queued scene loads.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+class Behaviour;
+class Engine;
+struct Prefab;
+
+/// Builds a scene's objects; runs inside a construction scope.
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+
+    Engine& engine() const { return *engine_; }
+
+    // ---- scenes ----
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    /// Queues the load of a registered scene; it replaces the active scene between frames.
+    void LoadScene(int buildIndex);
+    /// Loads at once (start-up and tests); never call from inside a frame.
+    void LoadSceneNow(int buildIndex);
+    bool hasPendingLoad() const { return pendingLoad_.has_value(); }
+    Scene& activeScene();
+    /// Holds the objects kept across scene loads.
+    Scene& persistentScene() { return *persistent_; }
+    /// Moves a top-level object (and its subtree) to the persistent scene.
+    void DontDestroyOnLoad(SceneObject& object);
+
+    /// Creates an object in the active scene.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Copies a template: an object named after it with "(Clone)" appended, under `parent`.
+    SceneObject& Instantiate(const Prefab& prefab, SceneObject* parent = nullptr);
+
+    /// Flags an object and its subtree; they are swept away at the end of the frame.
+    void Destroy(SceneObject* object);
+    /// Removes one component at the end of the frame.
+    void Destroy(Component* component);
+    /// Sweeps everything flagged (the end of the frame).
+    void Sweep();
+
+    // ---- finding ----
+    /// First active object with this name among the loaded scenes, in creation order.
+    SceneObject* Find(const std::string& name) const;
+    /// Components of type T on active objects among the loaded scenes, in creation order.
+    template <class T> std::vector<T*> FindObjectsOfType() const;
+    template <class T> T* FindObjectOfType() const;
+
+    // ---- construction scope ----
+    /// While a scope is open, new components wait with their awake and enable hooks until the
+    /// outermost scope closes, so that the builder can set their fields first.
+    void BeginConstruction() { ++constructionDepth_; }
+    void EndConstruction();
+    struct ConstructionScope {
+        explicit ConstructionScope(SceneManager& m) : m_(m) { m_.BeginConstruction(); }
+        ~ConstructionScope() { m_.EndConstruction(); }
+        SceneManager& m_;
+    };
+
+    // ---- frame phases ----
+    void RunStartAndUpdate();
+    void RunLateUpdate();
+    /// Calls `fn` on every live behaviour, catching and logging what it throws.
+    void ForEachLiveBehaviour(const char* hook, const std::function<void(Behaviour&)>& fn);
+    /// Performs a queued scene load, if any.
+    void ApplyPendingLoad();
+    /// Destroys every object of every scene (shutdown).
+    void Clear();
+
+    // ---- used by the scene model ----
+    void OnAttached(Component& component);
+    void Refresh(Component& component);
+    void RefreshSubtree(SceneObject& object);
+    /// Moves `object`'s subtree into the scene of its new parent.
+    void MoveToSceneOf(SceneObject& object, SceneObject& parent);
+    /// Runs a lifecycle hook, logging at error level what it throws.
+    template <class F> static void Guard(Component& component, const char* hook, F&& fn);
+    static void LogHookFailure(Component& component, const char* hook, const char* what);
+
+private:
+    void DestroyNow(SceneObject& object);
+    void Teardown(SceneObject& object);
+    void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
+    void MoveSubtree(SceneObject& object, Scene& to);
+    void DestroyAllOf(Scene& scene);
+    void DropDestroyedBehaviours();
+    void ForEachObject(const std::function<bool(SceneObject&)>& fn) const;
+
+    Engine* engine_;
+    struct Registered {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<std::optional<Registered>> registry_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::optional<int> pendingLoad_;
+    int constructionDepth_ = 0;
+    std::vector<ComponentRef<Component>> pendingAttach_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<ObjectRef> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    bool behavioursDirty_ = false;
+};
+
+template <class F> void SceneManager::Guard(Component& component, const char* hook, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogHookFailure(component, hook, e.what());
+    } catch (...) {
+        LogHookFailure(component, hook, "unknown exception");
+    }
+}
+
+template <class T> std::vector<T*> SceneManager::FindObjectsOfType() const {
+    std::vector<T*> out;
+    ForEachObject([&](SceneObject& o) {
+        for (T* t : o.GetComponents<T>()) out.push_back(t);
+        return true;
+    });
+    return out;
+}
+
+template <class T> T* SceneManager::FindObjectOfType() const {
+    T* found = nullptr;
+    ForEachObject([&](SceneObject& o) {
+        found = o.GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+} // namespace engine

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: MIT
+// FileOps: the POSIX calls themselves.
+#include "engine/storage/file_ops.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+int FileOps::Open(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+ssize_t FileOps::Write(int fd, const void* data, size_t size) {
+    return ::write(fd, data, size);
+}
+
+int FileOps::Fsync(int fd) {
+    return ::fsync(fd);
+}
+
+int FileOps::Close(int fd) {
+    return ::close(fd);
+}
+
+int FileOps::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str());
+}
+
+int FileOps::Link(const std::string& from, const std::string& to) {
+    return ::link(from.c_str(), to.c_str());
+}
+
+int FileOps::Unlink(const std::string& path) {
+    return ::unlink(path.c_str());
+}
+
+bool FileOps::Exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+int FileOps::ReadFile(const std::string& path, std::string& out, size_t maxBytes) {
+    out.clear();
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || out.size() + size_t(n) > maxBytes) {
+            int err = n < 0 ? errno : EFBIG;
+            ::close(fd);
+            errno = err;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, size_t(n));
+    }
+    // A read-only descriptor has nothing to flush, so a failing close loses nothing here.
+    ::close(fd);
+    return 0;
+}
+
+int FileOps::MakeDirs(const std::string& path) {
+    if (path.empty())
+        return 0;
+    // Walk the path from the top so every missing parent is made before its child.
+    for (size_t pos = 1;; ++pos) {
+        pos = path.find('/', pos);
+        std::string part = path.substr(0, pos);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return -1;
+        if (pos == std::string::npos)
+            break;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return -1;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return -1;
+    }
+    return 0;
+}
+
+int FileOps::FsyncDir(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    int rc = ::fsync(fd);
+    int err = errno;
+    ::close(fd);
+    errno = err;
+    return rc;
+}
+
+} // namespace engine

@@ -1,0 +1,471 @@
+// SPDX-License-Identifier: MIT
+// PrefStore: the typed values, their file format, the crash-safe save and the forgiving load.
+#include "engine/storage/pref_store.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "engine/storage/file_ops.h"
+#include "engine/core/logger.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+using Value = PrefStore::Value;
+using Values = std::map<std::string, Value>;
+
+constexpr std::string_view kMagic = "TBPREFS";
+constexpr int kVersion = 1;
+// Far beyond any real header; stops a garbage file with no newline from being scanned as one.
+constexpr size_t kMaxHeader = 64;
+constexpr int kMaxSetAside = 1000;
+
+constexpr std::array<uint32_t, 256> MakeCrcTable() {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+// CRC-32 as zlib computes it, so a file can be checked by hand with common tools.
+uint32_t Crc32(std::string_view data) {
+    static constexpr std::array<uint32_t, 256> kTable = MakeCrcTable();
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : data)
+        c = kTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. The JSON writer refuses the same.
+bool IsValidUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // The lead byte gives the length; each length has a smallest code point it may encode.
+        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || s.size() - i <= size_t(extra))
+            return false;
+        uint32_t cp = c & (0x3Fu >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += size_t(extra) + 1;
+    }
+    return true;
+}
+
+std::string Encode(const Values& values) {
+    json ints = json::object(), floats = json::object(), strings = json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value)) {
+            ints[key] = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            // JSON has no NaN or infinity. A finite float widens to a double exactly, and the writer prints
+            // doubles in the shortest form that reads back to the same bits.
+            if (std::isnan(*f))
+                floats[key] = "nan";
+            else if (std::isinf(*f))
+                floats[key] = *f > 0 ? "inf" : "-inf";
+            else
+                floats[key] = double(*f);
+        } else {
+            strings[key] = std::get<std::string>(value);
+        }
+    }
+    json body = {{"float", std::move(floats)}, {"int", std::move(ints)}, {"string", std::move(strings)}};
+    std::string text = body.dump(1, '\t', true, json::error_handler_t::strict);
+    text += '\n';
+    char header[kMaxHeader];
+    int n = std::snprintf(header, sizeof header, "%s %d %08x %zu\n", kMagic.data(), kVersion,
+                          unsigned(Crc32(text)), text.size());
+    return std::string(header, size_t(n)) + text;
+}
+
+struct FileRead {
+    enum Status { OK, MISSING, DAMAGED } status = MISSING;
+    std::string reason; // why it is DAMAGED
+    Values values;
+};
+
+FileRead Damaged(std::string reason) {
+    return {FileRead::DAMAGED, std::move(reason), {}};
+}
+
+template <typename T> bool ParseNumber(std::string_view text, T& out, int base = 10) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out, base);
+    return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// Everything that can be wrong with the file is reported as DAMAGED with a reason; nothing here throws
+// for bad input.
+FileRead Decode(std::string_view data) {
+    if (data.empty())
+        return Damaged("the file is empty");
+    size_t eol = data.substr(0, kMaxHeader).find('\n');
+    if (eol == std::string_view::npos)
+        return Damaged("it has no header line");
+    std::string_view header = data.substr(0, eol), body = data.substr(eol + 1);
+
+    std::string_view field[4];
+    size_t count = 0, start = 0;
+    for (size_t i = 0; i <= header.size(); ++i) {
+        if (i < header.size() && header[i] != ' ')
+            continue;
+        if (count == 4)
+            return Damaged("its header has too many fields");
+        field[count++] = header.substr(start, i - start);
+        start = i + 1;
+    }
+    if (count != 4 || field[0] != kMagic)
+        return Damaged("it is not a preferences file");
+    int version = 0;
+    uint32_t crc = 0;
+    size_t length = 0;
+    if (!ParseNumber(field[1], version))
+        return Damaged("its format version is not a number");
+    if (version != kVersion)
+        return Damaged("it has format version " + std::to_string(version) + ", this build reads " +
+                       std::to_string(kVersion));
+    if (field[2].size() != 8 || !ParseNumber(field[2], crc, 16) || !ParseNumber(field[3], length))
+        return Damaged("its header is malformed");
+    if (body.size() != length)
+        return Damaged("it holds " + std::to_string(body.size()) + " bytes where the header says " +
+                       std::to_string(length));
+    if (Crc32(body) != crc)
+        return Damaged("its checksum does not match");
+
+    json root = json::parse(body, nullptr, false);
+    if (root.is_discarded() || !root.is_object())
+        return Damaged("its body is not a JSON object");
+    FileRead out{FileRead::OK, {}, {}};
+    for (const auto& [section, entries] : root.items()) {
+        if (!entries.is_object())
+            return Damaged("section \"" + section + "\" is not an object");
+        for (const auto& [key, v] : entries.items()) {
+            Value value;
+            if (section == "int") {
+                if (v.is_number_unsigned() && v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max()))
+                    value = int(v.get<uint64_t>());
+                else if (v.is_number_integer() && !v.is_number_unsigned() &&
+                         v.get<int64_t>() >= std::numeric_limits<int>::min())
+                    value = int(v.get<int64_t>());
+                else
+                    return Damaged("int \"" + key + "\" is not an int");
+            } else if (section == "float") {
+                if (v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max())
+                    value = float(v.get<double>());
+                else if (v == "nan")
+                    value = std::numeric_limits<float>::quiet_NaN();
+                else if (v == "inf")
+                    value = std::numeric_limits<float>::infinity();
+                else if (v == "-inf")
+                    value = -std::numeric_limits<float>::infinity();
+                else
+                    return Damaged("float \"" + key + "\" is not a float");
+            } else if (section == "string") {
+                if (!v.is_string())
+                    return Damaged("string \"" + key + "\" is not a string");
+                value = v.get<std::string>();
+            } else {
+                return Damaged("it has an unknown section \"" + section + "\"");
+            }
+            if (!out.values.emplace(key, std::move(value)).second)
+                return Damaged("key \"" + key + "\" appears twice");
+        }
+    }
+    return out;
+}
+
+FileRead ReadPrefsFile(FileOps& ops, const std::string& path) {
+    std::string data;
+    if (ops.ReadFile(path, data) != 0) {
+        // ENOTDIR: a file sits where the folder should be, so there is no prefs file; Save reports that.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        return Damaged(std::string("it cannot be read: ") + std::strerror(errno));
+    }
+    return Decode(data);
+}
+
+} // namespace
+
+PrefStore::PrefStore(Logger& log, std::string folder, std::string fileName, FileOps* ops)
+    : log_(log), folder_(std::move(folder)), ops_(ops) {
+    if (!ops_) {
+        ownedOps_ = std::make_unique<FileOps>();
+        ops_ = ownedOps_.get();
+    }
+    path_ = folder_.empty() || folder_.back() == '/' ? folder_ + fileName : folder_ + "/" + fileName;
+    backupPath_ = path_ + ".bak";
+    tempPath_ = path_ + ".tmp";
+}
+
+PrefStore::~PrefStore() = default;
+
+void PrefStore::Load() {
+    if (folder_.empty())
+        return;
+    try {
+        LoadFiles();
+    } catch (const std::exception& e) {
+        // Only memory exhaustion should get here; a half-read store must not be mistaken for the file.
+        values_.clear();
+        log_.Write(LogLevel::ERROR, "prefs: could not load " + path_ + ": " + e.what());
+    }
+}
+
+void PrefStore::LoadFiles() {
+    values_.clear();
+    dirty_ = false;
+    mainIsGood_ = true;
+    FileRead main = ReadPrefsFile(*ops_, path_);
+    if (main.status == FileRead::OK) {
+        values_ = std::move(main.values);
+        return;
+    }
+    FileRead backup = ReadPrefsFile(*ops_, backupPath_);
+    if (main.status == FileRead::MISSING && backup.status == FileRead::MISSING)
+        return; // first start
+
+    std::string what = main.status == FileRead::MISSING ? path_ + " is missing"
+                                                        : path_ + " is unreadable (" + main.reason + ")";
+    if (backup.status == FileRead::OK) {
+        log_.Write(LogLevel::WARNING, "prefs: " + what + "; loaded the backup " + backupPath_);
+        values_ = std::move(backup.values);
+    } else {
+        what += backup.status == FileRead::MISSING
+                    ? " and there is no backup"
+                    : ", and so is the backup " + backupPath_ + " (" + backup.reason + ")";
+        log_.Write(LogLevel::WARNING, "prefs: " + what + "; starting with empty preferences");
+    }
+    // Damaged files are kept for a human to look at; only a later save's rename may take the main name.
+    if (main.status == FileRead::DAMAGED)
+        SetAside(path_);
+    if (backup.status == FileRead::DAMAGED)
+        SetAside(backupPath_);
+}
+
+void PrefStore::SetAside(const std::string& file) {
+    std::string why = "every name up to .damaged-" + std::to_string(kMaxSetAside) + " is taken";
+    for (int n = 1; n <= kMaxSetAside; ++n) {
+        std::string target = file + ".damaged-" + std::to_string(n);
+        if (ops_->Exists(target))
+            continue;
+        if (ops_->Rename(file, target) == 0) {
+            log_.Write(LogLevel::WARNING, "prefs: moved the unreadable " + file + " to " + target);
+            return;
+        }
+        why = std::strerror(errno);
+        break;
+    }
+    log_.Write(LogLevel::WARNING, "prefs: could not move the unreadable " + file + " aside: " + why);
+    if (file == path_)
+        mainIsGood_ = false;
+}
+
+bool PrefStore::FailSave(const char* step, const std::string& file, int err, bool removeTemp) {
+    if (removeTemp)
+        ops_->Unlink(tempPath_);
+    log_.Write(LogLevel::ERROR, std::string("prefs: could not save ") + path_ + ": " + step + " " + file +
+                                    " failed: " + std::strerror(err));
+    return false;
+}
+
+bool PrefStore::WriteWhole(const std::string& path, const std::string& data, const char*& step, int& err) {
+    int fd = ops_->Open(path);
+    if (fd < 0) {
+        step = "creating", err = errno;
+        return false;
+    }
+    for (size_t done = 0; done < data.size();) {
+        ssize_t n = ops_->Write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            // A write of zero bytes would loop for ever; treat it as the device giving up.
+            step = "writing", err = n < 0 ? errno : EIO;
+            ops_->Close(fd);
+            return false;
+        }
+        done += size_t(n);
+    }
+    if (ops_->Fsync(fd) != 0) {
+        step = "flushing", err = errno;
+        ops_->Close(fd);
+        return false;
+    }
+    // Some file systems report a full disk only when the file is closed.
+    if (ops_->Close(fd) != 0) {
+        step = "closing", err = errno;
+        return false;
+    }
+    return true;
+}
+
+bool PrefStore::Save() {
+    if (folder_.empty())
+        return true;
+    // Nothing changed since the file was last written whole: the game saves at every set-up, and a
+    // phone's fsync can cost a frame.
+    if (!dirty_ && mainIsGood_ && ops_->Exists(path_))
+        return true;
+    std::string data;
+    try {
+        data = Encode(values_);
+    } catch (const std::exception& e) {
+        log_.Write(LogLevel::ERROR, "prefs: could not save " + path_ + ": " + e.what());
+        return false;
+    }
+    if (ops_->MakeDirs(folder_) != 0)
+        return FailSave("creating the folder", folder_, errno, false);
+
+    const char* step = nullptr;
+    int err = 0;
+    if (!WriteWhole(tempPath_, data, step, err)) return FailSave(step, tempPath_, err, true);
+
+    // The old file gets a second name before the new one takes the first, so it is never without one.
+    if (mainIsGood_ && ops_->Exists(path_)) {
+        if (ops_->Unlink(backupPath_) != 0 && errno != ENOENT)
+            return FailSave("removing the old backup", backupPath_, errno, true);
+        if (ops_->Link(path_, backupPath_) != 0) {
+            // Some file systems, and some phones' app folders, allow no hard links: copy instead.
+            const int linkErr = errno;
+            if (linkErr != EPERM && linkErr != EACCES && linkErr != EOPNOTSUPP && linkErr != ENOSYS &&
+                linkErr != EXDEV && linkErr != EMLINK)
+                return FailSave("backing up to", backupPath_, linkErr, true);
+            std::string old;
+            const std::string backupTemp = backupPath_ + ".tmp";
+            if (ops_->ReadFile(path_, old) != 0) return FailSave("reading for the backup", path_, errno, true);
+            if (!WriteWhole(backupTemp, old, step, err)) {
+                ops_->Unlink(backupTemp);
+                return FailSave(step, backupTemp, err, true);
+            }
+            if (ops_->Rename(backupTemp, backupPath_) != 0) {
+                err = errno;
+                ops_->Unlink(backupTemp);
+                return FailSave("backing up to", backupPath_, err, true);
+            }
+        }
+    }
+    if (ops_->Rename(tempPath_, path_) != 0)
+        return FailSave("renaming into place", tempPath_, errno, true);
+    mainIsGood_ = true;
+    // The new file is in place and complete, but until the folder is flushed a power cut may bring the
+    // old one back. Report that as a failure and stay dirty, so the caller saves again.
+    if (ops_->FsyncDir(folder_) != 0)
+        return FailSave("flushing the folder", folder_, errno, false);
+    dirty_ = false;
+    return true;
+}
+
+int PrefStore::GetInt(const std::string& key, int fallback) const {
+    auto it = values_.find(key);
+    const int* v = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
+    return v ? *v : fallback;
+}
+
+float PrefStore::GetFloat(const std::string& key, float fallback) const {
+    auto it = values_.find(key);
+    const float* v = it == values_.end() ? nullptr : std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+std::string PrefStore::GetString(const std::string& key, const std::string& fallback) const {
+    auto it = values_.find(key);
+    const std::string* v = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return v ? *v : fallback;
+}
+
+bool PrefStore::Store(const std::string& key, Value value) {
+    const std::string* text = std::get_if<std::string>(&value);
+    if (!IsValidUtf8(key) || (text && !IsValidUtf8(*text))) {
+        // Printing the bytes themselves would only garble the log.
+        log_.Write(LogLevel::ERROR,
+                   IsValidUtf8(key) ? "prefs: the value for \"" + key + "\" is not valid UTF-8; not stored"
+                                    : "prefs: a key of " + std::to_string(key.size()) +
+                                          " bytes is not valid UTF-8; not stored");
+        return false;
+    }
+    values_.insert_or_assign(key, std::move(value));
+    dirty_ = true;
+    return true;
+}
+
+void PrefStore::SetInt(const std::string& key, int value) {
+    Store(key, value);
+}
+void PrefStore::SetFloat(const std::string& key, float value) {
+    Store(key, value);
+}
+void PrefStore::SetString(const std::string& key, std::string value) {
+    Store(key, std::move(value));
+}
+
+bool PrefStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
+
+void PrefStore::DeleteKey(const std::string& key) {
+    if (values_.erase(key))
+        dirty_ = true;
+}
+
+void PrefStore::DeleteAll() {
+    if (!values_.empty())
+        dirty_ = true;
+    values_.clear();
+}
+
+int Prefs::GetInt(const std::string& key, int fallback) {
+    return Engine::Current().prefs().GetInt(key, fallback);
+}
+float Prefs::GetFloat(const std::string& key, float fallback) {
+    return Engine::Current().prefs().GetFloat(key, fallback);
+}
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
+    return Engine::Current().prefs().GetString(key, fallback);
+}
+void Prefs::SetInt(const std::string& key, int value) {
+    Engine::Current().prefs().SetInt(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    Engine::Current().prefs().SetFloat(key, value);
+}
+void Prefs::SetString(const std::string& key, std::string value) {
+    Engine::Current().prefs().SetString(key, std::move(value));
+}
+bool Prefs::HasKey(const std::string& key) {
+    return Engine::Current().prefs().HasKey(key);
+}
+void Prefs::DeleteKey(const std::string& key) {
+    Engine::Current().prefs().DeleteKey(key);
+}
+bool Prefs::Save() {
+    return Engine::Current().prefs().Save();
+}
+
+} // namespace engine

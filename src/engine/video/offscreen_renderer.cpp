@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// Depends on SDL2's software renderer only: no window, no display, no video subsystem.
+#include "engine/video/offscreen_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/render/image.h"
+#include "engine/video/sdl_renderer.h"
+
+namespace engine {
+
+struct OffscreenRenderer::Impl {
+    ~Impl() {
+        drawer.reset(); // its textures belong to the renderer
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (surface)
+            SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderer> drawer;
+};
+
+OffscreenRenderer::OffscreenRenderer(Engine& engine) : engine_(engine) {}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    if (engine_.renderer() == this)
+        engine_.SetRenderer(nullptr);
+}
+
+bool OffscreenRenderer::Ensure() {
+    const int w = std::max(1, engine_.screenWidth()), h = std::max(1, engine_.screenHeight());
+    if (impl_ && impl_->surface->w == w && impl_->surface->h == h)
+        return true;
+    impl_.reset();
+    auto fresh = std::make_unique<Impl>();
+    fresh->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (fresh->surface)
+        fresh->renderer = SDL_CreateSoftwareRenderer(fresh->surface);
+    if (!fresh->renderer) {
+        if (!failed_)
+            engine_.log().Write(LogLevel::ERROR,
+                                std::string("Off-screen renderer unavailable: ") + SDL_GetError());
+        failed_ = true;
+        return false;
+    }
+    fresh->drawer = std::make_unique<SdlRenderer>(engine_, fresh->renderer);
+    impl_ = std::move(fresh);
+    return true;
+}
+
+void OffscreenRenderer::Render() {
+    if (!everyFrame_ && pending_.empty())
+        return;
+    std::vector<std::string> paths;
+    paths.swap(pending_);
+    const bool ready = Ensure();
+    if (ready)
+        impl_->drawer->Draw();
+    for (const std::string& path : paths) {
+        const bool ok = ready && impl_->drawer->WritePng(path);
+        if (onCapture_)
+            onCapture_(path, ok);
+    }
+    // Presenting flushes SDL's command queue, which would otherwise grow frame after frame.
+    if (ready)
+        SDL_RenderPresent(impl_->renderer);
+}
+
+bool OffscreenRenderer::CaptureScreenshot(const std::string& path) {
+    if (path.empty()) {
+        engine_.log().Write(LogLevel::WARNING, "Screenshot refused: empty path");
+        return false;
+    }
+    pending_.push_back(path);
+    return true;
+}
+
+void OffscreenRenderer::SetCaptureCallback(std::function<void(const std::string& path, bool ok)> callback) {
+    onCapture_ = std::move(callback);
+}
+
+Image OffscreenRenderer::DrawNow() {
+    if (!Ensure())
+        return {};
+    impl_->drawer->Draw();
+    Image image = impl_->drawer->ReadPixels();
+    SDL_RenderPresent(impl_->renderer);
+    return image;
+}
+
+bool OffscreenRenderer::WritePngNow(const std::string& path) {
+    if (!Ensure())
+        return false;
+    impl_->drawer->Draw();
+    const bool ok = impl_->drawer->WritePng(path);
+    SDL_RenderPresent(impl_->renderer);
+    return ok;
+}
+
+} // namespace engine

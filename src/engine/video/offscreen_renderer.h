@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// Renders frames into an off-screen software surface the size of the engine's screen: screenshots and
+// pictures without a display (works with SDL_VIDEODRIVER=dummy, or no video driver at all).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+/// Attach with Engine::SetRenderer. By default it draws only in frames that have a capture pending, so a
+/// long headless run pays nothing for pictures it never takes; SetRenderEveryFrame(true) draws always.
+/// The surface follows the engine's screen size.
+class OffscreenRenderer : public FrameRenderer {
+public:
+    explicit OffscreenRenderer(Engine& engine);
+    ~OffscreenRenderer() override;
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    void Render() override;
+    /// The PNG is written at the end of the next frame's render phase. False for an empty path;
+    /// failures are logged and reported to the capture callback.
+    bool CaptureScreenshot(const std::string& path) override;
+    /// Called after each capture with its path and whether the file was written.
+    void SetCaptureCallback(std::function<void(const std::string& path, bool ok)> callback);
+    void SetRenderEveryFrame(bool on) { everyFrame_ = on; }
+
+    /// Draws the current scenes now (outside the frame loop) and returns the picture; empty on failure.
+    Image DrawNow();
+    /// Draws the current scenes now and writes them to `path`; false (logged) on failure.
+    bool WritePngNow(const std::string& path);
+
+private:
+    struct Impl;
+    bool Ensure();
+
+    Engine& engine_;
+    std::unique_ptr<Impl> impl_;
+    std::function<void(const std::string&, bool)> onCapture_;
+    std::vector<std::string> pending_;
+    bool everyFrame_ = false;
+    bool failed_ = false; // logged once
+};
+
+} // namespace engine

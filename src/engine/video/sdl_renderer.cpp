@@ -1,0 +1,546 @@
+// SPDX-License-Identifier: MIT
+// Depends on SDL2 (SDL_RenderGeometry, 2.0.18 or later) and SDL2_ttf; PNGs go through PngFile.
+// Everything is a quad: turned, scaled and mirrored ones go through SDL_RenderCopyEx, skewed ones
+// (non-uniform scales under a rotation) through triangles. Tiled raw images are split into one quad per
+// tile, as SDL does not repeat textures.
+#include "engine/video/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/render/particle_system.h"
+#include "engine/video/png_file.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/video/sdl_text_cache.h"
+#include "engine/video/sdl_texture_cache.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_raw_image.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_text.h"
+#include "engine/render/world_text.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Channel(float v) {
+    return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+SDL_Color ToSdl(Color c, float alpha = 1) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
+}
+
+int AlignIndex(TextAlign a) {
+    return a == TextAlign::LEFT ? 0 : a == TextAlign::CENTER ? 1 : 2;
+}
+
+// The world pose of an object as a 2D map (exact through nested rotations and scales).
+Affine2 WorldAffine(const Transform& t) {
+    const Vec3 o = t.TransformPoint({0, 0, 0});
+    const Vec3 x = t.TransformPoint({1, 0, 0}) - o;
+    const Vec3 y = t.TransformPoint({0, 1, 0}) - o;
+    return {x.x, x.y, y.x, y.y, o.x, o.y};
+}
+
+float LinearScale(const Affine2& m) {
+    return std::sqrt(std::fabs(m.Determinant()));
+}
+
+struct DrawItem {
+    int order;
+    int kind; // 0 sprite, 1 particles, 2 world text
+    size_t sequence;
+    Component* component;
+};
+
+} // namespace
+
+struct SdlRenderer::Impl : public UiVisitor {
+    Impl(Engine& e, SDL_Renderer* r)
+        : engine(e), renderer(r), textures(r, e.resources(), e.log()), texts(r, e.log()) {
+        SDL_RendererInfo info{};
+        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+
+    void Draw();
+    void DrawWorld(const Camera& camera);
+    void DrawSprite(const SpriteRenderer& sprite, const Affine2& worldToScreen);
+    void DrawParticles(const ParticleSystem& particles, const Affine2& worldToScreen, float pixelsPerUnit);
+    void DrawWorldText(const WorldText& text, const Affine2& worldToScreen, float pixelsPerUnit);
+    void Visit(const UiNode& node, UiGraphic& graphic) override;
+    void DrawRawImage(const UiNode& node, const UiRawImage& image, SDL_Color color);
+    /// One quad: `rect` in a y-up local space mapped by `toScreen`; (u0, v0) is the texture's
+    /// coordinate at the rect's top-left corner, (u1, v1) at its bottom-right.
+    void Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0, float v0, float u1,
+              float v1, SDL_Color color);
+    void SetClip(bool clipped, const UiRect& clip);
+    void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+    Image ReadPixels();
+    bool WritePng(const std::string& path);
+
+    Engine& engine;
+    SDL_Renderer* renderer;
+    SdlTextureCache textures;
+    SdlTextCache texts;
+    std::vector<DrawItem> items;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<std::string> captures;
+    CaptureCallback onCapture;
+    bool software = false;
+    bool clipOn = false;
+    SDL_Rect clipRect{};
+    uint64_t frames = 0;
+};
+
+SdlRenderer::SdlRenderer(Engine& engine, SDL_Renderer* renderer)
+    : impl_(std::make_unique<Impl>(engine, renderer)) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::Render() {
+    Draw();
+    // Captures read the frame just drawn, before presenting leaves the back buffer undefined.
+    if (!impl_->captures.empty()) {
+        std::vector<std::string> paths;
+        paths.swap(impl_->captures);
+        for (const std::string& path : paths) {
+            const bool ok = impl_->WritePng(path);
+            if (impl_->onCapture)
+                impl_->onCapture(path, ok);
+        }
+    }
+    SDL_RenderPresent(impl_->renderer);
+}
+
+void SdlRenderer::Draw() {
+    impl_->Draw();
+}
+
+bool SdlRenderer::CaptureScreenshot(const std::string& path) {
+    if (path.empty()) {
+        impl_->engine.log().Write(LogLevel::WARNING, "Screenshot refused: empty path");
+        return false;
+    }
+    impl_->captures.push_back(path);
+    return true;
+}
+
+void SdlRenderer::SetCaptureCallback(CaptureCallback callback) {
+    impl_->onCapture = std::move(callback);
+}
+
+bool SdlRenderer::WritePng(const std::string& path) {
+    return impl_->WritePng(path);
+}
+
+void SdlRenderer::InvalidateTextures() {
+    impl_->textures.Invalidate();
+    impl_->texts.Invalidate();
+}
+
+Image SdlRenderer::ReadPixels() {
+    return impl_->ReadPixels();
+}
+
+// ---- frame ----
+
+void SdlRenderer::Impl::Draw() {
+    ++frames;
+    SetClip(false, {});
+    Camera* camera = Camera::main();
+    const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderClear(renderer);
+    if (camera)
+        DrawWorld(*camera);
+
+    UiSystem& ui = engine.ui();
+    ui.UpdateLayout();
+    ui.Traverse(*this);
+    SetClip(false, {});
+
+    texts.EndFrame();
+    if (frames % 600 == 0)
+        textures.Sweep();
+}
+
+void SdlRenderer::Impl::SetClip(bool clipped, const UiRect& clip) {
+    if (!clipped) {
+        if (clipOn)
+            SDL_RenderSetClipRect(renderer, nullptr);
+        clipOn = false;
+        return;
+    }
+    const int x0 = int(std::floor(clip.x)), y0 = int(std::floor(clip.y));
+    const SDL_Rect r{x0, y0, std::max(0, int(std::ceil(clip.xMax())) - x0),
+                     std::max(0, int(std::ceil(clip.yMax())) - y0)};
+    if (clipOn && r.x == clipRect.x && r.y == clipRect.y && r.w == clipRect.w && r.h == clipRect.h)
+        return;
+    SDL_RenderSetClipRect(renderer, &r);
+    clipOn = true;
+    clipRect = r;
+}
+
+void SdlRenderer::Impl::CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    // Cut the copy down to the part on screen first: SDL's software renderer scales a copy that
+    // reaches past the screen's edge into a temporary surface of its whole size, every frame (a long
+    // ground strip or a tall pole meant megabytes cleared and freed per frame).
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
+    const float x1 = std::min(dst.x + dst.w, float(ow)), y1 = std::min(dst.y + dst.h, float(oh));
+    if (x1 <= x0 || y1 <= y0) return;
+    if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
+        SDL_RenderCopyF(renderer, texture, &src, &dst);
+        return;
+    }
+    const float kx = float(src.w) / dst.w, ky = float(src.h) / dst.h;
+    // Whole source pixels that cover the visible part, and the screen rect they map to exactly.
+    const int sx0 = src.x + int(std::floor((x0 - dst.x) * kx)), sy0 = src.y + int(std::floor((y0 - dst.y) * ky));
+    const int sx1 = src.x + int(std::ceil((x1 - dst.x) * kx)), sy1 = src.y + int(std::ceil((y1 - dst.y) * ky));
+    const SDL_Rect part{sx0, sy0, std::max(1, std::min(sx1, src.x + src.w) - sx0),
+                        std::max(1, std::min(sy1, src.y + src.h) - sy0)};
+    const SDL_FRect to{dst.x + float(part.x - src.x) / kx, dst.y + float(part.y - src.y) / ky, float(part.w) / kx,
+                       float(part.h) / ky};
+    SDL_RenderCopyF(renderer, texture, &part, &to);
+}
+
+void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0,
+                             float v0, float u1, float v1, SDL_Color color) {
+    const Vec2 tl = toScreen.Apply({rect.x, rect.yMax()});
+    const Vec2 ex = toScreen.ApplyLinear({rect.width, 0});   // along the texture's u
+    const Vec2 ey = toScreen.ApplyLinear({0, -rect.height}); // along the texture's v (down the picture)
+    const float w = ex.magnitude(), h = ey.magnitude();
+    if (w < 1e-3f || h < 1e-3f)
+        return;
+    const float cross = ex.x * ey.y - ex.y * ey.x;
+    const bool orthogonal = std::fabs(ex.x * ey.x + ex.y * ey.y) <= 1e-3f * w * h;
+
+    const bool mirrored = cross < 0;
+    const double angle = std::atan2(mirrored ? -ex.y : ex.y, mirrored ? -ex.x : ex.x) * double(kRad2Deg);
+    const bool upright = std::fabs(angle) < 1e-3;
+    // The software renderer turns a texture by rotating a copy of all of it first; its triangles only
+    // touch the pixels drawn, which is several times faster for turned sprites.
+    if (orthogonal && u0 <= u1 && v0 <= v1 && (upright || !software)) {
+        // Upright, turned, scaled or mirrored: SDL's own copy.
+        const Vec2 c = tl + (ex + ey) * 0.5f;
+        const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        if (!texture) {
+            if (upright) {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+                SDL_RenderFillRectF(renderer, &dst);
+                return;
+            }
+        } else {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            const int sx = int(std::lround(u0 * float(tw))), sy = int(std::lround(v0 * float(th)));
+            const SDL_Rect src{sx, sy, std::max(1, int(std::lround(u1 * float(tw))) - sx),
+                               std::max(1, int(std::lround(v1 * float(th))) - sy)};
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            // An opaque picture drawn at full alpha needs no blending: a plain copy is much cheaper.
+            SDL_SetTextureBlendMode(texture, color.a == 255 && textures.IsOpaque(texture) ? SDL_BLENDMODE_NONE
+                                                                                       : SDL_BLENDMODE_BLEND);
+            if (upright && !mirrored)
+                CopyClipped(texture, src, dst);
+            else
+                SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr,
+                                  mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            return;
+        }
+    }
+
+    // Skewed (a non-uniform scale under a rotation), a turned plain rect, or turned on the software
+    // renderer: triangles. SDL 2.26's software triangle filler overflows on large textured triangles, so
+    // it gets them in small pieces.
+    const int n = software ? std::clamp(int(std::ceil(std::max(w, h) / 64)), 1, 32) : 1;
+    vertices.clear();
+    indices.clear();
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const float fx = float(i) / float(n), fy = float(j) / float(n);
+            const Vec2 p = tl + ex * fx + ey * fy;
+            vertices.push_back({{p.x, p.y}, color, {u0 + (u1 - u0) * fx, v0 + (v1 - v0) * fy}});
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int k = j * (n + 1) + i;
+            for (int d : {0, 1, n + 2, 0, n + 2, n + 1})
+                indices.push_back(k + d);
+        }
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
+}
+
+// ---- world ----
+
+void SdlRenderer::Impl::DrawWorld(const Camera& camera) {
+    items.clear();
+    size_t sequence = 0;
+    SceneManager& scenes = engine.scenes();
+    for (Scene* scene : {&scenes.activeScene(), &scenes.persistentScene()}) {
+        for (const auto& holder : scene->objects()) {
+            const SceneObject& o = *holder;
+            ++sequence;
+            if (o.isDestroyed() || !o.activeInHierarchy())
+                continue;
+            for (const auto& c : o.components()) {
+                Component* comp = c.get();
+                if (comp->isDestroyed() || !comp->enabled())
+                    continue;
+                if (auto* s = dynamic_cast<SpriteRenderer*>(comp)) {
+                    if (!s->sprite().empty())
+                        items.push_back({s->sortingOrder(), 0, sequence, comp});
+                } else if (auto* p = dynamic_cast<ParticleSystem*>(comp)) {
+                    if (!p->particles().empty())
+                        items.push_back({p->sortingOrder(), 1, sequence, comp});
+                } else if (auto* t = dynamic_cast<WorldText*>(comp)) {
+                    if (!t->text().empty())
+                        items.push_back({t->sortingOrder(), 2, sequence, comp});
+                }
+            }
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.order != b.order)
+            return a.order < b.order;
+        if (a.kind != b.kind)
+            return a.kind < b.kind;
+        return a.sequence < b.sequence;
+    });
+    const int w = engine.screenWidth(), h = engine.screenHeight();
+    const Affine2 worldToScreen = camera.WorldToScreen(w, h);
+    const float k = camera.PixelsPerUnit(h);
+    for (const DrawItem& item : items) {
+        switch (item.kind) {
+        case 0:
+            DrawSprite(*static_cast<SpriteRenderer*>(item.component), worldToScreen);
+            break;
+        case 1:
+            DrawParticles(*static_cast<ParticleSystem*>(item.component), worldToScreen, k);
+            break;
+        default:
+            DrawWorldText(*static_cast<WorldText*>(item.component), worldToScreen, k);
+            break;
+        }
+    }
+}
+
+void SdlRenderer::Impl::DrawSprite(const SpriteRenderer& sprite, const Affine2& worldToScreen) {
+    const Color c = sprite.color();
+    if (c.a <= 0)
+        return;
+    const Affine2 toScreen = worldToScreen * WorldAffine(sprite.transform());
+    const SdlTextureCache::Sprite& native = textures.Describe(sprite.sprite());
+    // Screen pixels per recipe pixel: rasterise near that, so sprites stay sharp at any zoom.
+    const float scale = LinearScale(toScreen) / std::max(native.pixelsPerUnit, 1e-3f);
+    const SdlTextureCache::Sprite& tex = textures.Get(sprite.sprite(), scale);
+    if (!tex.texture)
+        return;
+    // Size and pivot in world units from the native size, so every raster scale lands in the same place.
+    const float wu = float(native.width) / native.pixelsPerUnit,
+                hu = float(native.height) / native.pixelsPerUnit;
+    const UiRect rect{-native.pivot.x * wu, -(1 - native.pivot.y) * hu, wu, hu};
+    Quad(tex.texture, toScreen, rect, 0, 0, 1, 1, ToSdl(c));
+}
+
+void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine2& worldToScreen, float k) {
+    SDL_Texture* disc = textures.Disc();
+    if (!disc)
+        return;
+    vertices.clear();
+    indices.clear();
+    for (const ParticleSystem::Particle& p : system.particles()) {
+        const Vec2 c = worldToScreen.Apply(p.position);
+        const float r = p.size * 0.5f * k;
+        const SDL_Color col = ToSdl(p.color);
+        const int base = int(vertices.size());
+        vertices.push_back({{c.x - r, c.y - r}, col, {0, 0}});
+        vertices.push_back({{c.x + r, c.y - r}, col, {1, 0}});
+        vertices.push_back({{c.x + r, c.y + r}, col, {1, 1}});
+        vertices.push_back({{c.x - r, c.y + r}, col, {0, 1}});
+        for (int i : {0, 1, 2, 0, 2, 3})
+            indices.push_back(base + i);
+    }
+    SDL_SetTextureColorMod(disc, 255, 255, 255);
+    SDL_SetTextureAlphaMod(disc, 255);
+    SDL_RenderGeometry(renderer, disc, vertices.data(), int(vertices.size()), indices.data(),
+                       int(indices.size()));
+}
+
+void SdlRenderer::Impl::DrawWorldText(const WorldText& text, const Affine2& worldToScreen, float k) {
+    const Color c = text.color();
+    if (c.a <= 0 || text.size() <= 0)
+        return;
+    // Rendered at the camera's zoom only: a scale tween then stretches the texture instead of
+    // rendering the text again every frame.
+    const int px = std::max(1, int(std::lround(text.size() * k)));
+    const SdlTextCache::Label& label =
+        texts.Get(text.text(), px, text.bold(), 0, AlignIndex(text.alignment()));
+    if (!label.texture)
+        return;
+    const float unitsPerPixel = text.size() / float(px);
+    const float w = float(label.width) * unitsPerPixel, h = float(label.height) * unitsPerPixel;
+    const float x = text.alignment() == TextAlign::LEFT     ? 0
+                    : text.alignment() == TextAlign::CENTER ? -w * 0.5f
+                                                            : -w;
+    Quad(label.texture, worldToScreen * WorldAffine(text.transform()), {x, -h * 0.5f, w, h}, 0, 0, 1, 1,
+         ToSdl(c));
+}
+
+// ---- UI ----
+
+void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
+    const Color drawn = graphic.drawColor();
+    const float alpha = drawn.a * node.alpha;
+    if (alpha <= 0.002f)
+        return;
+    const SDL_Color color = ToSdl(drawn, node.alpha);
+    const UiRect rect = node.frame.rect();
+    SetClip(node.clipped, node.clip);
+
+    if (auto* text = dynamic_cast<UiText*>(&graphic)) {
+        const float s = node.canvasScale;
+        const int px = std::max(1, int(std::lround(float(text->fontSize()) * s)));
+        // Without a RectTransform the default rect is no real width: such labels break only at '\n'.
+        const bool sized = text->object().GetComponent<RectTransform>() != nullptr;
+        const int wrap = text->wrap() && sized ? std::max(1, int(std::lround(rect.width * s))) : 0;
+        const SdlTextCache::Label& label =
+            texts.Get(text->text(), px, text->bold(), wrap, AlignIndex(text->alignment()));
+        if (!label.texture)
+            return;
+        const float w = float(label.width) / s, h = float(label.height) / s;
+        const TextAlign a = text->alignment();
+        const float x = a == TextAlign::LEFT     ? rect.x
+                        : a == TextAlign::CENTER ? rect.center().x - w * 0.5f
+                                                 : rect.xMax() - w;
+        const TextVerticalAlign va = text->verticalAlignment();
+        const float y = va == TextVerticalAlign::TOP      ? rect.yMax() - h
+                        : va == TextVerticalAlign::MIDDLE ? rect.center().y - h * 0.5f
+                                                          : rect.y;
+        Quad(label.texture, node.toScreen, {x, y, w, h}, 0, 0, 1, 1, color);
+        return;
+    }
+    if (auto* image = dynamic_cast<UiImage*>(&graphic)) {
+        if (image->sprite().empty()) {
+            Quad(nullptr, node.toScreen, rect, 0, 0, 1, 1, color);
+            return;
+        }
+        const SdlTextureCache::Sprite& native = textures.Describe(image->sprite());
+        UiRect target = rect;
+        if (image->preserveAspect() && native.width > 0 && native.height > 0) {
+            const float aspect = float(native.width) / float(native.height);
+            if (rect.width / std::max(rect.height, 1e-6f) > aspect) {
+                target.width = rect.height * aspect;
+                target.x = rect.center().x - target.width * 0.5f;
+            } else {
+                target.height = rect.width / aspect;
+                target.y = rect.center().y - target.height * 0.5f;
+            }
+        }
+        const float onScreen = target.width * LinearScale(node.toScreen);
+        const SdlTextureCache::Sprite& tex =
+            textures.Get(image->sprite(), onScreen / float(std::max(native.width, 1)));
+        if (tex.texture)
+            Quad(tex.texture, node.toScreen, target, 0, 0, 1, 1, color);
+        return;
+    }
+    if (auto* raw = dynamic_cast<UiRawImage*>(&graphic))
+        DrawRawImage(node, *raw, color);
+}
+
+void SdlRenderer::Impl::DrawRawImage(const UiNode& node, const UiRawImage& raw, SDL_Color color) {
+    const UiRect rect = node.frame.rect();
+    SDL_Texture* texture = nullptr;
+    if (raw.image()) {
+        texture = textures.ForImage(raw.image(), raw.version());
+    } else if (!raw.texture().empty()) {
+        const SdlTextureCache::Sprite& native = textures.Describe(raw.texture());
+        const float onScreen = rect.width * LinearScale(node.toScreen);
+        texture = textures.Get(raw.texture(), onScreen / float(std::max(native.width, 1))).texture;
+    }
+    if (!texture) {
+        Quad(nullptr, node.toScreen, rect, 0, 0, 1, 1, color);
+        return;
+    }
+    const UvRect uv = raw.uvRect();
+    if (std::fabs(uv.width) < 1e-6f || std::fabs(uv.height) < 1e-6f)
+        return;
+    const float ux0 = std::min(uv.x, uv.x + uv.width), ux1 = std::max(uv.x, uv.x + uv.width);
+    const float uy0 = std::min(uv.y, uv.y + uv.height), uy1 = std::max(uv.y, uv.y + uv.height);
+    const int i0 = int(std::floor(ux0)), i1 = int(std::ceil(ux1)), j0 = int(std::floor(uy0)),
+              j1 = int(std::ceil(uy1));
+    // A runaway texture rect would mean thousands of quads: draw the first tile stretched instead.
+    if ((i1 - i0) * (j1 - j0) > 256) {
+        Quad(texture, node.toScreen, rect, 0, 0, 1, 1, color);
+        return;
+    }
+    // Maps a texture coordinate of the rect to local space, honouring flipped (negative) sizes.
+    auto toLocalX = [&](float u) { return rect.x + (u - uv.x) / uv.width * rect.width; };
+    auto toLocalY = [&](float v) { return rect.y + (v - uv.y) / uv.height * rect.height; };
+    for (int j = j0; j < j1; ++j) {
+        for (int i = i0; i < i1; ++i) {
+            const float a0 = std::max(ux0, float(i)), a1 = std::min(ux1, float(i + 1));
+            const float b0 = std::max(uy0, float(j)), b1 = std::min(uy1, float(j + 1));
+            if (a1 <= a0 || b1 <= b0)
+                continue;
+            const float lx0 = toLocalX(a0), lx1 = toLocalX(a1), ly0 = toLocalY(b0), ly1 = toLocalY(b1);
+            const UiRect part{std::min(lx0, lx1), std::min(ly0, ly1), std::fabs(lx1 - lx0),
+                              std::fabs(ly1 - ly0)};
+            // Texture u at the part's left edge and v (SDL's, from the top) at its top edge.
+            const bool flipU = lx1 < lx0, flipV = ly1 < ly0;
+            const float uLeft = (flipU ? a1 : a0) - float(i), uRight = (flipU ? a0 : a1) - float(i);
+            const float vTop = 1 - ((flipV ? b0 : b1) - float(j)),
+                        vBottom = 1 - ((flipV ? b1 : b0) - float(j));
+            Quad(texture, node.toScreen, part, uLeft, vTop, uRight, vBottom, color);
+        }
+    }
+}
+
+// ---- capture ----
+
+Image SdlRenderer::Impl::ReadPixels() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        return {};
+    Image image(w, h);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.bytes().data(), w * 4) != 0)
+        return {};
+    return image;
+}
+
+bool SdlRenderer::Impl::WritePng(const std::string& path) {
+    Image image = ReadPixels();
+    if (image.empty()) {
+        engine.log().Write(LogLevel::WARNING,
+                           "Screenshot '" + path + "' failed: cannot read the frame: " + SDL_GetError());
+        return false;
+    }
+    // The frame is opaque: drop whatever alpha the target kept, so viewers show what the player saw.
+    for (size_t i = 3; i < image.bytes().size(); i += 4)
+        image.bytes()[i] = 255;
+    std::string error;
+    if (!PngFile::Write(image, path, &error)) {
+        engine.log().Write(LogLevel::WARNING, "Screenshot '" + path + "' failed: " + error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// Draws the engine's scenes with an SDL renderer: the world through the main camera, then every canvas.
+// The window and the off-screen renderer own one; game code never needs this header.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/render/image.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+/// Each frame: clears to the main camera's background colour (black without a camera); draws the world
+/// sprites, particle bursts and world texts by sorting order (sprites, then particles, then texts at equal
+/// orders, then creation order) through the main camera; lays the UI out and draws every canvas in
+/// sorting order. Textures of sprites and texts are cached; nothing is allocated per frame once they are.
+class SdlRenderer : public FrameRenderer {
+public:
+    /// `renderer` is borrowed and must outlive this object.
+    SdlRenderer(Engine& engine, SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+
+    /// Draws, performs the captures asked for, and presents.
+    void Render() override;
+    /// Draws the frame into the renderer's target without presenting.
+    void Draw();
+
+    /// Writes a PNG of the next drawn frame to `path` (through a temporary file, so a file that exists is
+    /// complete). False for an empty path; a failed write is logged as a warning and reported to the
+    /// capture callback.
+    bool CaptureScreenshot(const std::string& path) override;
+    using CaptureCallback = std::function<void(const std::string& path, bool ok)>;
+    void SetCaptureCallback(CaptureCallback callback);
+    /// Writes the renderer's current target to a PNG now; false (logged) on failure.
+    bool WritePng(const std::string& path);
+    /// The renderer's current target as an image; empty on failure.
+    Image ReadPixels();
+
+    /// The renderer lost its textures (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET): rebuild them.
+    void InvalidateTextures();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace engine

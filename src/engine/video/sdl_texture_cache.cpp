@@ -1,0 +1,222 @@
+// SPDX-License-Identifier: MIT
+// Depends on SDL2 and SDL2_image (PNG loading). Textures are created for one renderer and die with it.
+#include "engine/video/sdl_texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/render/image.h"
+#include "engine/core/logger.h"
+#include "engine/resources/resource_store.h"
+#include "engine/render/sprite_recipe.h"
+
+namespace engine {
+
+namespace {
+
+int ScaleIndex(float scale) {
+    if (!(scale > 0) || !std::isfinite(scale))
+        return 3;
+    return std::clamp(int(std::lround(std::log2(scale))) + 3, 0, 7);
+}
+
+float ScaleOf(int index) {
+    return std::ldexp(1.0f, index - 3);
+}
+
+} // namespace
+
+SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, ResourceStore& resources, Logger& log)
+    : renderer_(renderer), resources_(resources), log_(log) {}
+
+SdlTextureCache::~SdlTextureCache() {
+    Invalidate();
+}
+
+void SdlTextureCache::Invalidate() {
+    // What each name resolved to stays, so a missing sprite warns only once.
+    for (auto& [name, entry] : sprites_) {
+        for (Sprite& s : entry.scaled)
+            if (s.texture)
+                SDL_DestroyTexture(s.texture), s.texture = nullptr;
+        if (entry.native.texture)
+            SDL_DestroyTexture(entry.native.texture), entry.native.texture = nullptr;
+    }
+    for (auto& [key, entry] : images_)
+        if (entry.texture)
+            SDL_DestroyTexture(entry.texture);
+    images_.clear();
+    opaque_.clear();
+    if (disc_)
+        SDL_DestroyTexture(disc_), disc_ = nullptr;
+}
+
+SDL_Texture* SdlTextureCache::Upload(const Image& image) {
+    if (image.empty())
+        return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width(), image.height());
+    if (!t) {
+        log_.Write(LogLevel::WARNING, std::string("Texture upload failed: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, image.bytes().data(), image.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    const auto& bytes = image.bytes();
+    bool opaque = true;
+    for (size_t i = 3; i < bytes.size() && opaque; i += 4) opaque = bytes[i] == 255;
+    if (opaque) {
+        opaque_.insert(t);
+        // Opaque art is backdrops (sky, earth): smooth gradients that look the same scaled the cheap
+        // way, and the software renderer's smooth scaling of a full screen costs several milliseconds.
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    return t;
+}
+
+SdlTextureCache::Entry& SdlTextureCache::Resolve(const std::string& name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        it = sprites_.emplace(name, Entry{}).first;
+        Load(name, it->second);
+    } else if (it->second.kind != Entry::Kind::RECIPE && !it->second.native.texture) {
+        Load(name, it->second);
+    }
+    return it->second;
+}
+
+void SdlTextureCache::Load(const std::string& name, Entry& entry) {
+    // Runs on first use, and again for a PNG or placeholder whose texture was lost.
+    const bool first = !entry.loaded;
+    entry.loaded = true;
+    bool warned = false;
+    if (first) {
+        if (auto text = resources_.LoadText("art/" + name)) {
+            try {
+                auto recipe = std::make_unique<SpriteRecipe>(SpriteRecipe::Parse(*text, name));
+                entry.native = {nullptr,       recipe->width, recipe->height, recipe->pixelsPerUnit,
+                                recipe->pivot, false};
+                entry.recipe = std::move(recipe);
+                entry.kind = Entry::Kind::RECIPE;
+                return;
+            } catch (const std::exception& e) {
+                log_.Write(LogLevel::WARNING, std::string("Sprite '") + name + "' is broken (" + e.what() +
+                                                  "): drawing a placeholder");
+                warned = true;
+            }
+        }
+    }
+    if (first || entry.kind == Entry::Kind::PNG) {
+        const std::string base = resources_.assetsDir() + "/" + name;
+        for (const std::string& path : {base, base + ".png"}) {
+            if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0)
+                continue;
+            SDL_Surface* loaded = IMG_Load(path.c_str());
+            if (!loaded)
+                continue;
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            if (!rgba)
+                continue;
+            SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, rgba);
+            const int w = rgba->w, h = rgba->h;
+            SDL_FreeSurface(rgba);
+            if (!t)
+                continue;
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            entry.native = {t, w, h, 100, {0.5f, 0.5f}, false};
+            entry.kind = Entry::Kind::PNG;
+            return;
+        }
+    }
+    if (first && !warned)
+        log_.Write(LogLevel::WARNING, "Sprite '" + name + "' not found: drawing a placeholder");
+    entry.kind = Entry::Kind::MISSING;
+    const Image placeholder = MakePlaceholder(64, 64);
+    entry.native = {Upload(placeholder), placeholder.width(), placeholder.height(), 100, {0.5f, 0.5f}, true};
+}
+
+const SdlTextureCache::Sprite& SdlTextureCache::Describe(const std::string& name) {
+    return Resolve(name).native;
+}
+
+const SdlTextureCache::Sprite& SdlTextureCache::Get(const std::string& name, float scale) {
+    Entry& entry = Resolve(name);
+    if (entry.kind != Entry::Kind::RECIPE)
+        return entry.native;
+    const int index = ScaleIndex(scale);
+    Sprite& slot = entry.scaled[size_t(index)];
+    if (slot.texture)
+        return slot;
+    const float s = ScaleOf(index);
+    try {
+        const Image image = Rasterize(*entry.recipe, s);
+        slot = {Upload(image),
+                image.width(),
+                image.height(),
+                entry.recipe->pixelsPerUnit * float(image.width()) / float(std::max(entry.recipe->width, 1)),
+                entry.recipe->pivot,
+                false};
+    } catch (const std::exception& e) {
+        // Too large a scale for this recipe: fall back to its native size.
+        if (index == 3) {
+            log_.Write(LogLevel::WARNING, std::string("Sprite '") + name + "' cannot be drawn: " + e.what());
+            return entry.native;
+        }
+        return Get(name, 1);
+    }
+    return slot;
+}
+
+SDL_Texture* SdlTextureCache::ForImage(const std::shared_ptr<const Image>& image, uint64_t version) {
+    if (!image)
+        return nullptr;
+    ImageEntry& entry = images_[image.get()];
+    // A new image at a freed one's address, or new pixels: upload again.
+    if (entry.texture && (entry.image.lock() != image || entry.version != version)) {
+        SDL_DestroyTexture(entry.texture);
+        entry.texture = nullptr;
+    }
+    if (!entry.texture) {
+        entry.texture = Upload(*image);
+        entry.image = image;
+        entry.version = version;
+    }
+    return entry.texture;
+}
+
+void SdlTextureCache::Sweep() {
+    for (auto it = images_.begin(); it != images_.end();) {
+        if (it->second.image.expired()) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            it = images_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlTextureCache::Disc() {
+    if (disc_)
+        return disc_;
+    constexpr int n = 64;
+    Image disc(n, n);
+    const float r = n * 0.5f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
+            const float a = std::clamp(r - d, 0.0f, 1.0f); // one pixel of anti-aliasing at the rim
+            disc.Set(x, y, {255, 255, 255, uint8_t(std::lround(a * 255))});
+        }
+    disc_ = Upload(disc);
+    return disc_;
+}
+
+} // namespace engine

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+// Backend only (included by the SDL renderer's sources): GPU textures for sprites, PNGs and pixel
+// images, built on first use and rebuilt after the renderer loses its textures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class Image;
+struct SpriteRecipe;
+class Logger;
+class ResourceStore;
+
+class SdlTextureCache {
+public:
+    /// A texture and how it maps to the world.
+    struct Sprite {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0; // texture pixels
+        float pixelsPerUnit = 100; // texture pixels per world unit
+        Vec2 pivot{0.5f, 0.5f};    // 0..1 of the size, from the top-left corner
+        bool placeholder = false;
+    };
+
+    SdlTextureCache(SDL_Renderer* renderer, ResourceStore& resources, Logger& log);
+    ~SdlTextureCache();
+    SdlTextureCache(const SdlTextureCache&) = delete;
+    SdlTextureCache& operator=(const SdlTextureCache&) = delete;
+
+    /// Size and placement of `name` before any scaling: a recipe (assets/art/<name>.json), else a PNG
+    /// (assets/<name> or assets/<name>.png), else a magenta placeholder with one warning per name.
+    const Sprite& Describe(const std::string& name);
+    /// A texture of `name` at about `scale` times its native size: recipes are rasterised at the
+    /// nearest power of two (1/8 .. 16) so they stay sharp; PNGs and placeholders have one size.
+    const Sprite& Get(const std::string& name, float scale = 1);
+    /// A texture for a pixel image; uploaded again when `version` changes.
+    SDL_Texture* ForImage(const std::shared_ptr<const Image>& image, uint64_t version);
+    /// A soft white disc (particles).
+    SDL_Texture* Disc();
+
+    /// Forgets every texture (the renderer reported its textures lost); they are rebuilt on use.
+    void Invalidate();
+    /// Drops image textures whose images are gone.
+    void Sweep();
+
+    /// Whether every pixel of the texture is opaque (it can then be copied without blending).
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) != 0; }
+
+private:
+    static constexpr int kScales = 8; // 1/8 .. 16 in powers of two
+    struct Entry {
+        enum class Kind { RECIPE, PNG, MISSING } kind = Kind::MISSING;
+        bool loaded = false;
+        std::unique_ptr<SpriteRecipe> recipe; // kept so other scales need no new parse
+        Sprite native;                        // size at scale 1; the texture itself for PNG and MISSING
+        std::array<Sprite, kScales> scaled{}; // recipes only
+    };
+    struct ImageEntry {
+        std::weak_ptr<const Image> image;
+        uint64_t version = 0;
+        SDL_Texture* texture = nullptr;
+    };
+
+    Entry& Resolve(const std::string& name);
+    void Load(const std::string& name, Entry& entry);
+    SDL_Texture* Upload(const Image& image);
+    std::unordered_set<SDL_Texture*> opaque_;
+
+    SDL_Renderer* renderer_;
+    ResourceStore& resources_;
+    Logger& log_;
+    std::unordered_map<std::string, Entry> sprites_;
+    std::unordered_map<const Image*, ImageEntry> images_;
+    SDL_Texture* disc_ = nullptr;
+};
+
+} // namespace engine

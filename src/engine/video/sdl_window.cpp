@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: MIT
+// Depends on SDL2's video and event subsystems. Without a display Open fails cleanly; with
+// SDL_VIDEODRIVER=dummy it opens an invisible window with a software renderer.
+#include "engine/video/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/video/sdl_renderer.h"
+
+namespace engine {
+
+namespace {
+// Pace to this rate when the game sets no target, so a window without vsync never spins.
+constexpr int kDefaultFrameRate = 60;
+// Frame times above this are cut (a debugger stop or a dragged window), so physics does not leap.
+constexpr double kMaxFrameSeconds = 1.0 / 3;
+} // namespace
+
+struct SdlWindow::Impl {
+    ~Impl() {
+        drawer.reset();
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (videoReady)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    bool videoReady = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderer> drawer;
+    bool vsync = false;
+    bool paused = false;
+    bool minimised = false;
+    bool mouseDown = false;
+    bool fingerDown = false;
+    SDL_FingerID finger = 0;
+    Uint64 lastCounter = 0;
+    Uint64 nextFrame = 0;
+};
+
+SdlWindow::SdlWindow(Engine& engine, WindowConfig config)
+    : engine_(engine), config_(std::move(config)), impl_(std::make_unique<Impl>()) {}
+
+SdlWindow::~SdlWindow() {
+    if (impl_->drawer && engine_.renderer() == impl_->drawer.get())
+        engine_.SetRenderer(nullptr);
+}
+
+bool SdlWindow::isOpen() const {
+    return impl_->window && impl_->drawer;
+}
+
+bool SdlWindow::Open() {
+    if (isOpen())
+        return true;
+    auto fail = [this](const char* what) {
+        engine_.log().Write(LogLevel::ERROR, std::string(what) + ": " + SDL_GetError());
+        impl_ = std::make_unique<Impl>();
+        return false;
+    };
+    // Touch arrives as finger events; the mouse events SDL synthesises from it would press twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail("Cannot start SDL video");
+    impl_->videoReady = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config_.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl_->window = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     std::max(config_.width, 1), std::max(config_.height, 1), flags);
+    if (!impl_->window)
+        return fail("Cannot open the window");
+    const Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!impl_->renderer)
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, vsync);
+    if (!impl_->renderer)
+        impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl_->renderer)
+        return fail("Cannot create a renderer");
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(impl_->renderer, &info) == 0) {
+        impl_->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        engine_.log().Write(LogLevel::INFO, std::string("Renderer: ") + (info.name ? info.name : "?") +
+                                                (impl_->vsync ? " (vsync)" : ""));
+    }
+    impl_->drawer = std::make_unique<SdlRenderer>(engine_, impl_->renderer);
+    UpdateScreenSize();
+    engine_.SetRenderer(impl_->drawer.get());
+    return true;
+}
+
+void SdlWindow::UpdateScreenSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(impl_->renderer, &w, &h) == 0 && w > 0 && h > 0)
+        engine_.SetScreenSize(w, h);
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!impl_->window)
+        return;
+    const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateScreenSize();
+}
+
+bool SdlWindow::CaptureScreenshot(const std::string& path) {
+    return impl_->drawer ? impl_->drawer->CaptureScreenshot(path) : false;
+}
+
+void SdlWindow::Pause(bool paused) {
+    if (impl_->paused == paused)
+        return;
+    impl_->paused = paused;
+    engine_.input().Push({paused ? InputEvent::Type::APP_PAUSE : InputEvent::Type::APP_RESUME});
+}
+
+void SdlWindow::PumpEvents() {
+    Input& input = engine_.input();
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    SDL_GetRendererOutputSize(impl_->renderer, &pw, &ph);
+    // Mouse positions come in window points; the game works in drawable pixels.
+    const float sx = float(pw) / float(std::max(ww, 1)), sy = float(ph) / float(std::max(wh, 1));
+    auto pointer = [&](InputEvent::Type type, float x, float y) { input.Push({type, Vec2{x, y}}); };
+    auto key = [&](bool down, Key k) {
+        input.Push({down ? InputEvent::Type::KEY_DOWN : InputEvent::Type::KEY_UP, {}, k});
+    };
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            engine_.Quit();
+            break;
+        case SDL_APP_TERMINATING:
+            Pause(true);
+            engine_.Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Pause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Pause(false);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (impl_->drawer)
+                impl_->drawer->InvalidateTextures();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESIZED:
+                UpdateScreenSize();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                impl_->minimised = true;
+                Pause(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                impl_->minimised = false;
+                Pause(false);
+                UpdateScreenSize();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                input.Push({InputEvent::Type::FOCUS_GAINED});
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input.Push({InputEvent::Type::FOCUS_LOST});
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            if (down == impl_->mouseDown || impl_->fingerDown)
+                break;
+            impl_->mouseDown = down;
+            pointer(down ? InputEvent::Type::POINTER_DOWN : InputEvent::Type::POINTER_UP,
+                    float(e.button.x) * sx, float(e.button.y) * sy);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || impl_->fingerDown)
+                break;
+            pointer(InputEvent::Type::POINTER_MOVE, float(e.motion.x) * sx, float(e.motion.y) * sy);
+            break;
+        case SDL_FINGERDOWN:
+            // One finger is the pointer; others are ignored until it lifts.
+            if (impl_->fingerDown || impl_->mouseDown)
+                break;
+            impl_->fingerDown = true;
+            impl_->finger = e.tfinger.fingerId;
+            pointer(InputEvent::Type::POINTER_DOWN, e.tfinger.x * float(pw), e.tfinger.y * float(ph));
+            break;
+        case SDL_FINGERMOTION:
+            if (!impl_->fingerDown || e.tfinger.fingerId != impl_->finger)
+                break;
+            pointer(InputEvent::Type::POINTER_MOVE, e.tfinger.x * float(pw), e.tfinger.y * float(ph));
+            break;
+        case SDL_FINGERUP:
+            if (!impl_->fingerDown || e.tfinger.fingerId != impl_->finger)
+                break;
+            impl_->fingerDown = false;
+            pointer(InputEvent::Type::POINTER_UP, e.tfinger.x * float(pw), e.tfinger.y * float(ph));
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            if (e.key.repeat)
+                break;
+            switch (e.key.keysym.sym) {
+            case SDLK_SPACE:
+                key(down, Key::SPACE);
+                break;
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                key(down, Key::BACK);
+                break;
+            case SDLK_F11:
+                if (down)
+                    ToggleFullscreen();
+                key(down, Key::FULLSCREEN);
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void SdlWindow::Pace() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const int target = engine_.time().targetFrameRate();
+    // With vsync and no target the display paces us, except when minimised (nothing is presented).
+    if (target <= 0 && impl_->vsync && !impl_->minimised) {
+        impl_->nextFrame = 0;
+        return;
+    }
+    const Uint64 period = freq / Uint64(target > 0 ? target : kDefaultFrameRate);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (impl_->nextFrame == 0 || now > impl_->nextFrame + period)
+        impl_->nextFrame = now; // fell behind: restart
+    impl_->nextFrame += period;
+    if (impl_->nextFrame > now) {
+        const Uint64 ms = (impl_->nextFrame - now) * 1000 / freq;
+        if (ms > 0)
+            SDL_Delay(Uint32(ms));
+    }
+}
+
+bool SdlWindow::Step() {
+    if (!isOpen())
+        return false;
+    PumpEvents();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    double dt =
+        impl_->lastCounter ? double(now - impl_->lastCounter) / double(SDL_GetPerformanceFrequency()) : 0.0;
+    impl_->lastCounter = now;
+    dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+    engine_.Frame(dt);
+    if (engine_.quitRequested())
+        return false;
+    Pace();
+    return true;
+}
+
+int SdlWindow::Run() {
+    if (!Open())
+        return 1;
+    while (Step()) {
+    }
+    engine_.Shutdown();
+    return 0;
+}
+
+} // namespace engine

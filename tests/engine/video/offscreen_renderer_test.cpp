@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// The off-screen software renderer: pixels of a tiny scene (sprites through the camera, a UI image) and
+// PNG captures written at the end of the frame.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/video/offscreen_renderer.h"
+#include "engine/video/png_file.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/scene/scene_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_image.h"
+#include "test_support.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// 1 x 1 world unit: left half red, right half white.
+constexpr const char* kHalves = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
+    {"type": "rect", "x": 0, "y": 0, "w": 50, "h": 100, "fill": "#ff0000"},
+    {"type": "rect", "x": 50, "y": 0, "w": 50, "h": 100, "fill": "#ffffff"}]})";
+// 2 x 0.5 world units of green.
+constexpr const char* kBar = R"({"size": [200, 50], "pixelsPerUnit": 100, "shapes": [
+    {"type": "rect", "x": 0, "y": 0, "w": 200, "h": 50, "fill": "#00ff00"}]})";
+
+class OffscreenRendererTest : public ::testing::Test {
+protected:
+    OffscreenRendererTest() {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        engine.resources().RegisterText("art/halves", kHalves);
+        engine.resources().RegisterText("art/bar", kBar);
+        // 100 x 200 pixels showing 2 world units of height: 100 pixels per unit, origin at the centre.
+        auto& cam = engine.scenes().CreateObject("Camera").AddComponent<Camera>();
+        cam.SetOrthographicSize(1);
+        cam.SetBackgroundColor({0, 0, 1, 1});
+        cam.object().SetTag("MainCamera");
+    }
+    ~OffscreenRendererTest() override {
+        if (!dir.empty())
+            fs::remove_all(dir);
+    }
+    SpriteRenderer& Sprite(const std::string& name, Vec3 at) {
+        auto& s = engine.scenes().CreateObject(name).AddComponent<SpriteRenderer>();
+        s.SetSprite(name);
+        s.transform().SetLocalPosition(at);
+        return s;
+    }
+    std::string TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "tb_render_XXXXXX").string();
+        if (mkdtemp(tmpl.data()))
+            dir = tmpl;
+        return dir;
+    }
+    static Rgba8 Opaque(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b, 255}; }
+
+    Engine engine{[] {
+        auto c = testing_support::QuietConfig();
+        c.screenWidth = 100;
+        c.screenHeight = 200;
+        return c;
+    }()};
+    OffscreenRenderer renderer{engine};
+    std::string dir;
+};
+
+TEST_F(OffscreenRendererTest, FrameHasScreenSizeAndShowsSpritesMirroredAndTurned) {
+    auto& top = Sprite("halves", {0, 0.5f, 0});     // centre (50, 50)
+    auto& bottom = Sprite("halves", {0, -0.5f, 0}); // centre (50, 150)
+    bottom.transform().SetLocalScale({-1, 1, 1});
+    Image frame = renderer.DrawNow();
+    ASSERT_EQ(frame.width(), 100);
+    ASSERT_EQ(frame.height(), 200);
+    EXPECT_EQ(frame.At(30, 50), Opaque(255, 0, 0)) << "red on the left";
+    EXPECT_EQ(frame.At(70, 50), Opaque(255, 255, 255)) << "white on the right";
+    EXPECT_EQ(frame.At(30, 150), Opaque(255, 255, 255)) << "mirrored: white on the left";
+    EXPECT_EQ(frame.At(70, 150), Opaque(255, 0, 0)) << "mirrored: red on the right";
+
+    top.object().SetActive(false);
+    bottom.object().SetActive(false);
+    Sprite("bar", {0, 0, 0}).transform().SetLocalEulerZ(90); // 2 x 0.5 units stood upright: 50 x 200 px
+    frame = renderer.DrawNow();
+    EXPECT_EQ(frame.At(5, 5), Opaque(0, 0, 255)) << "background";
+    EXPECT_EQ(frame.At(50, 3), Opaque(0, 255, 0)) << "the turned bar reaches the top";
+    EXPECT_EQ(frame.At(50, 196), Opaque(0, 255, 0)) << "and the bottom";
+    EXPECT_EQ(frame.At(15, 100), Opaque(0, 0, 255)) << "but not the sides";
+
+    // Turned 45 degrees under a parent stretched along x: a skewed quad, leaning to the right.
+    SceneObject& stretched = engine.scenes().CreateObject("Stretched");
+    stretched.transform().SetLocalScale({2, 1, 1});
+    SceneObject& skew = engine.scenes().CreateObject("Skewed", &stretched);
+    skew.transform().SetLocalEulerZ(45);
+    skew.AddComponent<SpriteRenderer>().SetSprite("bar");
+    engine.scenes().Find("bar")->SetActive(false);
+    frame = renderer.DrawNow();
+    EXPECT_EQ(frame.At(50, 100), Opaque(0, 255, 0)) << "centre";
+    EXPECT_EQ(frame.At(90, 70), Opaque(0, 255, 0)) << "up and right, along the bar";
+    EXPECT_EQ(frame.At(10, 70), Opaque(0, 0, 255)) << "up and left, off it";
+    EXPECT_EQ(frame.At(50, 20), Opaque(0, 0, 255)) << "straight up, off it";
+}
+
+TEST_F(OffscreenRendererTest, UiImageDrawsOverTheWorldAtItsAnchor) {
+    Sprite("halves", {0, 0.5f, 0});
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& corner = engine.scenes().CreateObject("Corner", &canvas);
+    auto& rt = corner.AddComponent<RectTransform>();
+    // Top-left corner, a quarter of the canvas wide: 25 x 25 pixels on this screen.
+    rt.SetAnchors({0, 1}, {0, 1});
+    rt.SetPivot({0, 1});
+    rt.SetSizeDelta({180, 180});
+    corner.AddComponent<UiImage>().SetColor({1, 1, 0, 1});
+
+    const Image frame = renderer.DrawNow();
+    EXPECT_EQ(frame.At(5, 5), Opaque(255, 255, 0));
+    EXPECT_EQ(frame.At(30, 30), Opaque(255, 0, 0)) << "the sprite outside the image";
+}
+
+TEST_F(OffscreenRendererTest, MissingSpriteDrawsPlaceholderAndWarnsOnce) {
+    Sprite("no_such_sprite", {0, 0, 0});
+    renderer.DrawNow();
+    const Image frame = renderer.DrawNow();
+    EXPECT_NE(frame.At(50, 100), Opaque(0, 0, 255));
+    int warnings = 0;
+    for (const auto& e : engine.log().entries())
+        if (e.text.find("no_such_sprite") != std::string::npos)
+            ++warnings;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(OffscreenRendererTest, CaptureWritesPngAtTheEndOfTheFrame) {
+    Sprite("halves", {0, 0, 0});
+    const std::string path = TempDir() + "/shot.png";
+    engine.SetRenderer(&renderer);
+    std::vector<bool> results;
+    renderer.SetCaptureCallback([&](const std::string&, bool ok) { results.push_back(ok); });
+
+    ASSERT_TRUE(engine.renderer()->CaptureScreenshot(path));
+    EXPECT_FALSE(fs::exists(path)) << "written by the frame, not the call";
+    engine.Frame(1.0 / 60);
+    ASSERT_EQ(results, std::vector<bool>{true});
+
+    std::string error;
+    const Image png = PngFile::Read(path, &error);
+    ASSERT_FALSE(png.empty()) << error;
+    EXPECT_EQ(png.width(), 100);
+    EXPECT_EQ(png.height(), 200);
+    EXPECT_EQ(png.At(5, 5), Opaque(0, 0, 255));
+    EXPECT_EQ(png.At(30, 100), Opaque(255, 0, 0));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(OffscreenRendererTest, CaptureToUnwritablePathFailsCleanly) {
+    engine.SetRenderer(&renderer);
+    std::vector<bool> results;
+    renderer.SetCaptureCallback([&](const std::string&, bool ok) { results.push_back(ok); });
+    EXPECT_FALSE(renderer.CaptureScreenshot(""));
+    ASSERT_TRUE(renderer.CaptureScreenshot(TempDir() + "/missing/folder/shot.png"));
+    engine.Frame(1.0 / 60);
+    EXPECT_EQ(results, std::vector<bool>{false});
+    bool warned = false;
+    for (const auto& e : engine.log().entries())
+        warned |= e.level == LogLevel::WARNING && e.text.find("missing/folder/shot.png") != std::string::npos;
+    EXPECT_TRUE(warned);
+}
+
+} // namespace
