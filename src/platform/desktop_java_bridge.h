@@ -71,15 +71,13 @@ public:
 
     /// `urls` opens what a started intent shows; it is not owned and must outlive the bridge.
     /// `notificationClass` is the plugin's class name.
-    DesktopJavaBridge(AppInfo app, UrlOpener& urls, std::string notificationClass = kNotificationClass);
+    DesktopJavaBridge(AppInfo app, UrlOpener& urls, std::string notificationClass = kNotificationPluginClass);
     /// As above, asking `urls` for the opener each time (the platform's opener may be replaced).
     DesktopJavaBridge(AppInfo app, std::function<UrlOpener*()> urls,
-                      std::string notificationClass = kNotificationClass);
+                      std::string notificationClass = kNotificationPluginClass);
     ~DesktopJavaBridge() override;
     DesktopJavaBridge(const DesktopJavaBridge&) = delete;
     DesktopJavaBridge& operator=(const DesktopJavaBridge&) = delete;
-
-    static constexpr const char* kNotificationClass = "org.tinbounce.notify.ReminderManager";
 
     JavaObject GetClass(const std::string& className) override;
     JavaObject NewObject(const std::string& className, const std::vector<JavaValue>& args = {}) override;

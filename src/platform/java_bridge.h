@@ -19,6 +19,9 @@ class JavaBridge {
 public:
     /// The engine's player class, whose static "currentActivity" is the running activity.
     static constexpr const char* kPlayerClass = "org.tinbounce.engine.TinbouncePlayer";
+    /// The reminder plugin's manager class, with the static methods "SetNotification" and
+    /// "CancelNotification".
+    static constexpr const char* kNotificationPluginClass = "org.tinbounce.notify.ReminderManager";
 
     virtual ~JavaBridge() = default;
 

@@ -3,7 +3,10 @@
 #include "platform/platform_services.h"
 
 #include "platform/curl_http_client.h"
+#include "engine/core/logger.h"
 #include "platform/desktop_java_bridge.h"
+#include "platform/desktop_runtime_permissions.h"
+#include "platform/local_game_service.h"
 #include "platform/desktop_network_reachability.h"
 #include "platform/sdl_url_opener.h"
 
@@ -44,9 +47,28 @@ void PlatformServices::SetUrls(std::unique_ptr<UrlOpener> urls) {
 
 void PlatformServices::SetJava(std::unique_ptr<JavaBridge> java) { java_ = std::move(java); }
 
+GameServicesClient& PlatformServices::gameServices() {
+    if (!gameServices_) {
+        // Without an engine's log (a tool), the lines go to a log of the service's own.
+        static Logger fallback;
+        gameServices_ = std::make_unique<LocalGameService>(log_ ? *log_ : fallback, app_.dataDir);
+    }
+    return *gameServices_;
+}
+
+RuntimePermissions& PlatformServices::permissions() {
+    if (!permissions_) permissions_ = std::make_unique<DesktopRuntimePermissions>();
+    return *permissions_;
+}
+
+void PlatformServices::SetGameServices(std::unique_ptr<GameServicesClient> s) { gameServices_ = std::move(s); }
+void PlatformServices::SetPermissions(std::unique_ptr<RuntimePermissions> p) { permissions_ = std::move(p); }
+
 void PlatformServices::Poll() {
     // Nothing to drive until something asked for the client.
     if (http_) http_->Poll();
+    if (gameServices_) gameServices_->Poll();
+    if (permissions_) permissions_->Poll();
 }
 
 } // namespace engine

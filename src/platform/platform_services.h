@@ -9,8 +9,11 @@
 
 namespace engine {
 
+class GameServicesClient;
 class HttpClient;
 class JavaBridge;
+class Logger;
+class RuntimePermissions;
 class NetworkReachability;
 class UrlOpener;
 
@@ -24,6 +27,10 @@ public:
     UrlOpener& urls();
     /// The Java side; on desktop the in-process model (DesktopJavaBridge) over urls().
     JavaBridge& java();
+    /// The game service; on desktop the local one (LocalGameService) in the data folder.
+    GameServicesClient& gameServices();
+    /// Runtime permissions; on desktop all are granted.
+    RuntimePermissions& permissions();
     /// Who the app is; the engine sets it from its configuration.
     const AppInfo& app() const { return app_; }
 
@@ -32,10 +39,15 @@ public:
     /// Also gives the opener the data folder as its file root, unless it has one.
     void SetUrls(std::unique_ptr<UrlOpener> urls);
     void SetJava(std::unique_ptr<JavaBridge> java);
+    void SetGameServices(std::unique_ptr<GameServicesClient> services);
+    void SetPermissions(std::unique_ptr<RuntimePermissions> permissions);
+    /// The log the desktop backends write to; the engine sets it.
+    void SetLog(Logger* log) { log_ = log; }
     /// Set before the first use of urls() or java(): they take the data folder and package id from it.
     void SetApp(AppInfo app) { app_ = std::move(app); }
 
-    /// Drives awaited requests; the engine calls it once per frame, before the routines resume.
+    /// Drives awaited requests and delivers the services' answers; the engine calls it once per frame,
+    /// before the routines resume.
     void Poll();
 
 private:
@@ -43,7 +55,10 @@ private:
     std::unique_ptr<NetworkReachability> reachability_;
     std::unique_ptr<UrlOpener> urls_;
     std::unique_ptr<JavaBridge> java_;
+    std::unique_ptr<GameServicesClient> gameServices_;
+    std::unique_ptr<RuntimePermissions> permissions_;
     AppInfo app_;
+    Logger* log_ = nullptr;
 };
 
 } // namespace engine

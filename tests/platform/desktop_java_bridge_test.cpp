@@ -107,17 +107,17 @@ INSTANTIATE_TEST_SUITE_P(
                                    "java.lang.IllegalArgumentException"},
                       ProviderCase{"Relative", "a.png", "org.tinbounce.game.provider",
                                    "java.lang.IllegalArgumentException"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DesktopJavaBridgeTest, RecordsEveryCallWithItsPlainArgumentsAndKinds) {
-    JavaObject cls = bridge.GetClass(DesktopJavaBridge::kNotificationClass);
+    JavaObject cls = bridge.GetClass(JavaBridge::kNotificationPluginClass);
     bridge.CallStatic(cls, "CancelNotification", {int32_t(1)});
     JavaObject intent = bridge.NewObject("android.content.Intent", {"act"});
     bridge.CallMethod(intent, "putExtra", {"k", int64_t(5)});
     const auto calls = bridge.TakeCalls();
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].method, "<class>");
-    EXPECT_EQ(calls[1].className, DesktopJavaBridge::kNotificationClass);
+    EXPECT_EQ(calls[1].className, JavaBridge::kNotificationPluginClass);
     EXPECT_EQ(calls[1].args, std::vector<Bridge::Arg>{int32_t(1)});
     EXPECT_EQ(calls[2].method, "<init>");
     // An int and a long are different Java types and stay apart in the record.
@@ -141,7 +141,7 @@ TEST_F(DesktopJavaBridgeTest, InstalledPackagesGiveLaunchIntentsThatStartThem) {
 }
 
 TEST_F(DesktopJavaBridgeTest, ReminderPluginKeepsPendingNotificationsByIdAndChecksTheSignature) {
-    JavaObject cls = bridge.GetClass(DesktopJavaBridge::kNotificationClass);
+    JavaObject cls = bridge.GetClass(JavaBridge::kNotificationPluginClass);
     const std::vector<JavaValue> args = {int32_t(1), int64_t(100000), "T", "X", "X", int32_t(1), int32_t(1),
                                          int32_t(1), "", "small", int32_t(0xFF4444), int32_t(0), "Act"};
     bridge.CallStatic(cls, "SetNotification", args);
@@ -214,6 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                         b.CallMethod(b.NewObject("android.content.Intent"), "setType", {"image/png"});
                     },
                     "java.lang.IllegalStateException"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -21,6 +21,7 @@ Engine::Engine(EngineConfig config)
     g_current = this;
     log_.SetEcho(config_.logEcho);
     platform_.SetApp(AppInfo{AppInfo{}.packageId, config_.dataDir});
+    platform_.SetLog(&log_);
     resources_ = std::make_unique<ResourceStore>(log_, config_.assetsDir);
     prefs_ = std::make_unique<PrefStore>(log_, config_.dataDir);
     if (!config_.dataDir.empty()) prefs_->Load();

@@ -24,7 +24,6 @@ using json = nlohmann::json;
 using Value = PrefStore::Value;
 using Values = std::map<std::string, Value>;
 
-constexpr std::string_view kMagic = "TBPREFS";
 constexpr int kVersion = 1;
 // Far beyond any real header; stops a garbage file with no newline from being scanned as one.
 constexpr size_t kMaxHeader = 64;
@@ -78,7 +77,7 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string Encode(const Values& values) {
+std::string Encode(const Values& values, const std::string& magic) {
     json ints = json::object(), floats = json::object(), strings = json::object();
     for (const auto& [key, value] : values) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -100,7 +99,7 @@ std::string Encode(const Values& values) {
     std::string text = body.dump(1, '\t', true, json::error_handler_t::strict);
     text += '\n';
     char header[kMaxHeader];
-    int n = std::snprintf(header, sizeof header, "%s %d %08x %zu\n", kMagic.data(), kVersion,
+    int n = std::snprintf(header, sizeof header, "%s %d %08x %zu\n", magic.c_str(), kVersion,
                           unsigned(Crc32(text)), text.size());
     return std::string(header, size_t(n)) + text;
 }
@@ -122,7 +121,7 @@ template <typename T> bool ParseNumber(std::string_view text, T& out, int base =
 
 // Everything that can be wrong with the file is reported as DAMAGED with a reason; nothing here throws
 // for bad input.
-FileRead Decode(std::string_view data) {
+FileRead Decode(std::string_view data, const PrefStore::Format& format) {
     if (data.empty())
         return Damaged("the file is empty");
     size_t eol = data.substr(0, kMaxHeader).find('\n');
@@ -140,8 +139,8 @@ FileRead Decode(std::string_view data) {
         field[count++] = header.substr(start, i - start);
         start = i + 1;
     }
-    if (count != 4 || field[0] != kMagic)
-        return Damaged("it is not a preferences file");
+    if (count != 4 || field[0] != format.magic)
+        return Damaged("it is not a " + format.kind + " file");
     int version = 0;
     uint32_t crc = 0;
     size_t length = 0;
@@ -200,7 +199,7 @@ FileRead Decode(std::string_view data) {
     return out;
 }
 
-FileRead ReadPrefsFile(FileOps& ops, const std::string& path) {
+FileRead ReadPrefsFile(FileOps& ops, const std::string& path, const PrefStore::Format& format) {
     std::string data;
     if (ops.ReadFile(path, data) != 0) {
         // ENOTDIR: a file sits where the folder should be, so there is no prefs file; Save reports that.
@@ -208,13 +207,13 @@ FileRead ReadPrefsFile(FileOps& ops, const std::string& path) {
             return {};
         return Damaged(std::string("it cannot be read: ") + std::strerror(errno));
     }
-    return Decode(data);
+    return Decode(data, format);
 }
 
 } // namespace
 
-PrefStore::PrefStore(Logger& log, std::string folder, std::string fileName, FileOps* ops)
-    : log_(log), folder_(std::move(folder)), ops_(ops) {
+PrefStore::PrefStore(Logger& log, std::string folder, std::string fileName, FileOps* ops, Format format)
+    : log_(log), format_(std::move(format)), folder_(std::move(folder)), ops_(ops) {
     if (!ops_) {
         ownedOps_ = std::make_unique<FileOps>();
         ops_ = ownedOps_.get();
@@ -234,7 +233,7 @@ void PrefStore::Load() {
     } catch (const std::exception& e) {
         // Only memory exhaustion should get here; a half-read store must not be mistaken for the file.
         values_.clear();
-        log_.Write(LogLevel::ERROR, "prefs: could not load " + path_ + ": " + e.what());
+        log_.Write(LogLevel::ERROR, format_.label + ": could not load " + path_ + ": " + e.what());
     }
 }
 
@@ -242,25 +241,25 @@ void PrefStore::LoadFiles() {
     values_.clear();
     dirty_ = false;
     mainIsGood_ = true;
-    FileRead main = ReadPrefsFile(*ops_, path_);
+    FileRead main = ReadPrefsFile(*ops_, path_, format_);
     if (main.status == FileRead::OK) {
         values_ = std::move(main.values);
         return;
     }
-    FileRead backup = ReadPrefsFile(*ops_, backupPath_);
+    FileRead backup = ReadPrefsFile(*ops_, backupPath_, format_);
     if (main.status == FileRead::MISSING && backup.status == FileRead::MISSING)
         return; // first start
 
     std::string what = main.status == FileRead::MISSING ? path_ + " is missing"
                                                         : path_ + " is unreadable (" + main.reason + ")";
     if (backup.status == FileRead::OK) {
-        log_.Write(LogLevel::WARNING, "prefs: " + what + "; loaded the backup " + backupPath_);
+        log_.Write(LogLevel::WARNING, format_.label + ": " + what + "; loaded the backup " + backupPath_);
         values_ = std::move(backup.values);
     } else {
         what += backup.status == FileRead::MISSING
                     ? " and there is no backup"
                     : ", and so is the backup " + backupPath_ + " (" + backup.reason + ")";
-        log_.Write(LogLevel::WARNING, "prefs: " + what + "; starting with empty preferences");
+        log_.Write(LogLevel::WARNING, format_.label + ": " + what + "; starting with empty " + format_.kind);
     }
     // Damaged files are kept for a human to look at; only a later save's rename may take the main name.
     if (main.status == FileRead::DAMAGED)
@@ -276,13 +275,13 @@ void PrefStore::SetAside(const std::string& file) {
         if (ops_->Exists(target))
             continue;
         if (ops_->Rename(file, target) == 0) {
-            log_.Write(LogLevel::WARNING, "prefs: moved the unreadable " + file + " to " + target);
+            log_.Write(LogLevel::WARNING, format_.label + ": moved the unreadable " + file + " to " + target);
             return;
         }
         why = std::strerror(errno);
         break;
     }
-    log_.Write(LogLevel::WARNING, "prefs: could not move the unreadable " + file + " aside: " + why);
+    log_.Write(LogLevel::WARNING, format_.label + ": could not move the unreadable " + file + " aside: " + why);
     if (file == path_)
         mainIsGood_ = false;
 }
@@ -290,7 +289,7 @@ void PrefStore::SetAside(const std::string& file) {
 bool PrefStore::FailSave(const char* step, const std::string& file, int err, bool removeTemp) {
     if (removeTemp)
         ops_->Unlink(tempPath_);
-    log_.Write(LogLevel::ERROR, std::string("prefs: could not save ") + path_ + ": " + step + " " + file +
+    log_.Write(LogLevel::ERROR, format_.label + ": could not save " + path_ + ": " + step + " " + file +
                                     " failed: " + std::strerror(err));
     return false;
 }
@@ -335,9 +334,9 @@ bool PrefStore::Save() {
         return true;
     std::string data;
     try {
-        data = Encode(values_);
+        data = Encode(values_, format_.magic);
     } catch (const std::exception& e) {
-        log_.Write(LogLevel::ERROR, "prefs: could not save " + path_ + ": " + e.what());
+        log_.Write(LogLevel::ERROR, format_.label + ": could not save " + path_ + ": " + e.what());
         return false;
     }
     if (ops_->MakeDirs(folder_) != 0)
@@ -405,8 +404,8 @@ bool PrefStore::Store(const std::string& key, Value value) {
     if (!IsValidUtf8(key) || (text && !IsValidUtf8(*text))) {
         // Printing the bytes themselves would only garble the log.
         log_.Write(LogLevel::ERROR,
-                   IsValidUtf8(key) ? "prefs: the value for \"" + key + "\" is not valid UTF-8; not stored"
-                                    : "prefs: a key of " + std::to_string(key.size()) +
+                   IsValidUtf8(key) ? format_.label + ": the value for \"" + key + "\" is not valid UTF-8; not stored"
+                                    : format_.label + ": a key of " + std::to_string(key.size()) +
                                           " bytes is not valid UTF-8; not stored");
         return false;
     }

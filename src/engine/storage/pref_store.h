@@ -29,10 +29,20 @@ class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;
 
+    /// What tells one kind of store file from another: the header's first word, and how log lines and
+    /// reasons name it. Another store (not preferences) in the same protocol picks its own, so one kind of
+    /// file put in the other's place reads as damaged and is set aside.
+    struct Format {
+        std::string magic = "TBPREFS";
+        std::string label = "prefs";         // log lines start "<label>: "
+        std::string kind = "preferences";    // "it is not a <kind> file"
+    };
+
     /// `folder` holds the file `fileName`, its backup and any set-aside copies; it is created on the first
     /// save. An empty `folder` keeps the store in memory only: Load and Save do nothing, and Save returns
     /// true. `ops` defaults to the POSIX calls; when given it is not owned and must outlive the store.
-    PrefStore(Logger& log, std::string folder, std::string fileName = "prefs.json", FileOps* ops = nullptr);
+    PrefStore(Logger& log, std::string folder, std::string fileName = "prefs.json", FileOps* ops = nullptr,
+              Format format = {});
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
@@ -74,6 +84,7 @@ private:
     bool WriteWhole(const std::string& path, const std::string& data, const char*& step, int& err);
 
     Logger& log_;
+    Format format_;
     std::string folder_, path_, backupPath_, tempPath_;
     std::unique_ptr<FileOps> ownedOps_;
     FileOps* ops_;

@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: MIT
+// The local game service: boards and achievements in a crash-safe file of the data folder.
+//
+// Depends on: the preference store's file protocol, the system clock for the dates shown. Cannot: share
+// scores with other players, or show anything without the game's screens.
+#include "platform/local_game_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/logger.h"
+
+namespace engine {
+
+namespace {
+
+PrefStore::Format ServiceFormat() { return {"TBGAMES", "game service", "game-service"}; }
+
+std::string BoardKey(const std::string& id) { return "board:" + id; }
+std::string ProgressKey(const std::string& id) { return "achievement:" + id + ":progress"; }
+std::string UnlockedKey(const std::string& id) { return "achievement:" + id + ":unlocked"; }
+
+std::string LocalNow() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+// A board's stored record; a damaged one reads as empty (`ok` false).
+struct BoardRecord {
+    bool ok = true, hasBest = false;
+    int64_t best = 0;
+    std::vector<GameServiceScreens::Board::Post> posts; // oldest first
+};
+
+BoardRecord ReadBoard(const PrefStore& store, const std::string& id) {
+    BoardRecord r;
+    const std::string text = store.GetString(BoardKey(id));
+    if (text.empty()) return r;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("posts") || !j["posts"].is_array()) return BoardRecord{false, false, 0, {}};
+    if (j.contains("best") && j["best"].is_number_integer()) {
+        r.hasBest = true;
+        r.best = j["best"].get<int64_t>();
+    }
+    for (const auto& p : j["posts"]) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_string())
+            return BoardRecord{false, false, 0, {}};
+        r.posts.push_back({p[0].get<int64_t>(), p[1].get<std::string>()});
+    }
+    return r;
+}
+
+void WriteBoard(PrefStore& store, const std::string& id, const BoardRecord& r) {
+    nlohmann::json posts = nlohmann::json::array();
+    for (const auto& p : r.posts) posts.push_back({p.score, p.date});
+    nlohmann::json j = {{"posts", std::move(posts)}};
+    if (r.hasBest) j["best"] = r.best;
+    store.SetString(BoardKey(id), j.dump());
+}
+
+} // namespace
+
+LocalGameService::LocalGameService(Logger& log, std::string folder, FileOps* ops)
+    : log_(log), store_(log, std::move(folder), kFileName, ops, ServiceFormat()), now_(LocalNow) {}
+
+LocalGameService::~LocalGameService() = default;
+
+void LocalGameService::Configure(std::vector<std::string> boardIds, std::vector<AchievementDescription> achievements) {
+    boardIds_ = std::move(boardIds);
+    achievements_ = std::move(achievements);
+}
+
+void LocalGameService::Initialize() {
+    // Read once: a second initialise must not throw away posts not yet answered.
+    if (loaded_) return;
+    loaded_ = true;
+    store_.Load();
+}
+
+void LocalGameService::Later(std::function<void()> answer) {
+    if (answer) answers_.push_back(std::move(answer));
+}
+
+void LocalGameService::Poll() {
+    // Answers queued by the answers themselves wait for the next frame.
+    std::deque<std::function<void()>> due;
+    due.swap(answers_);
+    for (auto& answer : due) answer();
+}
+
+bool LocalGameService::Known(const std::vector<std::string>& ids, const std::string& id) const {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void LocalGameService::Refuse(const std::string& what, const std::string& id) {
+    log_.Write(LogLevel::WARNING, "game service: no " + what + " '" + id + "'; refused");
+}
+
+void LocalGameService::Authenticate(std::function<void(bool)> done) {
+    Initialize();
+    // The desktop's player is whoever sits at it.
+    signedIn_ = true;
+    if (debug_) log_.Write(LogLevel::INFO, "game service: signed in the local player");
+    if (done) Later([done] { done(true); });
+}
+
+void LocalGameService::LoadAchievementDescriptions(std::function<void(std::vector<AchievementDescription>)> done) {
+    if (done) Later([done, list = achievements_] { done(list); });
+}
+
+void LocalGameService::ReportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) {
+    Initialize();
+    bool ok = false;
+    if (!signedIn_) {
+        log_.Write(LogLevel::WARNING, "game service: score for '" + boardId + "' refused: nobody is signed in");
+    } else if (!Known(boardIds_, boardId)) {
+        Refuse("leaderboard", boardId);
+    } else {
+        BoardRecord r = ReadBoard(store_, boardId);
+        if (!r.ok) log_.Write(LogLevel::WARNING, "game service: board '" + boardId + "' was unreadable; started anew");
+        r.posts.push_back({score, now_()});
+        if (r.posts.size() > kRecentPosts)
+            r.posts.erase(r.posts.begin(), r.posts.end() - static_cast<std::ptrdiff_t>(kRecentPosts));
+        if (!r.hasBest || score > r.best) r.best = score;
+        r.hasBest = true;
+        WriteBoard(store_, boardId, r);
+        ok = store_.Save();
+    }
+    if (done) Later([done, ok] { done(ok); });
+}
+
+void LocalGameService::ReportProgress(const std::string& id, double percent, std::function<void(bool)> done) {
+    Initialize();
+    bool ok = false;
+    const bool known = std::any_of(achievements_.begin(), achievements_.end(),
+                                   [&](const AchievementDescription& a) { return a.id == id; });
+    if (!signedIn_) {
+        log_.Write(LogLevel::WARNING, "game service: progress of '" + id + "' refused: nobody is signed in");
+    } else if (!known) {
+        Refuse("achievement", id);
+    } else if (!std::isfinite(percent)) {
+        log_.Write(LogLevel::WARNING, "game service: progress of '" + id + "' is not a number; refused");
+    } else {
+        // Progress never goes back, and an unlock keeps its first date.
+        const float now = static_cast<float>(std::clamp(percent, 0.0, 100.0));
+        if (now > store_.GetFloat(ProgressKey(id))) store_.SetFloat(ProgressKey(id), now);
+        if (now >= 100.0f && store_.GetString(UnlockedKey(id)).empty()) store_.SetString(UnlockedKey(id), now_());
+        ok = store_.Save();
+    }
+    if (done) Later([done, ok] { done(ok); });
+}
+
+GameServiceScreens::Board LocalGameService::Board(const std::string& boardId) const {
+    GameServiceScreens::Board b;
+    b.id = boardId;
+    if (!Known(boardIds_, boardId)) return b;
+    const BoardRecord r = ReadBoard(store_, boardId);
+    b.hasBest = r.hasBest;
+    b.best = r.best;
+    b.recent.assign(r.posts.rbegin(), r.posts.rend());
+    return b;
+}
+
+std::vector<GameServiceScreens::Achievement> LocalGameService::Achievements() const {
+    std::vector<GameServiceScreens::Achievement> out;
+    for (const AchievementDescription& a : achievements_)
+        out.push_back({a.id, a.title, a.description, store_.GetFloat(ProgressKey(a.id)),
+                       store_.GetString(UnlockedKey(a.id))});
+    return out;
+}
+
+void LocalGameService::ShowLeaderboard(const std::string& boardId) {
+    Initialize();
+    if (!Known(boardIds_, boardId)) return Refuse("leaderboard", boardId);
+    if (!screens_) return log_.Write(LogLevel::WARNING, "game service: no screen to show the leaderboard on");
+    screens_->ShowBoard(Board(boardId));
+}
+
+void LocalGameService::ShowAchievements() {
+    Initialize();
+    if (!screens_) return log_.Write(LogLevel::WARNING, "game service: no screen to show the achievements on");
+    screens_->ShowAchievements(Achievements());
+}
+
+} // namespace engine
