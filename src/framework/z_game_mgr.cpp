@@ -7,6 +7,7 @@
 #include "framework/z_game_scene.h"
 #include "platform/http_client.h"
 #include "platform/network_reachability.h"
+#include "services/z_notification_mgr.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void ZGameMgr::Start() {
     ShowScene("GameScene");
     if (m_pauseObject) m_pauseObject->SetActive(false);
     ComputeOnline();
+    if (ZNotificationMgr* notifications = ZNotificationMgr::Instance()) notifications->ClearNotifications();
 }
 
 void ZGameMgr::OnDestroy() {
@@ -57,7 +59,15 @@ std::vector<int> ZGameMgr::NotificationDelays(int t) {
 }
 
 void ZGameMgr::OnApplicationPause(bool paused) {
-    if (paused) return;
+    ZNotificationMgr* notifications = ZNotificationMgr::Instance();
+    if (paused) {
+        // The reminders: one soon, then ever sparser ones.
+        const std::vector<int> delays = NotificationDelays(NOTIFICATION_TIME);
+        for (size_t i = 0; i < delays.size() && notifications; ++i)
+            notifications->AddNotification(i == 0 ? INSTANT_NOTIFICATION_MESSAGE : NOTIFICATION_MESSAGE, delays[i]);
+        return;
+    }
+    if (notifications) notifications->ClearNotifications();
     if (!m_startInterrupt) {
         engine::Tween::DelayedCall(0.01f, [] {
             if (ZGameMgr::instance) ZGameMgr::instance->FocusRoutine();

@@ -22,6 +22,9 @@
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
+#include "services/achievement_ids.h"
+#include "services/z_notification_mgr.h"
+#include "services/z_platform_center_mgr.h"
 #include "gameplay/shop_panel.h"
 
 namespace game {
@@ -62,6 +65,8 @@ void GameScene::Awake() {
     for (int i = 0; i < kBalls; ++i) WriteDefault("ballbought" + std::to_string(i), i == 0 ? 1 : 0);
     Prefs::Save();
     if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->SetEnabled(true);
+    if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->SetEnabled(true);
+    if (ZNotificationMgr* notifications = ZNotificationMgr::Instance()) notifications->SetEnabled(true);
     engine::Time::SetTimeScale(1.1f);
 }
 
@@ -69,6 +74,7 @@ void GameScene::Start() {
     m_CameraComponent = engine::Camera::main();
     WriteDefault("Level", 1);
     for (size_t i = 0; i < m_listModes.size(); ++i) WriteDefault("Attempts" + std::to_string(i), 0);
+    if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->Login();
     EconomyPrefs::Mend({kCharacters, kBalls, int(m_listPrices.size()), m_maxCoins});
     m_currentPurchaseCount = Prefs::GetInt("currentPurchaseCount");
     m_currentHits = Prefs::GetInt("Hit");
@@ -190,6 +196,7 @@ void GameScene::IncreaseAttempts() {
     m_currentAttempts += 1;
     Prefs::SetInt("attempts", m_currentAttempts);
     if (m_currentAttempts >= 11 && m_currentAttempts % 50 == 0) AddCoins(1, false);
+    if (m_currentAttempts >= 100) PostAchievement(AchievementIds::inUse().attempts100);
     if (IsCountedMode(m_currentMode)) {
         const std::string key = ModeKey("Attempts");
         const int a = Prefs::GetInt(key) + 1;
@@ -250,6 +257,12 @@ void GameScene::Score(int score) {
         m_objectParticlePerfect->SetActive(true);
         if (auto* particles = m_objectParticlePerfect->GetComponent<engine::ParticleSystem>()) particles->Play();
     }
+    // Only a score on the first kick since the scene started raises the count; any other resets it.
+    const int oneTries = m_currentAttempts == 1 ? Prefs::GetInt("achievement_onetries") + 1 : 0;
+    Prefs::SetInt("achievement_onetries", oneTries);
+    if (oneTries == 5) PostAchievement(AchievementIds::inUse().fiveFirstTry);
+    if (const std::string level = AchievementIds::inUse().ForLevel(m_currentLevel); !level.empty())
+        PostAchievement(level);
 }
 
 void GameScene::Die() {
@@ -271,6 +284,10 @@ void GameScene::Die() {
     if (ZAnalytics* analytics = ZAnalytics::Instance())
         analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode), float(m_currentLevel - m_currentScore));
     Later(1, &GameScene::SetupLevel);
+    // The mode's best level, not this try's result.
+    const LeaderboardData& mode = ZGameMgr::instance->m_listLeaderboard.at(size_t(m_currentMode));
+    if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance())
+        center->PostScore(Prefs::GetInt(mode.saveName), mode.leaderboardAndroid);
 }
 
 void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
@@ -344,6 +361,10 @@ void GameScene::BuyBird(int count) {
     Prefs::Save();
     RefreshCoinText();
     if (ShopPanel::live) ShopPanel::live->SetupScene(true, true);
+    int owned = 0;
+    for (size_t i = 0; i < m_listShopBirds.size(); ++i)
+        if (Prefs::GetInt(EconomyPrefs::CharacterKey(int(i))) == 1) ++owned;
+    if (owned >= 15) PostAchievement(AchievementIds::inUse().characters15);
 }
 
 void GameScene::BuyBall(int count) {
@@ -519,6 +540,21 @@ void GameScene::Later(float seconds, void (GameScene::*step)()) {
     engine::Tween::DelayedCall(seconds, [self = engine::ComponentRef<GameScene>(this), step] {
         if (GameScene* scene = self.get()) (scene->*step)();
     });
+}
+
+// ---------------------------------------------------------------- game service
+
+void GameScene::OpenLeaderboard() {
+    const LeaderboardData& mode = ZGameMgr::instance->m_listLeaderboard.at(size_t(m_currentMode));
+    if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->ShowLeaderboardUI(mode.leaderboardAndroid);
+}
+
+void GameScene::OpenAchievements() {
+    if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->OpenAchievements();
+}
+
+void GameScene::PostAchievement(const std::string& id) {
+    if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->PostUnlockAchievement(id);
 }
 
 void GameScene::PlaySFX(const engine::AudioClip* clip) {

@@ -162,6 +162,11 @@ public:
     /// Whether the pointer is over any UI element.
     bool IsPointerOverUIObject() const;
 
+    // ---- game service ----
+    /// Shows the leaderboard of the current mode.
+    void OpenLeaderboard();
+    void OpenAchievements();
+
     // ---- camera ----
     int GetCameraLevel() const;
     /// The camera does not follow the bottle; kept for the bottle's reset.
@@ -192,6 +197,7 @@ private:
     const std::string& ModeSaveName() const;
     std::string ModeKey(const std::string& prefix) const;
     void PlaySFX(const engine::AudioClip* clip);
+    void PostAchievement(const std::string& id);
     /// A delayed call (game time) of one of this scene's steps.
     void Later(float seconds, void (GameScene::*step)());
 };

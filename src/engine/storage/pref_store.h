@@ -13,6 +13,15 @@ namespace engine {
 class Logger;
 class FileOps;
 
+/// What tells one kind of store file from another: the header's first word, and how log lines and
+/// reasons name it. Another store (not preferences) in the same protocol picks its own, so one kind of
+/// file put in the other's place reads as damaged and is set aside.
+struct PrefStoreFormat {
+    std::string magic = "TBPREFS";
+    std::string label = "prefs";      // log lines start "<label>: "
+    std::string kind = "preferences"; // "it is not a <kind> file"
+};
+
 /// On disk the store is one header line and a JSON body:
 ///
 ///     TBPREFS 1 <crc32 of the body, 8 lowercase hex digits> <body length in bytes>\n
@@ -28,15 +37,7 @@ class FileOps;
 class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;
-
-    /// What tells one kind of store file from another: the header's first word, and how log lines and
-    /// reasons name it. Another store (not preferences) in the same protocol picks its own, so one kind of
-    /// file put in the other's place reads as damaged and is set aside.
-    struct Format {
-        std::string magic = "TBPREFS";
-        std::string label = "prefs";         // log lines start "<label>: "
-        std::string kind = "preferences";    // "it is not a <kind> file"
-    };
+    using Format = PrefStoreFormat;
 
     /// `folder` holds the file `fileName`, its backup and any set-aside copies; it is created on the first
     /// save. An empty `folder` keeps the store in memory only: Load and Save do nothing, and Save returns
