@@ -60,6 +60,8 @@ struct StepGroup {
 
 /// The driver's own steps: input, time, the saved game, the log, dumps, clicks and screenshots.
 StepGroup CoreSteps();
+/// The services' steps: `bridge` (Java calls since the last one) and `service` (the local game service).
+StepGroup ServicesSteps();
 
 /// A number of seconds that fits a frame count (finite, >= 0); empty otherwise.
 bool ParseSeconds(const std::string& text, double& seconds);

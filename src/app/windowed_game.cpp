@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "content/scenes.h"
+#include "content/services_builder.h"
 #include "engine/core/engine.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/video/sdl_window.h"
@@ -38,6 +39,8 @@ int RunWindowed(const WindowedOptions& options) {
         std::cerr << "Cannot open a window (no display?). Try: tinbounce --headless --script FILE\n";
         return 1;
     }
+    // A player's first start asks for consent before play.
+    content::ServicesOptions::showConsentWhenMissing() = true;
     if (std::string error; !content::StartGame(engine, content::kSplashScene, error)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;

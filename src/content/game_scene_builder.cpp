@@ -2,6 +2,7 @@
 #include "content/game_scene_builder.h"
 
 #include "content/content_doc.h"
+#include "content/services_builder.h"
 #include "content/shop_catalog.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -423,6 +424,7 @@ void Builder::Build() {
     playEvents.AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
     playEvents.AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });
     modeClick.AddOnClick([&gs] { gs.ChangeMode(); });
+    BuildServices(scene, gs, gameMgr);
 }
 
 } // namespace

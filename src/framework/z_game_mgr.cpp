@@ -17,6 +17,8 @@ void ZGameMgr::Awake() {
     instance = this;
     engine::Application::SetTargetFrameRate(60);
     isPause = false;
+    // The consent panel shows until the player has accepted once.
+    if (m_PrivacyPolicyScene) m_PrivacyPolicyScene->object().SetActive(!engine::Prefs::HasKey(m_PrivacyPref));
     m_startInterrupt = false;
 }
 

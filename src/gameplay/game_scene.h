@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
@@ -167,6 +168,12 @@ public:
     void OpenLeaderboard();
     void OpenAchievements();
 
+    // ---- sharing ----
+    /// The share control: asks for the storage permission when needed, then ZFollowUsMgr shares.
+    void SharePhoto();
+    /// This scene's own capture-and-share, with its own intent builder.
+    void ShareScreenshotWithText(const std::string& text);
+
     // ---- camera ----
     int GetCameraLevel() const;
     /// The camera does not follow the bottle; kept for the bottle's reset.
@@ -198,6 +205,10 @@ private:
     std::string ModeKey(const std::string& prefix) const;
     void PlaySFX(const engine::AudioClip* clip);
     void PostAchievement(const std::string& id);
+    engine::Routine ScreenshotWriteCheck();
+    void ShareScreenshotRoutine();
+    void AndroidShare(const std::string& shareText, const std::string& imagePath, const std::string& url,
+                      const std::string& subject);
     /// A delayed call (game time) of one of this scene's steps.
     void Later(float seconds, void (GameScene::*step)());
 };

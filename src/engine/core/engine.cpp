@@ -20,7 +20,11 @@ Engine::Engine(EngineConfig config)
       screenWidth_(config_.screenWidth), screenHeight_(config_.screenHeight) {
     g_current = this;
     log_.SetEcho(config_.logEcho);
-    platform_.SetApp(AppInfo{AppInfo{}.packageId, config_.dataDir});
+    {
+        std::string data = config_.dataDir;
+        while (data.size() > 1 && data.back() == '/') data.pop_back();
+        platform_.SetApp(AppInfo{AppInfo{}.packageId, data});
+    }
     platform_.SetLog(&log_);
     resources_ = std::make_unique<ResourceStore>(log_, config_.assetsDir);
     prefs_ = std::make_unique<PrefStore>(log_, config_.dataDir);

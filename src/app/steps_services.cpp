@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: MIT
+// The services' steps: the Java calls made, the local game service's state, and the consent switch.
+#include <ostream>
+
+#include "app/driver_steps.h"
+#include "app/services_dump.h"
+#include "content/services_builder.h"
+#include "engine/core/engine.h"
+#include "platform/fake_url_opener.h"
+
+namespace app {
+
+namespace {
+
+StepResult Bridge(StepContext& ctx, const StepArgs&) {
+    ctx.out() << TakeJavaCalls(ctx.engine()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return StepResult::Ok();
+}
+
+StepResult Service(StepContext& ctx, const StepArgs&) {
+    ctx.out() << DumpGameService(ctx.engine()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+              << "\n";
+    return StepResult::Ok();
+}
+
+void SetUp(StepContext& ctx) {
+    // Scripts play at once, as if consent were stored, unless they ask for the panel.
+    content::ServicesOptions::showConsentWhenMissing() = ctx.options().privacy;
+    // A replay never opens the desktop's viewer or browser: addresses are recorded instead.
+    ctx.engine().platform().SetUrls(std::make_unique<engine::FakeUrlOpener>());
+}
+
+constexpr StepVerb kServices[] = {
+    {"bridge", 0, 0, Bridge},
+    {"service", 0, 0, Service},
+};
+
+} // namespace
+
+StepGroup ServicesSteps() { return {kServices, SetUp}; }
+
+} // namespace app
