@@ -322,6 +322,18 @@ void Builder::Build() {
         FitSprite("Spikes" + std::to_string(i), die, playfield.String("dieStrip.sprite"), -dieSize.x / 2 + float(i),
                   -dieSize.y / 2, -dieSize.x / 2 + float(i + 1), dieSize.y / 2 + 0.15f, 3);
 
+    // Beyond the ground's ends and below it the world is closed by fail surfaces, so a can kicked off
+    // the playfield is judged a miss instead of falling for ever.
+    for (const auto& zone : playfield.At("failZones")) {
+        const std::string where = "content/playfield.json: 'failZones'";
+        if (!zone.is_object() || !zone.contains("center") || !zone.contains("size"))
+            throw ContentError(where + " entries need a center and a size");
+        SceneObject& wall = Make(zone.value("name", "FailZone"), nullptr, ContentDoc::ParseVec3(zone["center"], where));
+        wall.SetTag("Die");
+        const Vec3 size = ContentDoc::ParseVec3(zone["size"], where);
+        Box(wall, {size.x, size.y});
+    }
+
     auto particle = [&](const std::string& name) {
         SceneObject& o = Make(name);
         auto& p = o.AddComponent<engine::ParticleSystem>();
