@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "content/game_scene_builder.h"
 
+#include <cmath>
+
+
 #include "content/content_doc.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
@@ -420,6 +423,10 @@ void Builder::Build() {
     gs.m_colorTextSuccess = texts.Color("colors.textSuccess");
     gs.m_listPolePosition = levels.Vec3List("polePositions");
     gs.m_listPolePositionQuart = levels.Vec3List("holePositions");
+    // The scene as built shows the first level's layout with its one cup, which a mode never scored
+    // (level 0) keeps.
+    if (!gs.m_listPolePosition.empty())
+        gs.PlaceLayout(0, int(std::floor(gs.m_listPolePosition.front().z)));
     gs.m_listCameraPosition = levels.Vec3List("cameraBands");
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);

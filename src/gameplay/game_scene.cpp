@@ -320,7 +320,6 @@ void GameScene::ChangeMode() {
 void GameScene::ChangeObstacle() {
     const int L = m_currentLevel;
     const int c = int(m_listPolePosition.size());
-    const int q = int(m_listPolePositionQuart.size());
     Hole* hole = m_objectHole ? m_objectHole->GetComponent<Hole>() : nullptr;
     const int h = hole ? int(hole->m_listHoles.size()) : 0;
     if (L < 1 || c == 0) return;
@@ -333,11 +332,19 @@ void GameScene::ChangeObstacle() {
         // One of the entries c - 21 to c - 2: the last entry is never picked again.
         k = engine::Random::Range(c - 20, c) - 1;
     }
+    PlaceLayout(k, n);
+}
+
+void GameScene::PlaceLayout(int k, int n) {
+    const int c = int(m_listPolePosition.size());
+    const int q = int(m_listPolePositionQuart.size());
+    if (c == 0) return;
+    Hole* hole = m_objectHole ? m_objectHole->GetComponent<Hole>() : nullptr;
     if (hole) hole->ShowVariant(n);
     const engine::Vec3 pole = m_listPolePosition[size_t(((k % c) + c) % c)];
-    m_objectPole->transform().SetLocalPosition({0, pole.y, 0});
-    m_objectPoleRoot->transform().SetLocalPosition({pole.x + 6.03f, 2.82f, 0});
-    if (q > 0) {
+    if (m_objectPole) m_objectPole->transform().SetLocalPosition({0, pole.y, 0});
+    if (m_objectPoleRoot) m_objectPoleRoot->transform().SetLocalPosition({pole.x + 6.03f, 2.82f, 0});
+    if (q > 0 && m_objectHole) {
         const engine::Vec3 quart = m_listPolePositionQuart[size_t(((k % q) + q) % q)];
         m_objectHole->transform().SetLocalPosition({quart.x - 2.94f, 0, 0});
     }

@@ -135,6 +135,8 @@ public:
     // ---- levels and modes ----
     void ChangeObstacle();
     void ChangeMode();
+    /// Places the pole and hole of table entry `k` and shows cup variant `n` (one at most).
+    void PlaceLayout(int k, int n);
 
     // ---- camera ----
     int GetCameraLevel() const;

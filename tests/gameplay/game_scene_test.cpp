@@ -356,4 +356,21 @@ TEST_F(GameSceneTest, TheCameraFitsTheBandAndTheScreen) {
     EXPECT_EQ(gs().GetCameraLevel(), 3);
 }
 
+// A mode never scored in (level 0) keeps the layout the scene is built with: one cup, the first level's.
+class LevelZeroTest : public GameFixture {};
+
+TEST_F(LevelZeroTest, ShowsExactlyOneCup) {
+    engine.prefs().SetInt("Mode", 1);
+    StartGame();
+    ASSERT_EQ(gs().m_currentLevel, 0);
+    const auto* hole = gs().m_objectHole->GetComponent<game::Hole>();
+    int shown = 0;
+    for (const auto* cup : hole->m_listHoles) shown += cup->activeInHierarchy();
+    EXPECT_EQ(shown, 1);
+    const auto first = gs().m_listPolePosition.front();
+    EXPECT_EQ(hole->shownVariant(), int(first.z));
+    EXPECT_FLOAT_EQ(gs().m_objectPoleRoot->transform().localPosition().x, first.x + 6.03f);
+    EXPECT_FLOAT_EQ(gs().m_objectPole->transform().localPosition().y, first.y);
+}
+
 } // namespace
