@@ -180,11 +180,11 @@ void GameScene::KickRoutine() {
 }
 
 void GameScene::IncreaseAttempts() {
-    m_currentAttempts += 1;
+    m_currentAttempts = engine::SaturatingAdd(m_currentAttempts, 1);
     Prefs::SetInt("attempts", m_currentAttempts);
     if (IsCountedMode(m_currentMode)) {
         const std::string key = ModeKey("Attempts");
-        const int a = Prefs::GetInt(key) + 1;
+        const int a = engine::SaturatingAdd(Prefs::GetInt(key), 1);
         Prefs::SetInt(key, a);
         SetText(m_textTries2, "TRIES " + std::to_string(a));
     } else {
@@ -218,7 +218,7 @@ std::string GameScene::MissMessage(int draw) {
 
 void GameScene::Score(int score) {
     if (m_ekState == KGAME_STATE::RESULT) return;
-    m_currentScore += score;
+    m_currentScore = engine::SaturatingAdd(m_currentScore, score);
     SetText(m_textScore, std::to_string(m_currentScore));
     SetColor(m_textScore, m_colorTextCorrect);
     m_currentLevel = m_currentScore;
@@ -258,7 +258,8 @@ void GameScene::Die() {
     m_ekState = KGAME_STATE::RESULT;
     StoreModeLevel();
     if (ZAnalytics* analytics = ZAnalytics::Instance())
-        analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode), float(m_currentLevel - m_currentScore));
+        analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode),
+                                      float(double(m_currentLevel) - double(m_currentScore)));
     Later(1, &GameScene::SetupLevel);
 }
 
@@ -353,9 +354,10 @@ void GameScene::PlaceLayout(int k, int n) {
 // ---------------------------------------------------------------- camera
 
 int GameScene::CameraBand(int level, int bands) {
-    // Halves go to the even neighbour (level 11 gives 0.5, band 0).
-    int b = int(std::nearbyint(double(level - 1) / 20.0));
-    return std::clamp(b, 0, std::max(0, bands - 1));
+    // Halves go to the even neighbour (level 11 gives 0.5, band 0); in floating point, so the levels at
+    // the ends of int stay in range.
+    const double b = std::nearbyint((double(level) - 1.0) / 20.0);
+    return int(std::clamp(b, 0.0, double(std::max(0, bands - 1))));
 }
 
 void GameScene::UpdateCamera() {
@@ -382,7 +384,8 @@ void GameScene::GameplayResolutionFix(std::optional<float> setReferenceOrthoSize
 
 int GameScene::GetCameraLevel() const {
     if (m_currentLevel >= 100) return 3;
-    return std::min(m_currentLevel / 20, 2);
+    // Rounded down, below zero too.
+    return std::min(int(std::floor(double(m_currentLevel) / 20.0)), 2);
 }
 
 void GameScene::Later(float seconds, void (GameScene::*step)()) {
