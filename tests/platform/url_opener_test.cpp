@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileUrlCase{"Query", "file:///data/app/a.png?x", "/data/app", false},
                       FileUrlCase{"Space", "file:///data/app/a b.png", "/data/app", false},
                       FileUrlCase{"WebAddress", "https://example.com", "/data/app", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FakeUrlOpener, OpensFilesOnlyUnderItsFileRoot) {
     FakeUrlOpener opener;
