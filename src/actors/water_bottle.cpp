@@ -85,7 +85,7 @@ void WaterBottle::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void WaterBottle::OnTriggerEnter2D(engine::Collider2D& other) {
     if (other.object().tag() != "Coin") return;
     other.object().SetActive(false);
-    // TODO(i13): AddCoins(1, true) once the coin balance lands
+    // TODO: one coin with its sound, once the coin balance is in
 }
 
 void WaterBottle::Update() {

@@ -67,9 +67,9 @@ TEST_P(VideoNotWatchedTest, SetsTheLevelUpAgainAfterOneSecond) {
 
 INSTANTIATE_TEST_SUITE_P(Results, VideoNotWatchedTest,
                          ::testing::Values(GameScene::AdResult::SKIPPED, GameScene::AdResult::FAILED),
-                         [](const auto& info) {
-                             return info.param == GameScene::AdResult::SKIPPED ? std::string("Skipped")
-                                                                               : std::string("Failed");
+                         [](const ::testing::TestParamInfo<GameScene::AdResult>& p) {
+                             return p.param == GameScene::AdResult::SKIPPED ? std::string("Skipped")
+                                                                            : std::string("Failed");
                          });
 
 TEST_F(OutcomesTest, HitBurstsWhereTheActorWasHit) {
