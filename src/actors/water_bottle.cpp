@@ -85,7 +85,7 @@ void WaterBottle::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void WaterBottle::OnTriggerEnter2D(engine::Collider2D& other) {
     if (other.object().tag() != "Coin") return;
     other.object().SetActive(false);
-    // TODO: one coin with its sound, once the coin balance is in
+    if (GameScene* gs = GameScene::instance) gs->AddCoins(1, true);
 }
 
 void WaterBottle::Update() {

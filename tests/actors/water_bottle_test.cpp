@@ -231,6 +231,31 @@ TEST_F(WaterBottleTest, APhaseTwoBottleNeverLandsWhileTheGameSceneShowsItsResult
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Reset"), lines.end());
 }
 
+TEST_F(WaterBottleTest, CoinsArePickedUpInEveryPhaseOneEachWithSound) {
+    engine.audio().SetRecording(true);
+    gs->m_audioCoin = engine.resources().LoadClip("coin");
+    ASSERT_NE(gs->m_audioCoin, nullptr);
+    SceneObject& leaf = engine::Objects::Create("Leaf");
+    leaf.AddComponent<engine::BoxCollider2D>().SetTrigger(true);
+    bottle->OnTriggerEnter2D(*leaf.GetComponent<engine::Collider2D>());
+    EXPECT_TRUE(leaf.activeSelf()) << "only coins are picked up";
+    int coins = gs->m_currentHits;
+    for (int phase : {0, 1, 2, 3}) {
+        SceneObject& coin = engine::Objects::Create("Coin");
+        coin.SetTag("Coin");
+        auto& trigger = coin.AddComponent<engine::BoxCollider2D>();
+        trigger.SetTrigger(true);
+        bottle->isFlipped = phase;
+        bottle->OnTriggerEnter2D(trigger);
+        EXPECT_FALSE(coin.activeSelf()) << phase;
+        EXPECT_EQ(gs->m_currentHits, ++coins) << phase;
+        EXPECT_EQ(engine.prefs().GetInt("Hit"), coins) << phase;
+    }
+    int sounds = 0;
+    for (const auto& p : engine.audio().plays()) sounds += p.clip == "coin";
+    EXPECT_EQ(sounds, 4);
+}
+
 TEST_F(WaterBottleTest, GroundedRoutineMissesAboveOne) {
     bottle->isGrounded = 1;
     bottle->GroundedRoutine();
