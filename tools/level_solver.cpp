@@ -52,8 +52,7 @@ engine::EngineConfig QuietConfig() {
 class Table {
 public:
     Table() : engine_(QuietConfig()) {
-        content::RegisterScenes(engine_);
-        engine_.scenes().LoadSceneNow(content::kGameScene);
+        content::StartGameOrThrow(engine_);
         engine_.Frame(kFrame);
         gs_ = game::GameScene::instance;
         if (!gs_) throw std::runtime_error("the game scene did not start");
@@ -91,9 +90,9 @@ private:
 double LevelResult::drawShare() const {
     int any = 0;
     for (int d = 0; d < kDraws; ++d) {
-        bool scores = false;
-        for (const auto& row : this->scores) scores = scores || row[size_t(d)];
-        any += scores;
+        bool anyHold = false;
+        for (const auto& row : scores) anyHold = anyHold || row[size_t(d)];
+        any += anyHold;
     }
     return double(any) / kDraws;
 }
@@ -286,7 +285,7 @@ int PrintReport(const SolverReport& report, std::ostream& out) {
         out << "\n";
     }
     out << std::defaultfloat << report.kicks << " kicks in " << std::setprecision(3) << report.seconds << " s ("
-        << int(double(report.kicks) / std::max(report.seconds, 1e-9)) << " kicks/s)\n";
+        << int(static_cast<double>(report.kicks) / std::max(report.seconds, 1e-9)) << " kicks/s)\n";
     if (report.unjudged == 0)
         out << "every kick was judged within " << kMaxFlightSeconds << " s\n";
     else

@@ -5,6 +5,7 @@
 
 
 #include "content/content_doc.h"
+#include "content/shop_catalog.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -165,7 +166,7 @@ void Builder::BuildCup(SceneObject& holder, const nlohmann::json& cup, int index
     const Vec2 rim = playfield.Vec2("rimZone.size");
     for (int side : {-1, 1}) {
         SceneObject& zone = Make(side < 0 ? "rim_zone_left" : "rim_zone_right", &variant,
-                                 {side * (w / 2 - t / 2), h + rim.y / 2, 0});
+                                 {static_cast<float>(side) * (w / 2 - t / 2), h + rim.y / 2, 0});
         Box(zone, rim, {}, true);
         zone.AddComponent<game::KDieChecker>();
     }
@@ -430,6 +431,13 @@ void Builder::Build() {
     gs.m_listCameraPosition = levels.Vec3List("cameraBands");
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);
+    {
+        const ShopCatalog shop = ShopCatalog::Read(ContentDoc::Load("shop"));
+        gs.m_listPrices = shop.prices;
+        gs.m_ballPrice = shop.ballPrice;
+        gs.m_maxCoins = shop.maxCoins;
+        for (const auto& c : shop.characters) gs.m_listShopBirds.push_back({nullptr, nullptr, nullptr, c.sprite, c.name});
+    }
 
     playEvents.AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
     playEvents.AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });
