@@ -29,6 +29,6 @@ TEST_P(EveryKickIsJudged, AndTheNextPressIsTaken) {
 INSTANTIATE_TEST_SUITE_P(Holds, EveryKickIsJudged,
                          ::testing::Values(Hold{"TapInOneFrame", 0}, Hold{"TapOverTwoFrames", 1},
                                            Hold{"ShortHold", 20}, Hold{"FullWindUp", 400}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
