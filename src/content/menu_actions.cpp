@@ -14,6 +14,9 @@ const std::vector<MenuAction>& MenuActions() {
              if (game::SoundSwitch::instance) game::SoundSwitch::instance->Toggle();
          },
          [] { return !game::SoundSwitch::instance || !game::SoundSwitch::instance->muted(); }},
+        {"btn_leaderboard", [](game::GameScene& gs) { gs.OpenLeaderboard(); }, {}},
+        {"btn_achievements", [](game::GameScene& gs) { gs.OpenAchievements(); }, {}},
+        {"btn_share", [](game::GameScene& gs) { gs.SharePhoto(); }, {}},
     };
     return actions;
 }

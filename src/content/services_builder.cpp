@@ -132,24 +132,6 @@ void ConfigureLocalService(const ContentDoc& doc, const game::ZGameMgr& mgr) {
     local->Configure(std::move(boards), std::move(achievements));
 }
 
-void BuildMenuButtons(UiKit& ui, game::GameScene& gs) {
-    const ContentDoc& doc = ui.doc;
-    SceneObject& canvas = ui.Canvas("ServicesMenu", 5);
-    const Color fill = doc.Color("menu.color"), text = doc.Color("screens.textColor");
-    const int font = doc.Int("menu.font");
-    for (const char* name : {"btn_leaderboard", "btn_achievements", "btn_share"}) {
-        const std::string k = std::string("menu.") + name;
-        SceneObject& o = ui.Node(name, canvas, doc.Vec2(k + ".anchor"), doc.Vec2(k + ".pos"), doc.Vec2(k + ".size"));
-        auto& button = ui.Button(o, doc.String(k + ".text"), font, fill, text);
-        const std::string which = name;
-        button.AddOnClick([&gs, which] {
-            if (which == "btn_leaderboard") gs.OpenLeaderboard();
-            else if (which == "btn_achievements") gs.OpenAchievements();
-            else gs.SharePhoto();
-        });
-    }
-}
-
 // One screen: a dim that keeps presses off the game, a panel, its title and the close button.
 SceneObject& Screen(UiKit& ui, SceneObject& canvas, const std::string& name, const std::string& title,
                     engine::UiText*& titleText, game::ZServiceScreens& screens) {
@@ -267,12 +249,11 @@ void BuildPrivacy(UiKit& ui, game::ZGameMgr& mgr) {
 
 } // namespace
 
-void BuildServices(engine::Scene& scene, game::GameScene& gs, game::ZGameMgr& mgr) {
+void BuildServices(engine::Scene& scene, game::GameScene&, game::ZGameMgr& mgr) {
     const ContentDoc doc = ContentDoc::Load("services");
     ReadSettings(doc);
     ConfigureLocalService(doc, mgr);
     UiKit ui{scene, doc};
-    BuildMenuButtons(ui, gs);
     BuildScreens(ui);
     BuildPrivacy(ui, mgr);
 }

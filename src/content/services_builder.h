@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The game scene's service pieces: the consent panel, the leaderboard and achievement screens, the
-// menu's board, awards and share buttons, and the settings the services read from content.
+// The game scene's service pieces: the consent panel, the leaderboard and achievement screens, and the
+// settings the services read from content (the menu's board, awards and share buttons are menu entries).
 #pragma once
 
 namespace engine {

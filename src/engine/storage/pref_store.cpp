@@ -280,7 +280,7 @@ void PrefStore::LoadFiles() {
 
 bool PrefStore::MainHoldsAGoodSave() {
     std::string data;
-    return ops_->ReadFile(path_, data) == 0 && Decode(data).status == FileRead::OK;
+    return ops_->ReadFile(path_, data) == 0 && Decode(data, format_).status == FileRead::OK;
 }
 
 void PrefStore::SetAside(const std::string& file) {

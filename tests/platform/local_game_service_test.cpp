@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// The local game service: boards and achievements, refused ids, its file's damage and kills mid-save.
+#include "platform/local_game_service.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/core/logger.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class LocalGameServiceTest : public ::testing::Test {
+protected:
+    LocalGameServiceTest() {
+        std::string tmpl = (fs::temp_directory_path() / "tb_games_XXXXXX").string();
+        dir_ = mkdtemp(tmpl.data()) ? tmpl : "";
+        log_.SetEcho(false);
+    }
+    ~LocalGameServiceTest() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<LocalGameService> Open() {
+        auto s = std::make_unique<LocalGameService>(log_, dir_);
+        s->Configure({"lb_a", "lb_b"}, {{"ach_1", "One", "first"}, {"ach_2", "Two", "second"}});
+        s->SetClock([this] { return "day " + std::to_string(++ticks_); });
+        s->Initialize();
+        s->Authenticate(nullptr);
+        return s;
+    }
+    bool Logged(const std::string& part) const {
+        for (const auto& e : log_.entries())
+            if (e.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::string File() const { return dir_ + "/" + LocalGameService::kFileName; }
+
+    Logger log_;
+    std::string dir_;
+    int ticks_ = 0; // the clock's reading, shared by every instance
+};
+
+TEST_F(LocalGameServiceTest, BoardsKeepTheBestAndTheLastTwentyPostsAcrossRuns) {
+    {
+        auto s = Open();
+        for (int i = 1; i <= 25; ++i) s->ReportScore(i == 3 ? 99 : i, "lb_a", nullptr);
+    }
+    auto s = Open();
+    const auto board = s->Board("lb_a");
+    EXPECT_TRUE(board.hasBest);
+    EXPECT_EQ(board.best, 99) << "the best outlives the posts it came from";
+    ASSERT_EQ(board.recent.size(), LocalGameService::kRecentPosts);
+    EXPECT_EQ(board.recent.front().score, 25) << "newest first";
+    EXPECT_EQ(board.recent.back().score, 6);
+    EXPECT_FALSE(s->Board("lb_b").hasBest);
+}
+
+TEST_F(LocalGameServiceTest, AnswersComeOnTheNextPollAndUnknownIdsAreRefused) {
+    auto s = Open();
+    std::vector<std::string> answers;
+    s->ReportScore(5, "lb_a", [&](bool ok) { answers.push_back(ok ? "board ok" : "board refused"); });
+    s->ReportScore(5, "lb_nope", [&](bool ok) { answers.push_back(ok ? "other ok" : "other refused"); });
+    s->ReportProgress("ach_nope", 100, [&](bool ok) { answers.push_back(ok ? "ach ok" : "ach refused"); });
+    EXPECT_TRUE(answers.empty()) << "never from inside the call";
+    s->Poll();
+    EXPECT_EQ(answers, (std::vector<std::string>{"board ok", "other refused", "ach refused"}));
+    EXPECT_TRUE(Logged("game service: no leaderboard 'lb_nope'; refused"));
+    EXPECT_TRUE(Logged("game service: no achievement 'ach_nope'; refused"));
+}
+
+TEST_F(LocalGameServiceTest, ProgressNeverGoesBackAndAnUnlockKeepsItsFirstDate) {
+    auto s = Open();
+    s->ReportProgress("ach_1", 40, nullptr);
+    s->ReportProgress("ach_1", 100, nullptr);
+    s->ReportProgress("ach_1", 100, nullptr);
+    s->ReportProgress("ach_1", 10, nullptr);
+    s->ReportProgress("ach_2", std::nan(""), nullptr);
+    Open()->ReportProgress("ach_1", 100, nullptr);
+    const auto list = Open()->Achievements();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].percent, 100);
+    EXPECT_EQ(list[0].unlockedOn, "day 1");
+    EXPECT_EQ(ticks_, 1) << "only the unlock itself was dated";
+    EXPECT_EQ(list[1].percent, 0);
+    EXPECT_TRUE(list[1].unlockedOn.empty());
+}
+
+enum class Damage { TRUNCATED, GARBAGE, PREFERENCES_FILE };
+
+class DamagedServiceFileTest : public LocalGameServiceTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedServiceFileTest, IsSetAsideWithAWarningAndTheServiceStartsEmpty) {
+    Open()->ReportScore(42, "lb_a", nullptr);
+    std::string good;
+    {
+        std::ifstream in(File(), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_FALSE(good.empty());
+    fs::remove(File() + ".bak");
+    std::string bad;
+    switch (GetParam()) {
+    case Damage::TRUNCATED: bad = good.substr(0, good.size() / 2); break;
+    case Damage::GARBAGE: bad = "\x01\x02 not a file at all"; break;
+    case Damage::PREFERENCES_FILE: bad = "TBPREFS" + good.substr(good.find(' ')); break;
+    }
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << bad;
+    auto s = Open();
+    EXPECT_FALSE(s->Board("lb_a").hasBest);
+    EXPECT_TRUE(Logged("starting with empty game-service")) << "a warning names it";
+    EXPECT_TRUE(fs::exists(File() + ".damaged-1")) << "set aside, never deleted";
+    s->ReportScore(7, "lb_a", nullptr);
+    EXPECT_EQ(Open()->Board("lb_a").best, 7) << "and it works again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedServiceFileTest,
+                         ::testing::Values(Damage::TRUNCATED, Damage::GARBAGE, Damage::PREFERENCES_FILE),
+                         [](const auto& p) {
+                             return p.param == Damage::TRUNCATED ? "Truncated"
+                                                                 : p.param == Damage::GARBAGE ? "Garbage" : "Foreign";
+                         });
+
+TEST_F(LocalGameServiceTest, KilledMidPostKeepsOneOfTheLastTwoPosts) {
+    std::mt19937 rng(4242);
+    int64_t reported = 0;
+    for (int round = 0; round < 20; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        struct Reaper {
+            pid_t pid;
+            ~Reaper() {
+                if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+            }
+        } reaper{pid};
+        if (pid == 0) {
+            reaper.pid = 0;
+            close(fds[0]);
+            // The child posts ever higher scores as fast as it can, reporting each one that was saved.
+            Logger log;
+            log.SetEcho(false);
+            LocalGameService s(log, dir_);
+            s.Configure({"lb_a"}, {});
+            s.Initialize();
+            s.Authenticate(nullptr);
+            if (!log.entries().empty() && log.entries().back().level != LogLevel::INFO) _exit(3);
+            const auto board = s.Board("lb_a");
+            bool saved = false;
+            for (int64_t n = board.hasBest ? board.best + 1 : 1;; ++n) {
+                s.ReportScore(n, "lb_a", [&saved](bool ok) { saved = ok; });
+                s.Poll();
+                if (!saved) _exit(2);
+                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(4);
+            }
+        }
+        close(fds[1]);
+        pollfd pfd{fds[0], POLLIN, 0};
+        ASSERT_EQ(poll(&pfd, 1, 20000), 1) << "the child never posted";
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(0, 4000)(rng)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        reaper.pid = 0;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+        int64_t n = 0;
+        while (read(fds[0], &n, sizeof n) == sizeof n) reported = n;
+        close(fds[0]);
+
+        log_.Clear();
+        auto s = Open();
+        const auto board = s->Board("lb_a");
+        ASSERT_TRUE(board.hasBest) << "round " << round;
+        ASSERT_TRUE(board.best == reported || board.best == reported + 1) << board.best << " after " << reported;
+        ASSERT_FALSE(board.recent.empty());
+        EXPECT_EQ(board.recent.front().score, board.best) << "the newest post is the best one";
+        for (const auto& e : log_.entries()) EXPECT_NE(e.level, LogLevel::WARNING) << e.text;
+        reported = board.best;
+    }
+}
+
+} // namespace
