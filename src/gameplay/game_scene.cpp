@@ -19,6 +19,10 @@
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
+#include "services/z_ads_mgr.h"
+#include "services/z_follow_us_mgr.h"
+#include "services/z_rate_us_mgr.h"
+#include "services/social_links.h"
 
 namespace game {
 
@@ -58,6 +62,7 @@ void GameScene::Awake() {
     for (int i = 0; i < kBalls; ++i) WriteDefault("ballbought" + std::to_string(i), i == 0 ? 1 : 0);
     Prefs::Save();
     if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->SetEnabled(true);
+    if (ZAdsMgr* ads = ZAdsMgr::Instance()) ads->SetEnabled(true);
     engine::Time::SetTimeScale(1.1f);
 }
 
@@ -376,6 +381,29 @@ void GameScene::GameplayResolutionFix(std::optional<float> setReferenceOrthoSize
 int GameScene::GetCameraLevel() const {
     if (m_currentLevel >= 100) return 3;
     return std::min(m_currentLevel / 20, 2);
+}
+
+// ---------------------------------------------------------------- social links
+
+void GameScene::LikeUs() {
+    OpenSocialLink(&ZGameMgr::LIKEUS_URL_ANDROID);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::FollowUs() {
+    OpenSocialLink(&ZGameMgr::FOLLOWUS_URL_ANDROID);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::RateUs() {
+    OpenSocialLink(&ZGameMgr::RATEUS_URL_ANDROID);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendRateUsButton();
+}
+
+void GameScene::MoreGames() {
+    OpenSocialLink(&ZGameMgr::MOREGAMES_URL_ANDROID);
+    PlaySFX(m_audioButton);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendMoreGamesButton();
 }
 
 void GameScene::Later(float seconds, void (GameScene::*step)()) {

@@ -136,6 +136,12 @@ public:
     void ChangeObstacle();
     void ChangeMode();
 
+    // ---- social links (for controls bound to them) ----
+    void LikeUs();
+    void FollowUs();
+    void RateUs();
+    void MoreGames();
+
     // ---- camera ----
     int GetCameraLevel() const;
     /// The camera does not follow the bottle; kept for the bottle's reset.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Wires the desktop backends (libcurl, the route table, SDL_OpenURL) as the default seams.
+// Wires the desktop backends (libcurl, the route table, SDL_OpenURL, the sponsor panel) as the default seams.
 #include "platform/platform_services.h"
 
 #include "platform/curl_http_client.h"
 #include "platform/desktop_network_reachability.h"
+#include "platform/desktop_rewarded_video.h"
 #include "platform/sdl_url_opener.h"
 
 namespace engine {
@@ -26,13 +27,20 @@ UrlOpener& PlatformServices::urls() {
     return *urls_;
 }
 
+RewardedVideo& PlatformServices::video() {
+    if (!video_) video_ = std::make_unique<DesktopRewardedVideo>(*this);
+    return *video_;
+}
+
 void PlatformServices::SetHttp(std::unique_ptr<HttpClient> http) { http_ = std::move(http); }
 void PlatformServices::SetReachability(std::unique_ptr<NetworkReachability> r) { reachability_ = std::move(r); }
 void PlatformServices::SetUrls(std::unique_ptr<UrlOpener> urls) { urls_ = std::move(urls); }
+void PlatformServices::SetVideo(std::unique_ptr<RewardedVideo> video) { video_ = std::move(video); }
 
 void PlatformServices::Poll() {
     // Nothing to drive until something asked for the client.
     if (http_) http_->Poll();
+    if (video_) video_->Poll();
 }
 
 } // namespace engine
