@@ -13,6 +13,7 @@
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
+#include "gameplay/shop_panel.h"
 #include "services/z_follow_us_mgr.h"
 #include "services/z_rate_us_mgr.h"
 
@@ -38,14 +39,14 @@ float Seconds(int recurring, int extra = 0) {
 
 ZAnalytics* Analytics() { return ZAnalytics::Instance(); }
 
-// INTERIM until the shop, sharing, leaderboards and coins land from their owners.
-void OpenShopScene(engine::SceneObject*, bool) {}
+// The shop panel redraws from the store; `isNormal` false shows the unlock-now banner.
+void OpenShopScene(bool isNormal) {
+    if (ShopPanel::live) ShopPanel::live->SetupScene(isNormal, false);
+}
+
+// INTERIM until sharing and leaderboards land; no offer of the scheduler leads here yet.
 void ShareGame() {}
 void OpenLeaderboard() {}
-void AddCoins(GameScene& gs, int amount) {
-    gs.m_currentHits += amount;
-    Prefs::SetInt("Hit", gs.m_currentHits);
-}
 
 } // namespace
 
@@ -238,7 +239,7 @@ void ZRewardsMgr::AnimateButton() {
 void ZRewardsMgr::ShowShopButtonRoutine() {
     PlayButton();
     if (m_objectShop) m_objectShop->SetActive(true);
-    OpenShopScene(m_objectShop, false);
+    OpenShopScene(false);
 }
 
 void ZRewardsMgr::ActionButton() {
@@ -252,7 +253,7 @@ void ZRewardsMgr::ActionButton() {
     switch (m_currentRewardType) {
     case REWARD_TYPES::SHOP:
         if (m_objectShop) m_objectShop->SetActive(true);
-        OpenShopScene(m_objectShop, true);
+        OpenShopScene(true);
         if (analytics) analytics->SendShopButton();
         break;
     case REWARD_TYPES::SHARE:
@@ -316,7 +317,7 @@ void ZRewardsMgr::RewardPlayerRoutine() {
     const int value = m_currentRewardValue;
     if (ZAnalytics* analytics = Analytics())
         analytics->SendEarnCoinsEvent(std::string("reward") + Name(m_currentRewardType), static_cast<float>(value));
-    if (GameScene::instance) AddCoins(*GameScene::instance, value);
+    if (GameScene::instance) GameScene::instance->AddCoins(value, false);
     if (m_objectGetCash) m_objectGetCash->SetActive(true);
     if (m_textEarned) m_textEarned->SetText("+" + std::to_string(value));
     PlayButton();
