@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadyCase{"local_area", Reachability::VIA_LOCAL_AREA, true, false, true},
                       ReadyCase{"no_panel", Reachability::VIA_LOCAL_AREA, false, false, false},
                       ReadyCase{"panel_busy", Reachability::VIA_LOCAL_AREA, true, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DesktopVideoTest, AShowWhenReadyPlaysOnTheStageAndItsAnswerComesThrough) {
     engine.platform().SetSponsorStage(&stage);
