@@ -177,6 +177,8 @@ public:
     // ---- levels and modes ----
     void ChangeObstacle();
     void ChangeMode();
+    /// Places the pole and hole of table entry `k` and shows cup variant `n` (one at most).
+    void PlaceLayout(int k, int n);
 
     // ---- social links (for controls bound to them) ----
     void LikeUs();
