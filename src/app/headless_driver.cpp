@@ -147,7 +147,7 @@ bool ParseSeconds(const std::string& text, double& seconds) {
     try {
         size_t used = 0;
         const double v = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(v) || v < 0) return false;
+        if (used != text.size() || !std::isfinite(v) || v < 0 || v > kMaxStepSeconds) return false;
         seconds = v;
         return true;
     } catch (...) {
