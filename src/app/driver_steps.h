@@ -61,6 +61,12 @@ struct StepGroup {
 /// The driver's own steps: input, time, the saved game, the log, dumps, clicks and screenshots.
 StepGroup CoreSteps();
 
+/// Installs the fixed connectivity of a headless run: offline from the first frame, on every machine.
+StepGroup ConnectivitySteps();
+/// Sets what the fixed connectivity answers from now on (the game asks again at its next check, such
+/// as a return to the foreground); false when the run has no fixed connectivity installed.
+bool SetHeadlessOnline(StepContext& ctx, bool online);
+
 /// The longest time a step may take: its frame count still fits 64 bits (9.2e18 frames is 1.5e17 s).
 inline constexpr double kMaxStepSeconds = 1e17;
 /// A number of seconds that fits a frame count (finite, 0 to kMaxStepSeconds); false otherwise.
