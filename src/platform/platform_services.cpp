@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Wires the desktop backends (libcurl, the route table, SDL_OpenURL, the Java model) as the default seams.
+// Wires the desktop backends (libcurl, the route table, SDL_OpenURL, the Java model, the sponsor panel) as the
+// default seams.
 #include "platform/platform_services.h"
 
 #include "platform/curl_http_client.h"
@@ -8,6 +9,7 @@
 #include "platform/desktop_runtime_permissions.h"
 #include "platform/local_game_service.h"
 #include "platform/desktop_network_reachability.h"
+#include "platform/desktop_rewarded_video.h"
 #include "platform/sdl_url_opener.h"
 
 namespace engine {
@@ -33,6 +35,11 @@ UrlOpener& PlatformServices::urls() {
     return *urls_;
 }
 
+RewardedVideo& PlatformServices::video() {
+    if (!video_) video_ = std::make_unique<DesktopRewardedVideo>(*this);
+    return *video_;
+}
+
 JavaBridge& PlatformServices::java() {
     if (!java_) java_ = std::make_unique<DesktopJavaBridge>(app_, [this] { return &urls(); });
     return *java_;
@@ -44,6 +51,7 @@ void PlatformServices::SetUrls(std::unique_ptr<UrlOpener> urls) {
     urls_ = std::move(urls);
     if (urls_ && urls_->fileRoot().empty()) urls_->SetFileRoot(app_.dataDir);
 }
+void PlatformServices::SetVideo(std::unique_ptr<RewardedVideo> video) { video_ = std::move(video); }
 
 void PlatformServices::SetJava(std::unique_ptr<JavaBridge> java) { java_ = std::move(java); }
 
@@ -67,6 +75,7 @@ void PlatformServices::SetPermissions(std::unique_ptr<RuntimePermissions> p) { p
 void PlatformServices::Poll() {
     // Nothing to drive until something asked for the client.
     if (http_) http_->Poll();
+    if (video_) video_->Poll();
     if (gameServices_) gameServices_->Poll();
     if (permissions_) permissions_->Poll();
 }

@@ -15,6 +15,8 @@ class JavaBridge;
 class Logger;
 class RuntimePermissions;
 class NetworkReachability;
+class RewardedVideo;
+class SponsorStage;
 class UrlOpener;
 
 class PlatformServices {
@@ -25,6 +27,7 @@ public:
     HttpClient& http();
     NetworkReachability& reachability();
     UrlOpener& urls();
+    RewardedVideo& video();
     /// The Java side; on desktop the in-process model (DesktopJavaBridge) over urls().
     JavaBridge& java();
     /// The game service; on desktop the local one (LocalGameService) in the data folder.
@@ -38,6 +41,12 @@ public:
     void SetReachability(std::unique_ptr<NetworkReachability> reachability);
     /// Also gives the opener the data folder as its file root, unless it has one.
     void SetUrls(std::unique_ptr<UrlOpener> urls);
+    void SetVideo(std::unique_ptr<RewardedVideo> video);
+
+    /// The game's sponsor panel while it exists (null otherwise); the desktop rewarded video plays there.
+    /// The panel clears it when it goes, so the pointer never outlives it.
+    SponsorStage* sponsorStage() const { return sponsorStage_; }
+    void SetSponsorStage(SponsorStage* stage) { sponsorStage_ = stage; }
     void SetJava(std::unique_ptr<JavaBridge> java);
     void SetGameServices(std::unique_ptr<GameServicesClient> services);
     void SetPermissions(std::unique_ptr<RuntimePermissions> permissions);
@@ -54,6 +63,8 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<NetworkReachability> reachability_;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<RewardedVideo> video_;
+    SponsorStage* sponsorStage_ = nullptr;
     std::unique_ptr<JavaBridge> java_;
     std::unique_ptr<GameServicesClient> gameServices_;
     std::unique_ptr<RuntimePermissions> permissions_;

@@ -5,9 +5,16 @@
 #include "framework/z_game_mgr.h"
 #include "services/screenshot_capture.h"
 #include "services/share_settings.h"
+#include "services/social_links.h"
 #include "services/z_native_share.h"
 
 namespace game {
+
+void ZFollowUsMgr::Start() { isFollowUs = LoadSocialFlag("followus"); }
+
+void ZFollowUsMgr::MoreGames() { OpenSocialLink(&ZGameMgr::MOREGAMES_URL_ANDROID); }
+void ZFollowUsMgr::LikeUs() { OpenSocialLink(&ZGameMgr::LIKEUS_URL_ANDROID); }
+void ZFollowUsMgr::FollowUs() { OpenSocialLink(&ZGameMgr::FOLLOWUS_URL_ANDROID); }
 
 void ZFollowUsMgr::Share() { ShareScreenshotWithText(""); }
 
