@@ -8,6 +8,7 @@
 
 #include "app/headless_driver.h"
 #include "app/windowed_game.h"
+#include "tools/bottle_solver.h"
 #include "tools/level_solver.h"
 
 namespace app {
@@ -32,7 +33,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false;
-    std::string dataDir, screen = "1080x1920", script;
+    std::string dataDir, screen = "1080x1920", script, scene = "kick", solveScene = "kick";
     uint64_t seed = 1;
     cli.add_flag("--headless", headless, "Run without a window, driven by a script (see README)");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game (headless default: kept in memory)");
@@ -41,12 +42,16 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
     cli.add_flag("--splash", splash, "Start in the splash scene (headless)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
+    cli.add_option("--scene", scene, "Play style to start in: kick (default) or bottle")
+        ->check(CLI::IsMember({"kick", "bottle"}));
     tools::SolverOptions solve;
     std::string levels;
     CLI::App* solver = cli.add_subcommand("solve", "Play every level headless and report the hold times that score");
     solver->add_option("--levels", levels, "Levels A-B (default: the whole table)");
     solver->add_option("--step-ms", solve.stepMs, "Hold-time grid in milliseconds (default 50)")->check(CLI::Range(1, 6000));
     solver->add_option("--picture", solve.picture, "Write a PNG heat map here");
+    solver->add_option("--scene", solveScene, "kick (the level table, default) or bottle (the platform table)")
+        ->check(CLI::IsMember({"kick", "bottle"}));
     CLI11_PARSE(cli, argc, argv);
 
     if (*solver) {
@@ -60,6 +65,7 @@ int RunCommandLine(int argc, char** argv) {
                 return 2;
             }
         }
+        if (solveScene == "bottle") return tools::RunBottleSolveCommand(solve, std::cout, std::cerr);
         return tools::RunSolveCommand(solve, std::cout, std::cerr);
     }
 
@@ -68,6 +74,7 @@ int RunCommandLine(int argc, char** argv) {
         options.dataDir = dataDir;
         options.seed = seed;
         options.splash = splash;
+        options.scene = scene;
         if (!ParseScreen(screen, options.screenWidth, options.screenHeight)) {
             std::cerr << "--screen takes WxH, for example 1080x1920\n";
             return 2;
@@ -87,6 +94,7 @@ int RunCommandLine(int argc, char** argv) {
     WindowedOptions windowed;
     windowed.dataDir = dataDir;
     windowed.fullscreen = fullscreen;
+    windowed.scene = scene;
     return RunWindowed(windowed);
 }
 
