@@ -357,6 +357,8 @@ struct SaveFault {
     int err;
     const char* logged; // the step as the error names it
 };
+void PrintTo(const SaveFault& c, std::ostream* os) { *os << c.name; }
+
 
 class SaveFailureTest : public PrefStoreTest, public ::testing::WithParamInterface<SaveFault> {};
 
@@ -413,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFault{"Backup", Step::BACKUP, EIO, "backing up"},
                       SaveFault{"Rename", Step::RENAME, EIO, "renaming"},
                       SaveFault{"FolderFsync", Step::FSYNC_DIR, EIO, "flushing the folder"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefStoreTest, FolderThatCannotBeMadeFailsTheSave) {
     WriteBytes(File("blocker"), "a file where the folder should be");
@@ -559,16 +561,13 @@ TEST_P(DamagedFileTest, SetsItAsideAndStartsFromWhatIsLeft) {
     EXPECT_FALSE(Logged(log_, LogLevel::ERROR, "")) << Dump(log_);
     EXPECT_EQ(ReadBytes(File("prefs.json.damaged-1")), "earlier");
     EXPECT_EQ(ReadBytes(File("prefs.json.damaged-2")), badMain);
-    EXPECT_FALSE(Exists("prefs.json"));
     if (backup == Backup::GOOD) {
         EXPECT_TRUE(Logged(log_, LogLevel::WARNING, "loaded the backup")) << Dump(log_);
         EXPECT_TRUE(SameValues(store.values(), v1));
-        // Until the next save, every start falls back the same way.
-        Logger again;
-        EXPECT_TRUE(SameValues(LoadFresh(again), v1));
-        EXPECT_TRUE(Logged(again, LogLevel::WARNING, "prefs.json is missing; loaded the backup"))
-            << Dump(again);
+        // The same start puts the main file back, so the next one reads it without a word.
+        EXPECT_TRUE(SameValues(LoadClean(), v1));
     } else {
+        EXPECT_FALSE(Exists("prefs.json"));
         EXPECT_TRUE(Logged(log_, LogLevel::WARNING, "starting with empty preferences")) << Dump(log_);
         EXPECT_TRUE(store.values().empty());
     }
@@ -585,6 +584,44 @@ TEST_P(DamagedFileTest, SetsItAsideAndStartsFromWhatIsLeft) {
         EXPECT_TRUE(SameValues(LoadClean("prefs.json.bak"), v1));
     else
         EXPECT_FALSE(Exists("prefs.json.bak"));
+}
+
+TEST_F(PrefStoreTest, ALinkToNothingAtTheMainNameIsReplacedAndNeverBecomesTheBackup) {
+    {
+        PrefStore store(log_, dir_);
+        store.SetInt("level", 1);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("level", 2);
+        ASSERT_TRUE(store.Save());
+    }
+    fs::remove(File("prefs.json"));
+    fs::create_symlink(File("nowhere"), File("prefs.json"));
+
+    PrefStore store(log_, dir_);
+    store.Load();
+    EXPECT_TRUE(Logged(log_, LogLevel::WARNING, "loaded the backup")) << Dump(log_);
+    EXPECT_EQ(store.GetInt("level"), 1);
+    EXPECT_FALSE(fs::is_symlink(File("prefs.json"))) << "restored as a file of its own on this start";
+    EXPECT_EQ(std::get<int>(LoadClean().at("level")), 1);
+    // The next save keeps a good backup: the restored save, never a link.
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Save()) << Dump(log_);
+    EXPECT_FALSE(fs::is_symlink(File("prefs.json.bak")));
+    EXPECT_EQ(std::get<int>(LoadClean("prefs.json.bak").at("level")), 1);
+    EXPECT_EQ(std::get<int>(LoadClean().at("level")), 3);
+}
+
+TEST_F(PrefStoreTest, AMainFileSwappedForGarbageAfterTheLoadNeverBecomesTheBackup) {
+    PrefStore store(log_, dir_);
+    store.SetInt("level", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("level", 2);
+    ASSERT_TRUE(store.Save());
+    WriteBytes(File("prefs.json"), "garbage");
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Save()) << Dump(log_);
+    EXPECT_EQ(std::get<int>(LoadClean("prefs.json.bak").at("level")), 1);
+    EXPECT_EQ(std::get<int>(LoadClean().at("level")), 3);
 }
 
 TEST_F(PrefStoreTest, DamagedFileThatCannotBeMovedNeverBecomesTheBackup) {
@@ -611,15 +648,17 @@ TEST_F(PrefStoreTest, DamagedFileThatCannotBeMovedNeverBecomesTheBackup) {
 
 const char* const kDamageNames[] = {"Empty", "Truncated", "Zeros", "Garbage", "FlippedByte", "NewerVersion"};
 const char* const kBackupNames[] = {"NoBackup", "GoodBackup", "DamagedBackup"};
+void PrintTo(Damage d, std::ostream* os) { *os << kDamageNames[int(d)]; }
+void PrintTo(Backup b, std::ostream* os) { *os << kBackupNames[int(b)]; }
 
 INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedFileTest,
                          ::testing::Combine(::testing::Values(Damage::EMPTY, Damage::TRUNCATED, Damage::ZEROS,
                                                               Damage::GARBAGE, Damage::FLIPPED_BYTE,
                                                               Damage::NEWER_VERSION),
                                             ::testing::Values(Backup::NONE, Backup::GOOD, Backup::DAMAGED)),
-                         [](const auto& info) {
-                             return std::string(kDamageNames[int(std::get<0>(info.param))]) +
-                                    kBackupNames[int(std::get<1>(info.param))];
+                         [](const auto& param) {
+                             return std::string(kDamageNames[int(std::get<0>(param.param))]) +
+                                    kBackupNames[int(std::get<1>(param.param))];
                          });
 
 } // namespace
