@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
 #include "engine/scene/behaviour.h"
 #include "framework/sfx_handler.h"

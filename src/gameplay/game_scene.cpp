@@ -262,6 +262,38 @@ void GameScene::Die() {
     Later(1, &GameScene::SetupLevel);
 }
 
+// ---------------------------------------------------------------- hit effects
+
+namespace {
+void Burst(engine::SceneObject* effect, engine::Vec3 position) {
+    if (!effect) return;
+    auto* particles = effect->GetComponent<engine::ParticleSystem>();
+    if (particles) particles->Clear();
+    effect->transform().SetPosition(position);
+    effect->SetActive(true);
+    if (particles) particles->Play();
+}
+} // namespace
+
+void GameScene::Hit(engine::Vec3 position) {
+    Burst(m_objectHitParticle, position);
+    PlaySFX(m_audioCatch);
+}
+
+void GameScene::HitHeadshot(engine::Vec3 position) {
+    Burst(m_objectParticlePerfect, position);
+    if (m_objectHeadshot) {
+        m_objectHeadshot->SetActive(true);
+        engine::Tween::Scale(*m_objectHeadshot, {1.2f, 1.2f, 1.2f}, 0.4f)
+            .SetLoopPingPong(1)
+            .SetEase(engine::Ease::IN_OUT_CUBIC)
+            .SetOnComplete([banner = m_objectHeadshot->ref()] {
+                if (engine::SceneObject* b = banner.get()) b->SetActive(false);
+            });
+    }
+    PlaySFX(m_audioHeadshot);
+}
+
 void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
     engine::Tween::Cancel(object);
     if (resetScale) object.transform().SetLocalScale({0.5f, 0.5f, 1});

@@ -132,6 +132,10 @@ public:
     void Score(int score);
     void Die();
 
+    // ---- hit effects (the runner actors call these with a world position) ----
+    void Hit(engine::Vec3 position);
+    void HitHeadshot(engine::Vec3 position);
+
     // ---- levels and modes ----
     void ChangeObstacle();
     void ChangeMode();

@@ -3,6 +3,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
 
 namespace engine {
 
