@@ -38,7 +38,7 @@ TEST_P(BallMotion, CollidesOnlyWhileFalling) {
 INSTANTIATE_TEST_SUITE_P(Velocities, BallMotion,
                          ::testing::Values(MotionCase{"rising", 3, false}, MotionCase{"still", 0, false},
                                            MotionCase{"falling", -3, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BallTest, ThrownUpThroughAFailSurfaceItMissesOnlyOnTheWayDown) {
     engine::SceneObject& shelf = Tagged("Die", {0, 2, 0});

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"quote_ends_at_last_pair", "\"a\"\"", {"a", "\""}},
                       LineCase{"quote_inside_plain", "a\"b,c", {"a\"b", "c"}},
                       LineCase{"binary", std::string("\x01\xff\0z", 4), {std::string("\x01\xff\0z", 4)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(CsvGrid, SizesIncludeTheSpareColumnAndRowAndPairsOfQuotesBecomeOne) {
     const CSVReader::Grid grid = CSVReader::SplitCsvGrid("a,b,c\n\"q\"\"t\",e");

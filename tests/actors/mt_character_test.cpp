@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, BirdHover,
                          ::testing::Values(HoverCase{"l5", 5, 7}, HoverCase{"l6", 6, 8}, HoverCase{"l10", 10, 8},
                                            HoverCase{"l11", 11, 9}, HoverCase{"l25", 25, 9},
                                            HoverCase{"l26", 26, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BirdTest, HoverTargetsAreTakenAsGivenAndAnEqualHeightKeepsTheDirection) {
     game::MTCharacter& b = Bird({0, 3, 0});
@@ -87,7 +87,7 @@ TEST_P(BirdClimb, AClimbThatWantsToRunRunsOnlyAboveLevelThree) {
 INSTANTIATE_TEST_SUITE_P(Levels, BirdClimb,
                          ::testing::Values(ClimbCase{"l3", 3, MTCHAR_STATES::RUNSTRAIGHT},
                                            ClimbCase{"l4", 4, MTCHAR_STATES::RUN}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(BirdTest, VariantOneKeepsLowCeilingsAndSlowerSpeeds) {
     game::MTCharacter& b = Bird({0, 3, 0}, 1);

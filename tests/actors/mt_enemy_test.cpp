@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Variants, EnemySides,
                          ::testing::Values(SideCase{"v0", 0, true}, SideCase{"v3", 3, true},
                                            SideCase{"v4", 4, false}, SideCase{"v99", 99, false},
                                            SideCase{"negative", -1, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EnemyTest, InTheResultStateEscapesAndDroppingsAreIgnored) {
     game::MTEnemy& e = Enemy(5, -3, 0);
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, EnemyDroppings,
                                            DropCase{"near_left", -0.0625f, true},
                                            DropCase{"exactly_right", 0.1f, false}, DropCase{"exactly_left", -0.1f, false},
                                            DropCase{"far_left", -0.5f, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EnemyTest, ADroppingFallingOnARunningEnemySticksThroughThePhysics) {
     game::MTEnemy& e = Enemy(0, -3, 4);
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PropCase{"bird", MTENEMY_ANIM_STATES::BIRD, 0, 0, 0, 1},
                       PropCase{"boss", MTENEMY_ANIM_STATES::BOSS, -1, -1, -1, -1},
                       PropCase{"skateboard_umbrella", MTENEMY_ANIM_STATES::SKATEBOARD_UMBRELLA, 1, 1, -1, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(EnemyTest, GriphonPlacardScaleAndMissingProps) {
     game::MTEnemy& e = Enemy(0);
