@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/behaviour.h"
+#include "gameplay/running_enemy.h"
 
 namespace engine {
 class RigidBody2D;
@@ -28,7 +29,7 @@ enum class MTENEMY_ANIM_STATES : int {
 
 const char* Name(MTENEMY_STATES state);
 
-class MTEnemy : public engine::Behaviour {
+class MTEnemy : public engine::Behaviour, public RunningEnemy {
 public:
     // ---- editor-set ----
     const engine::AudioClip* m_audioDie = nullptr;
@@ -56,7 +57,8 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
     // ---- entry points ----
-    void Reset(int direction, float speed, float verticalSpeed, bool deleteHair);
+    void Reset(int direction, float speed, float verticalSpeed, bool deleteHair) override;
+    bool IsDown() const override { return m_currentState == MTENEMY_STATES::DIE; }
     void Die();
     void RunFast() { m_currentState = MTENEMY_STATES::RUNFAST; }
     void SetAnimState(MTENEMY_ANIM_STATES state);

@@ -253,3 +253,27 @@ TEST_F(EnemyTest, ChantsComeFromTheirSetAndOutOfRangeLeavesTheText) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EnemyTest, LevelCompleteSendsTheLivingCrowdAwayFromTheBall) {
+    game::MTEnemy& left = Enemy(-2, -3, 4);
+    game::MTEnemy& right = Enemy(3, -3, 4);
+    game::MTEnemy& dead = Enemy(4, -3, 4);
+    Frame();
+    engine::SceneObject& drop = Tagged("Player", {0.5f, 0, 0});
+    dead.OnCollisionEnter2D(Contact(drop));
+    gs().SetupLevel();
+    gs().m_eState = game::GAME_STATE::IDLE;
+    gs().m_objectBall = &Tagged("Ball", {1, 0, 0});
+    left.m_moveDirection = -1, right.m_moveDirection = 1;
+    gs().m_listEnemies = {&left.object(), &right.object(), &dead.object(), nullptr};
+    gs().Success();
+    EXPECT_EQ(left.m_moveDirection, 1) << "left of the ball: runs left";
+    EXPECT_EQ(right.m_moveDirection, -1) << "right of the ball: runs right";
+    EXPECT_EQ(left.m_moveSpeedMultiplier, 5);
+    EXPECT_EQ(dead.m_currentState, MTENEMY_STATES::DIE);
+    EXPECT_TRUE(gs().m_listEnemies.empty());
+}
+
+} // namespace
