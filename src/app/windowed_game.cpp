@@ -41,7 +41,8 @@ int RunWindowed(const WindowedOptions& options) {
     }
     // A player's first start asks for consent before play.
     content::ServicesOptions::showConsentWhenMissing() = true;
-    if (std::string error; !content::StartGame(engine, content::kSplashScene, error)) {
+    const int first = options.scene == "bottle" ? content::kBottleScene : content::kSplashScene;
+    if (std::string error; !content::StartGame(engine, first, error)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;
     }
