@@ -5,7 +5,6 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "platform/desktop_java_bridge.h"
-#include "platform/fake_url_opener.h"
 #include "platform/local_game_service.h"
 #include "services/z_privacy_mgr.h"
 #include "services/z_service_screens.h"
@@ -42,8 +41,6 @@ void DumpServices(engine::Engine& engine, nlohmann::ordered_json& dump) {
         dump["shown"]["achievements"] = screens && screens->achievementsShown();
         dump["shown"]["privacy"] = privacy;
     }
-    if (auto* urls = dynamic_cast<engine::FakeUrlOpener*>(&engine.platform().urls()))
-        if (!dump.contains("opened")) dump["opened"] = urls->calls();
 }
 
 nlohmann::ordered_json DumpGameService(engine::Engine& engine) {

@@ -10,8 +10,7 @@ class Engine;
 
 namespace app {
 
-/// Adds shown.leaderboard, shown.achievements and shown.privacy to the dump (and the opened addresses
-/// while the driver records them).
+/// Adds shown.leaderboard, shown.achievements and shown.privacy to the dump.
 void DumpServices(engine::Engine& engine, nlohmann::ordered_json& dump);
 /// The local game service: signed_in, boards {id: {best, posts}}, achievements {id: progress}; null when
 /// the game service is not the local one.

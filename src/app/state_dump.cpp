@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/state_dump.h"
 
+#include "app/reward_dump.h"
 #include "app/services_dump.h"
 
 #include <cmath>
@@ -94,7 +95,7 @@ void DumpKickGame(engine::Engine&, nlohmann::ordered_json& j) {
 }
 
 /// Every area's part of the dump, in the order the keys are printed. A new area adds its section here.
-constexpr DumpSection kSections[] = {DumpKickGame, DumpPlayStyle, DumpServices};
+constexpr DumpSection kSections[] = {DumpKickGame, DumpPlayStyle, DumpRewards, DumpServices};
 
 } // namespace
 

@@ -6,7 +6,6 @@
 #include "app/services_dump.h"
 #include "content/services_builder.h"
 #include "engine/core/engine.h"
-#include "platform/fake_url_opener.h"
 
 namespace app {
 
@@ -26,8 +25,6 @@ StepResult Service(StepContext& ctx, const StepArgs&) {
 void SetUp(StepContext& ctx) {
     // Scripts play at once, as if consent were stored, unless they ask for the panel.
     content::ServicesOptions::showConsentWhenMissing() = ctx.options().privacy;
-    // A replay never opens the desktop's viewer or browser: addresses are recorded instead.
-    ctx.engine().platform().SetUrls(std::make_unique<engine::FakeUrlOpener>());
 }
 
 constexpr StepVerb kServices[] = {
