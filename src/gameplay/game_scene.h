@@ -230,6 +230,8 @@ private:
     void AfterMiss();
     void ContinueLevel();
     void HitHeadshotRoutine();
+    /// The level-complete step for the runner crowd: the enemies still standing run away from the ball.
+    void ScatterEnemies();
     void SuccessRoutine();
     void SuccessRoutine2();
     void SuccessRoutine3();
