@@ -2,11 +2,13 @@
 #include "content/game_scene_builder.h"
 
 #include "content/content_doc.h"
+#include "content/menu_layer_builder.h"
 #include "content/hud_builder.h"
 #include "content/overlay_builder.h"
 #include "content/playfield_builder.h"
 #include "content/scene_kit.h"
 #include "content/shop_catalog.h"
+#include "content/shop_panel_builder.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -65,7 +67,7 @@ void WirePlayfield(game::GameScene& gs, const Playfield& p) {
 }
 
 /// The controller's clips, colours, level tables, modes and shop prices.
-void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& gameMgr) {
+void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& gameMgr, const ShopCatalog& shop) {
     gs.m_audioThrow = SceneKit::Clip("throw");
     gs.m_audioKick = SceneKit::Clip("kick");
     gs.m_audioScore = SceneKit::Clip("score");
@@ -85,7 +87,6 @@ void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& game
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     gs.m_cameraDepth = kit.playfield.Vec3("camera.position").z;
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);
-    const ShopCatalog shop = ShopCatalog::Read(ContentDoc::Load("shop"));
     gs.m_listPrices = shop.prices;
     gs.m_ballPrice = shop.ballPrice;
     gs.m_maxCoins = shop.maxCoins;
@@ -103,8 +104,12 @@ void BuildGameScene(engine::Scene& scene) {
     BuildParticles(kit, playfield);
     WirePlayfield(gs, playfield);
     BuildHud(kit, hud, gs);
-    BuildOverlays(kit, gameMgr, gs);
-    WireSettings(kit, gs, gameMgr);
+    BuildOverlays(kit, gameMgr);
+    const ShopCatalog shop = ShopCatalog::Read(ContentDoc::Load("shop"));
+    WireSettings(kit, gs, gameMgr, shop);
+    const engine::AudioClip* click = SceneKit::Clip("button");
+    BuildShopPanel(scene, gs, shop, click);
+    BuildMenuLayer(scene, gs, click);
 
     hud.playControl->AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
     hud.playControl->AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });

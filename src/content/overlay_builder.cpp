@@ -11,7 +11,6 @@
 #include "framework/results_scene.h"
 #include "framework/z_button.h"
 #include "framework/z_game_mgr.h"
-#include "gameplay/game_scene.h"
 
 namespace content {
 
@@ -44,16 +43,13 @@ SceneObject& BuildOverlay(SceneKit& kit, const std::string& name, const engine::
     return root;
 }
 
-void BuildOverlays(SceneKit& kit, game::ZGameMgr& gameMgr, game::GameScene& gs) {
+void BuildOverlays(SceneKit& kit, game::ZGameMgr& gameMgr) {
     const engine::AudioClip* click = SceneKit::Clip("button");
     gameMgr.m_listGameScenes.push_back(&BuildOverlay(kit, "HomeScene", click).AddComponent<game::HomeScene>());
     SceneObject& pause = BuildOverlay(kit, "PauseScene", click);
     gameMgr.m_listGameScenes.push_back(&pause.AddComponent<game::PauseScene>());
     gameMgr.m_pauseObject = &pause;
     gameMgr.m_listGameScenes.push_back(&BuildOverlay(kit, "ResultsScene", click).AddComponent<game::ResultsScene>());
-    // Overlay scenes are switched by name; the shop panel and the pause overlay start hidden.
-    gs.m_objectShop = &BuildOverlay(kit, "ShopOverlay", click);
-    gs.m_objectShop->SetActive(false);
 }
 
 } // namespace content

@@ -10,7 +10,6 @@ class AudioClip;
 class SceneObject;
 } // namespace engine
 namespace game {
-class GameScene;
 class ZGameMgr;
 } // namespace game
 
@@ -20,7 +19,7 @@ class SceneKit;
 
 /// One overlay canvas named `name`; its buttons play `click`.
 engine::SceneObject& BuildOverlay(SceneKit& kit, const std::string& name, const engine::AudioClip* click);
-/// The home, pause and results overlays, listed with the game manager, and the shop panel (hidden).
-void BuildOverlays(SceneKit& kit, game::ZGameMgr& gameMgr, game::GameScene& gs);
+/// The home, pause and results overlays, listed with the game manager (switched by name).
+void BuildOverlays(SceneKit& kit, game::ZGameMgr& gameMgr);
 
 } // namespace content
