@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "content/game_scene_builder.h"
 
+#include <cmath>
+
 #include "content/content_doc.h"
 #include "content/menu_layer_builder.h"
 #include "content/hud_builder.h"
@@ -83,6 +85,10 @@ void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& game
     gs.m_colorTextSuccess = kit.texts.Color("colors.textSuccess");
     gs.m_listPolePosition = kit.levels.Vec3List("polePositions");
     gs.m_listPolePositionQuart = kit.levels.Vec3List("holePositions");
+    // The scene as built shows the first level's layout with its one cup, which a mode never scored
+    // (level 0) keeps.
+    if (!gs.m_listPolePosition.empty())
+        gs.PlaceLayout(0, static_cast<int>(std::floor(gs.m_listPolePosition.front().z)));
     gs.m_listCameraPosition = kit.levels.Vec3List("cameraBands");
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     gs.m_cameraDepth = kit.playfield.Vec3("camera.position").z;

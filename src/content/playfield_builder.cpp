@@ -162,6 +162,21 @@ void BuildDieStrip(SceneKit& kit, SceneObject& poleRoot) {
     }
 }
 
+/// Beyond the ground's ends and below it the world is closed by fail surfaces, so a can kicked off the
+/// playfield is judged a miss instead of falling for ever.
+void BuildFailZones(SceneKit& kit) {
+    for (const auto& zone : kit.playfield.At("failZones")) {
+        const std::string where = "content/playfield.json: 'failZones'";
+        if (!zone.is_object() || !zone.contains("center") || !zone.contains("size"))
+            throw ContentError(where + " entries need a center and a size");
+        SceneObject& wall =
+            kit.Make(zone.value("name", "FailZone"), nullptr, ContentDoc::ParseVec3(zone["center"], where));
+        wall.SetTag("Die");
+        const Vec3 size = ContentDoc::ParseVec3(zone["size"], where);
+        SceneKit::Box(wall, {size.x, size.y});
+    }
+}
+
 SceneObject* Particles(SceneKit& kit, const std::string& name) {
     SceneObject& o = kit.Make(name);
     auto& p = o.AddComponent<engine::ParticleSystem>();
@@ -182,6 +197,7 @@ Playfield BuildPlayfield(SceneKit& kit) {
     BuildCan(kit, p);
     BuildPole(kit, p);
     BuildDieStrip(kit, *p.poleRoot);
+    BuildFailZones(kit);
     return p;
 }
 
