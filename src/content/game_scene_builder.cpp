@@ -8,6 +8,7 @@
 #include "content/hud_builder.h"
 #include "content/overlay_builder.h"
 #include "content/playfield_builder.h"
+#include "content/reward_builder.h"
 #include "content/scene_kit.h"
 #include "content/shop_catalog.h"
 #include "content/shop_panel_builder.h"
@@ -120,6 +121,8 @@ void BuildGameScene(engine::Scene& scene) {
     hud.playControl->AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
     hud.playControl->AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });
     hud.modeButton->AddOnClick([&gs] { gs.ChangeMode(); });
+
+    BuildRewards(scene, *hud.canvas, gs);
 }
 
 } // namespace content

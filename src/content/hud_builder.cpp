@@ -82,7 +82,6 @@ void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
     gs.m_objectSuccess = Banner(kit, canvas, "banner_success");
     gs.m_objectHeadshot = Banner(kit, canvas, "banner_headshot");
     gs.m_objectTutorial = Banner(kit, canvas, "tutorial");
-    gs.m_objectEarned = Banner(kit, canvas, "notice_earned");
     gs.m_objectNoInternet = Banner(kit, canvas, "notice_no_internet");
     gs.m_objectReadyUnlock = Banner(kit, canvas, "notice_ready_unlock");
     gs.m_objectWatchVideo = Banner(kit, canvas, "prompt_watch_video");
