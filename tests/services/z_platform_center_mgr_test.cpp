@@ -13,6 +13,7 @@ using testing_support::Logged;
 
 class PlatformCenterTest : public testing_support::GameFixture {
 protected:
+    PlatformCenterTest() { Client(); } // in place before the game asks for the service
     engine::FakeGameServicesClient& Client() {
         if (!client_) {
             auto c = std::make_unique<engine::FakeGameServicesClient>();
