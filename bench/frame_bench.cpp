@@ -40,8 +40,7 @@ engine::EngineConfig Quiet() {
 struct FlyingCan {
     engine::Engine engine{Quiet()};
     FlyingCan() {
-        content::RegisterScenes(engine);
-        engine.scenes().LoadSceneNow(content::kGameScene);
+        content::StartGameOrThrow(engine);
         engine.Frame(1.0 / 60);
         Reset();
     }
