@@ -2,6 +2,7 @@
 #include "content/game_scene_builder.h"
 
 #include "content/content_doc.h"
+#include "content/promo_panel_builder.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -422,6 +423,7 @@ void Builder::Build() {
 void BuildGameScene(engine::Scene& scene) {
     Builder builder{scene};
     builder.Build();
+    BuildPromoPanel(scene);
 }
 
 } // namespace content
