@@ -78,6 +78,8 @@ game::PlaynookBtn& GameButton(engine::Scene& scene, SceneObject& root, const Con
     image.SetPreserveAspect(true);
     auto& button = root.AddComponent<engine::UiButton>();
     button.SetTargetGraphic(&image);
+    // An unavailable game is greyed through its icon's colour alone, and stays opaque.
+    button.SetDisabledColor({1, 1, 1, 1});
     game::PlaynookBtnTag& tag = Badge(scene, root, doc);
     auto& btn = root.AddComponent<game::PlaynookBtn>();
     btn.m_ButtonComponent = &button;
@@ -153,12 +155,14 @@ game::ZPlaynook& BuildPromoPanel(engine::Scene& scene) {
     auto& closeButton = close.AddComponent<engine::UiButton>();
 
     // ---- the games: the featured slot over the grid, scrolling together below the bar ----
+    // The region's top edge is where a notch pushes it down; the list scrolls below the bar inside it.
     SceneObject& region = scene.CreateObject("promo_games", &root);
     auto& regionRect = Stretch(region);
-    regionRect.SetOffsetMax({0, -barHeight});
-    region.AddComponent<engine::UiImage>().SetColor({1, 1, 1, 0}); // drags start between the buttons too
-    auto& scroll = region.AddComponent<engine::ScrollRect>();
-    SceneObject& list = scene.CreateObject("promo_content", &region);
+    SceneObject& view = scene.CreateObject("promo_scroll", &region);
+    Stretch(view).SetOffsetMax({0, -barHeight});
+    view.AddComponent<engine::UiImage>().SetColor({1, 1, 1, 0}); // drags start between the buttons too
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    SceneObject& list = scene.CreateObject("promo_content", &view);
     auto& listRect = Rect(list, {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0});
     auto& column = list.AddComponent<engine::VerticalLayoutGroup>();
     const int pad = doc.Int("list.padding");

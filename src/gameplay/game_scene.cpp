@@ -101,6 +101,7 @@ void GameScene::OnDestroy() {
 void GameScene::Update() {
     if (ZGameMgr::instance && ZGameMgr::instance->isPause) return;
     if (!engine::Engine::Current().input().GetKeyDown(engine::Key::BACK)) return;
+    if (m_backKeyFirst && m_backKeyFirst()) return;
     if (m_objectShop && m_objectShop->activeInHierarchy()) {
         m_objectShop->SetActive(false);
         PlaySFX(m_audioButton);

@@ -3,6 +3,7 @@
 // camera fit. It only refers to the playfield's objects; the scene owns them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +116,9 @@ public:
     float m_NotchOffset = 25;
     std::string ScreenshotName = "zorvik_screenshot.png";
     std::string m_screenshotText, m_screenshotPath;
+    /// Asked first when the back key goes down: an overlay above the play (the cross-promotion panel)
+    /// answers true when it took the key. Set by that overlay, which this folder cannot name.
+    std::function<bool()> m_backKeyFirst;
 
     // ---- lifecycle ----
     void Awake() override;

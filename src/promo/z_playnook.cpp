@@ -72,6 +72,17 @@ void ZPlaynook::Awake() {
     SetPanelEnabled(false);
 }
 
+void ZPlaynook::Start() {
+    if (!GameScene::instance) return;
+    // The open panel takes the key even while its slide ignores taps: it never falls through to quitting.
+    GameScene::instance->m_backKeyFirst = [self = engine::ComponentRef<ZPlaynook>(this)] {
+        ZPlaynook* nook = self.get();
+        if (!nook || !nook->PanelEnabled()) return false;
+        nook->ButtonCallback(0);
+        return true;
+    };
+}
+
 // ---------------------------------------------------------------- the list
 
 void ZPlaynook::InitGamesList() {

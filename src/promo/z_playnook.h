@@ -79,6 +79,8 @@ public:
     // ---- lifecycle ----
     /// The panel starts hidden, not taking taps.
     void Awake() override;
+    /// Claims the game scene's back key while the panel shows.
+    void Start() override;
 
     // ---- the panel ----
     /// Opens the panel: builds the list the first time, refreshes it later, and slides it in.
