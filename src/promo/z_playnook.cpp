@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "promo/z_playnook.h"
 
-#include <cctype>
 #include <filesystem>
-#include <set>
 
 #include "engine/core/engine.h"
 #include "engine/core/logger.h"
@@ -17,24 +15,8 @@
 #include "framework/z_audio_mgr.h"
 #include "gameplay/game_scene.h"
 #include "platform/http_client.h"
-#if __has_include("platform/java_bridge.h") // TEMP until the bridge lands
 #include "platform/java_bridge.h"
 #include "platform/url_encoding.h"
-#define TB_HAS_BRIDGE 1
-#else
-#define TB_HAS_BRIDGE 0
-namespace engine {
-inline std::string PercentEncode(std::string_view t) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : t) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') out += char(c);
-        else { out += '%'; out += hex[c >> 4]; out += hex[c & 15]; }
-    }
-    return out;
-}
-}
-#endif
 #include "platform/url_opener.h"
 #include "promo/playnook_btn.h"
 #include "promo/playnook_document.h"
@@ -54,14 +36,12 @@ bool IconExists(const std::string& gameName) {
     return std::filesystem::exists(std::filesystem::path(res.assetsDir()) / (path + ".png"), ec);
 }
 
-#if TB_HAS_BRIDGE
 /// The running activity's package manager, through the engine's player class.
 engine::JavaObject PackageManager(engine::JavaBridge& java, engine::JavaObject& activity) {
     const engine::JavaObject player = java.GetClass(engine::JavaBridge::kPlayerClass);
     activity = java.GetStatic(player, "currentActivity").object();
     return java.CallMethod(activity, "getPackageManager").object();
 }
-#endif
 
 } // namespace
 
@@ -94,11 +74,7 @@ void ZPlaynook::InitGamesList() {
         engine::Log::Warning(std::string("Playnook: ") + kDocumentPath + ": " + problem);
     m_GamesJsonCount = doc.gameListCount();
 
-#if TB_HAS_BRIDGE
     const std::string& self = Platform().app().packageId;
-#else
-    const std::string self = "org.tinbounce.game";
-#endif
     for (const PlaynookDocument::Entry& entry : doc.entries()) {
         if (entry.bundleId == self) continue;
         const bool installed = IsAppInstalled(entry.bundleId);
@@ -145,11 +121,6 @@ void ZPlaynook::RefreshInstalledGames() {
         if (btn) btn->RefreshGameButtonData();
 }
 
-#if !TB_HAS_BRIDGE
-std::set<std::string> g_tempInstalled;
-bool ZPlaynook::IsAppInstalled(const std::string& p_bundleID) { return g_tempInstalled.count(p_bundleID) > 0; }
-bool ZPlaynook::LaunchInstalled(const std::string& b) { return g_tempInstalled.count(b) > 0; }
-#else
 bool ZPlaynook::IsAppInstalled(const std::string& p_bundleID) {
     try {
         engine::JavaBridge& java = Platform().java();
@@ -170,7 +141,6 @@ bool ZPlaynook::LaunchInstalled(const std::string& bundleId) {
     java.CallMethod(activity, "startActivity", {intent});
     return true;
 }
-#endif
 
 std::string ZPlaynook::StorePageAddress(const std::string& bundleId) const {
     return m_StoreAddress + "/store/apps/details?id=" + engine::PercentEncode(bundleId);

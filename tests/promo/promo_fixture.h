@@ -9,6 +9,8 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
 #include "game_fixture.h"
+#include "platform/desktop_java_bridge.h"
+#include "platform/desktop_package_list.h"
 #include "platform/fake_http_client.h"
 #include "platform/fake_url_opener.h"
 #include "promo/playnook_btn.h"
@@ -25,7 +27,11 @@ protected:
         auto u = std::make_unique<engine::FakeUrlOpener>();
         urls = u.get();
         engine.platform().SetUrls(std::move(u));
+        auto list = std::make_unique<engine::DesktopPackageList>();
+        packages = list.get();
+        bridge().SetPackages(std::move(list));
     }
+    engine::DesktopJavaBridge& bridge() { return dynamic_cast<engine::DesktopJavaBridge&>(engine.platform().java()); }
 
     /// Starts the game with this document in place of the packaged one (none: the packaged one).
     void StartWith(const std::string& document = {}) {
@@ -58,6 +64,8 @@ protected:
 
     engine::FakeHttpClient* http = nullptr;
     engine::FakeUrlOpener* urls = nullptr;
+    /// The games installed on this pretend device.
+    engine::DesktopPackageList* packages = nullptr;
 };
 
 /// A document entry.

@@ -268,3 +268,68 @@ TEST_F(PlaynookTest, ThePackagedListHasAnIconForEveryGameAndNoProblems) {
 }
 
 } // namespace
+
+namespace {
+
+using testing_support::Entry;
+using testing_support::GameList;
+
+class PlaynookInstallTest : public testing_support::PromoFixture {};
+
+TEST_F(PlaynookInstallTest, TwoInstalledOfTheEightEntryListReadTwoOfSeven) {
+    packages->Install("org.tinbounce.pocketorbit"); // the featured game
+    packages->Install("org.tinbounce.skyferry");
+    packages->Install("org.tinbounce.game"); // the running app itself never counts
+    StartWith();
+    OpenAndSettle();
+    EXPECT_EQ(Counter(), "2/7");
+    EXPECT_EQ(nook().TotalAppsInstalled(), 2);
+    EXPECT_FALSE(nook().FeaturedGame->gameTag->object().activeSelf()) << "installed: no badge";
+    game::PlaynookBtn& ferry = *nook().NookGameListBtn[1];
+    EXPECT_EQ(ferry.data->BundleId, "org.tinbounce.skyferry");
+    EXPECT_FALSE(ferry.gameTag->object().activeSelf());
+    for (const auto& call : http->calls()) EXPECT_EQ(call.url.find("skyferry"), std::string::npos) << "no store check";
+    EXPECT_EQ(http->calls().size(), 5u) << "one check per listed game not installed";
+}
+
+TEST_F(PlaynookInstallTest, AGameInstalledBetweenOpeningsLosesItsBadgeButTheCounterKeepsItsFirstValue) {
+    StartWith(GameList({Entry("a.feat", "F", "0"), Entry("a.one", "One", "1"), Entry("a.two", "Two", "2")}));
+    OpenAndSettle();
+    EXPECT_TRUE(nook().NookGameListBtn[1]->gameTag->object().activeSelf());
+    nook().ButtonCallback(0);
+    GameSeconds(0.5);
+    packages->Install("a.two");
+    packages->Install("a.feat");
+    const size_t checks = http->calls().size();
+    OpenAndSettle();
+    EXPECT_TRUE(testing_support::Logged(engine, engine::LogLevel::INFO, "Refresh!"));
+    EXPECT_FALSE(nook().NookGameListBtn[1]->gameTag->object().activeSelf());
+    EXPECT_TRUE(nook().NookGameListBtn[0]->gameTag->object().activeSelf());
+    EXPECT_FALSE(nook().FeaturedGame->gameTag->object().activeSelf());
+    EXPECT_EQ(Counter(), "0/2");
+    EXPECT_EQ(http->calls().size(), checks) << "a refresh starts no store check";
+}
+
+TEST_F(PlaynookInstallTest, AnInstalledGameLaunchesInsteadOfOpeningTheStore) {
+    packages->Install("a.one");
+    StartWith(GameList({Entry("a.feat", "F", "0"), Entry("a.one", "One", "1")}));
+    OpenAndSettle();
+    Tap("promo_game_0");
+    EXPECT_EQ(packages->launched(), std::vector<std::string>{"a.one"});
+    EXPECT_TRUE(urls->calls().empty());
+    EXPECT_FALSE(nook().PanelEnabled());
+    EXPECT_TRUE(nook().isInteractable()) << "a launch leaves the flag as it was";
+}
+
+TEST_F(PlaynookInstallTest, AFailingInstallTestCountsAsNotInstalledAndAFailingLaunchStillCloses) {
+    packages->Install("a.one");
+    bridge().FailOn("android.content.pm.PackageManager", "getLaunchIntentForPackage");
+    StartWith(GameList({Entry("a.feat", "F", "0"), Entry("a.one", "One", "1")}));
+    OpenAndSettle();
+    EXPECT_FALSE(nook().NookGameList[0].isInstalled);
+    Tap("promo_game_0");
+    EXPECT_TRUE(packages->launched().empty());
+    EXPECT_FALSE(nook().PanelEnabled());
+}
+
+} // namespace
