@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    "java.lang.IllegalArgumentException"},
                       ProviderCase{"Relative", "a.png", "org.tinbounce.game.provider",
                                    "java.lang.IllegalArgumentException"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(DesktopJavaBridgeTest, RecordsEveryCallWithItsPlainArgumentsAndKinds) {
     JavaObject cls = bridge.GetClass(DesktopJavaBridge::kNotificationClass);
@@ -214,6 +214,6 @@ INSTANTIATE_TEST_SUITE_P(
                         b.CallMethod(b.NewObject("android.content.Intent"), "setType", {"image/png"});
                     },
                     "java.lang.IllegalStateException"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PercentEncodeTest,
                                            EncodeCase{"Controls", std::string("\n\0", 2), "", "%0A%00"},
                                            EncodeCase{"KeptSlashes", "/a b/c", "/", "/a%20b/c"},
                                            EncodeCase{"SlashNotKept", "a/b", "", "a%2Fb"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PercentDecode, RefusesBrokenEscapes) {
     for (const char* bad : {"%", "%4", "%zz", "a%g1"}) EXPECT_FALSE(PercentDecode(bad).has_value()) << bad;

@@ -20,6 +20,10 @@ struct UrlCase {
     std::string url;
     bool openable;
 };
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.url) << (c.openable ? " openable" : " refused");
+}
+
 
 const UrlCase kUrlCases[] = {
     {"https://example.com", true},
@@ -60,7 +64,9 @@ TEST_P(IsOpenableUrlTest, AllowsOnlyWebAndStoreLinks) {
     EXPECT_EQ(IsOpenableUrl(GetParam().url), GetParam().openable) << GetParam().url;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IsOpenableUrlTest, ::testing::ValuesIn(kUrlCases));
+INSTANTIATE_TEST_SUITE_P(Table, IsOpenableUrlTest, ::testing::ValuesIn(kUrlCases), [](const auto& param) {
+    return testing_support::CaseName(std::to_string(param.index) + " " + param.param.url);
+});
 
 TEST(SdlUrlOpener, RefusesWithAWarningWithoutCallingTheSystem) {
     Engine engine(testing_support::QuietConfig());
@@ -123,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileUrlCase{"Query", "file:///data/app/a.png?x", "/data/app", false},
                       FileUrlCase{"Space", "file:///data/app/a b.png", "/data/app", false},
                       FileUrlCase{"WebAddress", "https://example.com", "/data/app", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(FakeUrlOpener, OpensFilesOnlyUnderItsFileRoot) {
     FakeUrlOpener opener;
