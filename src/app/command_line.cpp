@@ -32,7 +32,7 @@ bool ParseScreen(const std::string& text, int& w, int& h) {
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false;
-    std::string dataDir, screen = "1080x1920", script;
+    std::string dataDir, screen = "1080x1920", script, appsDir;
     uint64_t seed = 1;
     cli.add_flag("--headless", headless, "Run without a window, driven by a script (see README)");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game (headless default: kept in memory)");
@@ -40,6 +40,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--screen", screen, "Screen size WxH in pixels (headless)");
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
     cli.add_flag("--splash", splash, "Start in the splash scene (headless)");
+    cli.add_option("--apps", appsDir, "Folder of desktop entries: the promoted games installed (headless; default none)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
     tools::SolverOptions solve;
     std::string levels;
@@ -68,6 +69,7 @@ int RunCommandLine(int argc, char** argv) {
         options.dataDir = dataDir;
         options.seed = seed;
         options.splash = splash;
+        options.appsDir = appsDir;
         if (!ParseScreen(screen, options.screenWidth, options.screenHeight)) {
             std::cerr << "--screen takes WxH, for example 1080x1920\n";
             return 2;

@@ -60,6 +60,8 @@ struct StepGroup {
 
 /// The driver's own steps: input, time, the saved game, the log, dumps, clicks and screenshots.
 StepGroup CoreSteps();
+/// The cross-promotion panel's outside world (installed games from --apps, no store answers).
+StepGroup PromoSteps();
 
 /// A number of seconds that fits a frame count (finite, >= 0); empty otherwise.
 bool ParseSeconds(const std::string& text, double& seconds);

@@ -55,8 +55,8 @@ TEST_F(XdgPackagesTest, LaunchRunsTheExecLineWithoutAShell) {
     // Quotes keep the space inside one argument; a shell would also have run the substitution and made
     // "pwned" (without one, touch only gets odd file names).
     Entry("user", "org.maker.one",
-          "[Desktop Entry]\nName=One\nExec=touch \"" + mark.string() + "\" %U $(touch " + (root / "pwned").string() +
-              ")\n[Desktop Action Other]\nExec=false\n");
+          "[Desktop Entry]\nName=One\nExec=touch \"" + mark.string() + "\" %U " + root.string() + "/$(touch " +
+              (root / "pwned").string() + ")\n[Desktop Action Other]\nExec=false\n");
     auto p = Packages();
     ASSERT_TRUE(p.Launch("org.maker.one"));
     EXPECT_TRUE(AppearsSoon(mark));
@@ -94,6 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Exec{"PercentKept", "game 100%%", {"game", "100%"}},
                       Exec{"QuotedSpaces", R"("/opt/My Game/run" "a \"b\"")", {"/opt/My Game/run", "a \"b\""}},
                       Exec{"OpenQuote", R"(game "oops)", {}}, Exec{"Empty", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

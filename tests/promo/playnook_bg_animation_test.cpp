@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Drifts, BackgroundTest,
                          ::testing::Values(Drift{"FifteenSecondsAtATenth", {0.1f, 0}, 15, {0.5f, 0}},
                                            Drift{"BackwardsStaysNonNegative", {-0.1f, -0.3f}, 1, {0.9f, 0.7f}},
                                            Drift{"Still", {0, 0}, 2, {0, 0}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BackgroundWrapTest, EveryValueLandsInHalfOpenUnitRange) {
     for (float v : {0.0f, 1.0f, -1.0f, 2.75f, -0.25f, -1e-9f, 1e9f})

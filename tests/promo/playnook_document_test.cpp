@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
             List(R"({"bundleId": "a.b", "gameName": "B", "tag": 1, "note": ")" + std::string(100, '[') + "\"}"), true,
             1, {"a.b"}, {1}, 0},
         Doc{"TooLarge", List(std::string(PlaynookDocument::kMaxBytes, ' ')), false, 0, {}, {}, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DocumentLimitsTest, EntriesBeyondTheLimitAreLeftOutWithOneLine) {
     std::string entries;

@@ -42,7 +42,7 @@ TEST_P(ConstraintsTest, SizesFollowTheListWidth) {
 INSTANTIATE_TEST_SUITE_P(Layouts, ConstraintsTest,
                          ::testing::Values(Layout{"SixHundredWide", 600, 20, 40, 30, 340, {290, 175}},
                                            Layout{"NoOffsetsNoSpacing", 400, 0, 0, 0, 200, {200, 100}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 using ConstraintsUnsetTest = testing_support::UiFixture;
 

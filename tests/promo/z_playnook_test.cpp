@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, StoreCheckTest,
                          ::testing::Values(StoreAnswer{"NotFound", {404, "", "gone"}, 3},
                                            StoreAnswer{"Found", {200, "", "<html>"}, -1},
                                            StoreAnswer{"NoAnswer", {0, "could not connect", ""}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PlaynookTest, PackageIdsArePercentEncodedInTheStoreAddresses) {
     StartWith(GameList({Entry("a.feat", "F", "0"), Entry("a&b=c#d", "One", "1")}));
@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             Entry("a.z", "Z", "1")}),
                                   1, "0/3"},
                       BadDocument{"MissingIcon", GameList({Entry("a.f", "NoSuchIcon", "0")}), 0, "0/0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PlaynookTest, WithoutAFeaturedGameTheSlotStaysEmpty) {
     StartWith(GameList({Entry("a.x", "X", "1")}));

@@ -117,6 +117,6 @@ TEST_P(LoopingAnimatorTest, FollowsItsCycle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Animators, LoopingAnimatorTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 } // namespace

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Waves, ScaleEaseInOutTest,
                          ::testing::Values(Wave{"BothWays", false, 1}, Wave{"OnlyAbove", true, 1},
                                            Wave{"BothWaysWhilePaused", false, 0},
                                            Wave{"OnlyAboveWhilePaused", true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 using ScaleEaseInOutEnableTest = testing_support::AnimatorFixture;
 

@@ -60,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Cells{"NegativePaddingHalvesTowardsZero", 1000, {0, 800}, 4, -3, 0, {201, 201}},
                       Cells{"NarrowBasisRaisedToTheMinimum", 300, {400, 800}, 2, 0, 50, {200, 50}},
                       Cells{"ThreeAcrossInsideTheLimits", 600, {0, 800}, 3, 0, 0, {200, 200}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

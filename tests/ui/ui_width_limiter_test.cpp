@@ -34,6 +34,6 @@ INSTANTIATE_TEST_SUITE_P(Widths, WidthLimiterTest,
                          ::testing::Values(Width{"CappedAtTheLimit", 700, 600},
                                            Width{"ReferenceLessMargins", 500, 460},
                                            Width{"NarrowerThanTheMarginsGoesNegative", 30, -10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -50,7 +50,7 @@ TEST_P(HeartbeatTest, PeaksComeOnTheBeat) {
 INSTANTIATE_TEST_SUITE_P(Rhythms, HeartbeatTest,
                          ::testing::Values(Rhythm{"BeatEveryTwoPointFourSeconds", 2, {0.2, 2.6, 5.0}},
                                            Rhythm{"NoRestPulsesContinuously", 0, {0.2, 0.6, 1.0, 1.4}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 using HeartbeatLifetimeTest = testing_support::AnimatorFixture;
 

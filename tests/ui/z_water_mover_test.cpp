@@ -30,6 +30,6 @@ INSTANTIATE_TEST_SUITE_P(Edges, WaterMoverTest,
                                            Edge{"AtTheEdgeWraps", -11, true},
                                            Edge{"FarBeyondWrapsByTwentyOnly", -40, true},
                                            Edge{"MidStripMovesOn", 3, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
