@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "content/game_scene_builder.h"
 
+#include <cmath>
+
+
 #include "content/content_doc.h"
+#include "content/menu_layer_builder.h"
 #include "content/promo_panel_builder.h"
 #include "content/shop_catalog.h"
+#include "content/shop_panel_builder.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -324,6 +329,18 @@ void Builder::Build() {
         FitSprite("Spikes" + std::to_string(i), die, playfield.String("dieStrip.sprite"), -dieSize.x / 2 + float(i),
                   -dieSize.y / 2, -dieSize.x / 2 + float(i + 1), dieSize.y / 2 + 0.15f, 3);
 
+    // Beyond the ground's ends and below it the world is closed by fail surfaces, so a can kicked off
+    // the playfield is judged a miss instead of falling for ever.
+    for (const auto& zone : playfield.At("failZones")) {
+        const std::string where = "content/playfield.json: 'failZones'";
+        if (!zone.is_object() || !zone.contains("center") || !zone.contains("size"))
+            throw ContentError(where + " entries need a center and a size");
+        SceneObject& wall = Make(zone.value("name", "FailZone"), nullptr, ContentDoc::ParseVec3(zone["center"], where));
+        wall.SetTag("Die");
+        const Vec3 size = ContentDoc::ParseVec3(zone["size"], where);
+        Box(wall, {size.x, size.y});
+    }
+
     auto particle = [&](const std::string& name) {
         SceneObject& o = Make(name);
         auto& p = o.AddComponent<engine::ParticleSystem>();
@@ -393,8 +410,6 @@ void Builder::Build() {
     gameMgr.m_listGameScenes.push_back(&pause.AddComponent<game::PauseScene>());
     gameMgr.m_pauseObject = &pause;
     gameMgr.m_listGameScenes.push_back(&Overlay("ResultsScene", 12, click).AddComponent<game::ResultsScene>());
-    gs.m_objectShop = &Overlay("ShopOverlay", 13, click);
-    gs.m_objectShop->SetActive(false);
     gs.m_audioThrow = Clip("throw");
     gs.m_audioKick = Clip("kick");
     gs.m_audioScore = Clip("score");
@@ -410,6 +425,10 @@ void Builder::Build() {
     gs.m_colorTextSuccess = texts.Color("colors.textSuccess");
     gs.m_listPolePosition = levels.Vec3List("polePositions");
     gs.m_listPolePositionQuart = levels.Vec3List("holePositions");
+    // The scene as built shows the first level's layout with its one cup, which a mode never scored
+    // (level 0) keeps.
+    if (!gs.m_listPolePosition.empty())
+        gs.PlaceLayout(0, int(std::floor(gs.m_listPolePosition.front().z)));
     gs.m_listCameraPosition = levels.Vec3List("cameraBands");
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);
@@ -419,7 +438,9 @@ void Builder::Build() {
         gs.m_ballPrice = shop.ballPrice;
         gs.m_maxCoins = shop.maxCoins;
         for (const auto& c : shop.characters) gs.m_listShopBirds.push_back({nullptr, nullptr, nullptr, c.sprite, c.name});
+        BuildShopPanel(scene, gs, shop, click);
     }
+    BuildMenuLayer(scene, gs, click);
 
     playEvents.AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
     playEvents.AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });
