@@ -801,4 +801,8 @@ void GameScene::PlaySFX(const engine::AudioClip* clip) {
     if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->PlaySFX(clip);
 }
 
+void GameScene::GameButtonCallback(int getIndex) {
+    if (getIndex == 0 && m_openCrossPromotion) m_openCrossPromotion();
+}
+
 } // namespace game

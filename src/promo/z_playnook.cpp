@@ -61,6 +61,9 @@ void ZPlaynook::Start() {
         nook->ButtonCallback(0);
         return true;
     };
+    GameScene::instance->m_openCrossPromotion = [self = engine::ComponentRef<ZPlaynook>(this)] {
+        if (ZPlaynook* nook = self.get()) nook->Initialize();
+    };
 }
 
 // ---------------------------------------------------------------- the list
