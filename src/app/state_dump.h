@@ -21,6 +21,9 @@ using DumpSection = void (*)(engine::Engine& engine, nlohmann::ordered_json& dum
 
 /// The cross-promotion panel: open, interactable, counter, featured, games.
 void DumpPromo(engine::Engine& engine, nlohmann::ordered_json& dump);
+/// The running scene's play style (`scene`), the continue caption (`shown.continue`), and in the bottle
+/// scene the bottle and the laid-out platforms.
+void DumpPlayStyle(engine::Engine& engine, nlohmann::ordered_json& dump);
 
 /// Four decimals: enough to follow the physics, short enough to read, and the same on every run (no "-0").
 double RoundForDump(double v);
