@@ -60,6 +60,8 @@ struct StepGroup {
 
 /// The driver's own steps: input, time, the saved game, the log, dumps, clicks and screenshots.
 StepGroup CoreSteps();
+/// The cross-promotion panel's outside world (installed games from --apps, no store answers).
+StepGroup PromoSteps();
 /// The services' steps: `bridge` (Java calls since the last one) and `service` (the local game service).
 StepGroup ServicesSteps();
 

@@ -127,6 +127,7 @@ void GameScene::OnDestroy() {
 void GameScene::Update() {
     if (ZGameMgr::instance && ZGameMgr::instance->isPause) return;
     if (!engine::Engine::Current().input().GetKeyDown(engine::Key::BACK)) return;
+    if (m_backKeyFirst && m_backKeyFirst()) return;
     if (m_objectShop && m_objectShop->activeInHierarchy()) {
         m_objectShop->SetActive(false);
         PlaySFX(m_audioButton);
@@ -972,6 +973,10 @@ void GameScene::PostAchievement(const std::string& id) {
 
 void GameScene::PlaySFX(const engine::AudioClip* clip) {
     if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->PlaySFX(clip);
+}
+
+void GameScene::GameButtonCallback(int getIndex) {
+    if (getIndex == 0 && m_openCrossPromotion) m_openCrossPromotion();
 }
 
 } // namespace game
