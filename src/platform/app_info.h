@@ -8,7 +8,7 @@ namespace engine {
 
 struct AppInfo {
     /// The app's package id, as the store and the system know it.
-    std::string packageId = "com.tinbounce.game";
+    std::string packageId = "org.tinbounce.game";
     /// The persistent data folder (no trailing slash); empty when the game keeps nothing on disk.
     std::string dataDir;
 };

@@ -12,11 +12,11 @@ using Bridge = DesktopJavaBridge;
 
 namespace {
 
-constexpr const char* kData = "/data/user/0/com.tinbounce.game/files";
+constexpr const char* kData = "/data/user/0/org.tinbounce.game/files";
 
 class DesktopJavaBridgeTest : public ::testing::Test {
 protected:
-    DesktopJavaBridgeTest() : bridge(AppInfo{"com.tinbounce.game", kData}, urls) { urls.SetFileRoot(kData); }
+    DesktopJavaBridgeTest() : bridge(AppInfo{"org.tinbounce.game", kData}, urls) { urls.SetFileRoot(kData); }
 
     JavaObject Activity() {
         return bridge.GetStatic(bridge.GetClass(JavaBridge::kPlayerClass), "currentActivity").object();
@@ -47,7 +47,7 @@ protected:
 };
 
 TEST_F(DesktopJavaBridgeTest, AShareThroughTheFileProviderOpensThePictureAndReleasesEveryReference) {
-    SharePicture(std::string(kData) + "/shots/my shot.png", "com.tinbounce.game.provider");
+    SharePicture(std::string(kData) + "/shots/my shot.png", "org.tinbounce.game.provider");
 
     ASSERT_EQ(bridge.started().size(), 1u);
     const Bridge::Intent& chooser = bridge.started()[0];
@@ -61,7 +61,7 @@ TEST_F(DesktopJavaBridgeTest, AShareThroughTheFileProviderOpensThePictureAndRele
     EXPECT_EQ(send.extras.at("android.intent.extra.TEXT"), Bridge::Arg(std::string()));
     const auto& stream = std::get<Bridge::Ref>(send.extras.at("android.intent.extra.STREAM"));
     EXPECT_EQ(stream.className, "android.net.Uri");
-    EXPECT_EQ(stream.text, "content://com.tinbounce.game.provider/files/shots/my%20shot.png");
+    EXPECT_EQ(stream.text, "content://org.tinbounce.game.provider/files/shots/my%20shot.png");
     // The desktop's "sharing app" is the picture viewer, given the file itself.
     EXPECT_EQ(urls.calls(), std::vector<std::string>{"file://" + std::string(kData) + "/shots/my%20shot.png"});
     EXPECT_EQ(bridge.liveReferences(), 0u);
@@ -94,18 +94,18 @@ TEST_P(FileProviderTest, GrantsOnlyFilesOfTheDataFolderUnderTheAppsAuthority) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileProviderTest,
-    ::testing::Values(ProviderCase{"Inside", std::string(kData) + "/a.png", "com.tinbounce.game.provider", ""},
+    ::testing::Values(ProviderCase{"Inside", std::string(kData) + "/a.png", "org.tinbounce.game.provider", ""},
                       ProviderCase{"OtherAuthority", std::string(kData) + "/a.png", "org.other.provider",
                                    "java.lang.IllegalArgumentException"},
-                      ProviderCase{"BarePackageId", std::string(kData) + "/a.png", "com.tinbounce.game",
+                      ProviderCase{"BarePackageId", std::string(kData) + "/a.png", "org.tinbounce.game",
                                    "java.lang.IllegalArgumentException"},
-                      ProviderCase{"Outside", "/etc/passwd", "com.tinbounce.game.provider",
+                      ProviderCase{"Outside", "/etc/passwd", "org.tinbounce.game.provider",
                                    "java.lang.IllegalArgumentException"},
                       ProviderCase{"EscapesUpwards", std::string(kData) + "/../../secret",
-                                   "com.tinbounce.game.provider", "java.lang.IllegalArgumentException"},
-                      ProviderCase{"TheFolderItself", kData, "com.tinbounce.game.provider",
+                                   "org.tinbounce.game.provider", "java.lang.IllegalArgumentException"},
+                      ProviderCase{"TheFolderItself", kData, "org.tinbounce.game.provider",
                                    "java.lang.IllegalArgumentException"},
-                      ProviderCase{"Relative", "a.png", "com.tinbounce.game.provider",
+                      ProviderCase{"Relative", "a.png", "org.tinbounce.game.provider",
                                    "java.lang.IllegalArgumentException"}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -165,7 +165,7 @@ class BridgeFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(BridgeFailureTest, ThrowsTheJavaExceptionAndLeaksNoReference) {
     FakeUrlOpener urls;
-    Bridge bridge(AppInfo{"com.tinbounce.game", kData}, urls);
+    Bridge bridge(AppInfo{"org.tinbounce.game", kData}, urls);
     try {
         GetParam().call(bridge);
         ADD_FAILURE() << "no exception";

@@ -118,7 +118,7 @@ TEST_F(ShareTest, TheShareManagersIntentCarriesThePictureThroughTheFileProviderI
     EXPECT_EQ(send.type, "image/png");
     EXPECT_EQ(Str(send, "android.intent.extra.TEXT"), "");
     EXPECT_EQ(Str(send, "android.intent.extra.SUBJECT"), Hashtag());
-    EXPECT_EQ(Stream(send), "content://com.tinbounce.game.provider/files/zorvik_screenshot.png");
+    EXPECT_EQ(Stream(send), "content://org.tinbounce.game.provider/files/zorvik_screenshot.png");
     EXPECT_EQ(send.flags, 1) << "the read grant";
     EXPECT_EQ(urls->calls(), std::vector<std::string>{"file://" + Shot()}) << "the desktop viewer gets the file";
     EXPECT_EQ(renderer.asked, std::vector<std::string>{Shot()});
@@ -174,7 +174,7 @@ TEST_P(NativeShareTest, AttachesTheFirstFileOrTheAddressWithOrWithoutAChooser) {
     EXPECT_EQ(started.action, c.chooser ? "android.intent.action.CHOOSER" : "android.intent.action.SEND");
     const Bridge::Intent& send = c.chooser ? *started.inner : started;
     std::string expected = c.stream;
-    if (expected.rfind("$", 0) == 0) expected = "content://com.tinbounce.game.provider/files/" + expected.substr(1);
+    if (expected.rfind("$", 0) == 0) expected = "content://org.tinbounce.game.provider/files/" + expected.substr(1);
     EXPECT_EQ(Stream(send), expected);
     EXPECT_EQ(send.flags, c.url.empty() && !c.files.empty() ? 1 : 0);
     EXPECT_EQ(Java().liveReferences(), 0u);
