@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-
 #include "content/content_doc.h"
 #include "content/menu_layer_builder.h"
 #include "content/shop_catalog.h"
