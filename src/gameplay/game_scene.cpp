@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gameplay/game_scene.h"
 
+#include "gameplay/running_enemy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -23,7 +25,13 @@
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
+#include "economy/z_rewards_mgr.h"
+#include "services/z_ads_mgr.h"
+#include "services/z_follow_us_mgr.h"
+#include "services/z_rate_us_mgr.h"
+#include "services/social_links.h"
 #include "gameplay/platform_object.h"
+#include "gameplay/running_enemy.h"
 #include "gameplay/shop_panel.h"
 
 namespace game {
@@ -64,6 +72,7 @@ void GameScene::Awake() {
     for (int i = 0; i < kBalls; ++i) WriteDefault("ballbought" + std::to_string(i), i == 0 ? 1 : 0);
     Prefs::Save();
     if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->SetEnabled(true);
+    if (ZAdsMgr* ads = ZAdsMgr::Instance()) ads->SetEnabled(true);
     engine::Time::SetTimeScale(1.1f);
 }
 
@@ -79,7 +88,7 @@ void GameScene::Start() {
     m_currentHits = Prefs::GetInt("Hit");
     RefreshCoinText();
     m_currentBird = Prefs::GetInt("currentBird");
-    m_currentMode = Prefs::GetInt("Mode");
+    m_currentMode = m_fixedMode >= 0 ? m_fixedMode : Prefs::GetInt("Mode");
     const int modes = ZGameMgr::instance ? int(ZGameMgr::instance->m_listLeaderboard.size()) : 0;
     if (m_currentMode < 0 || m_currentMode >= modes) {
         // A stored mode the table no longer has would break every set-up; start in the first mode.
@@ -109,6 +118,11 @@ void GameScene::Update() {
     if (m_objectShop && m_objectShop->activeInHierarchy()) {
         m_objectShop->SetActive(false);
         PlaySFX(m_audioButton);
+        return;
+    }
+    if (m_backSceneIndex >= 0) {
+        PlaySFX(m_audioButton);
+        engine::Objects::LoadScene(m_backSceneIndex);
         return;
     }
     engine::Application::Quit();
@@ -281,7 +295,24 @@ void GameScene::Die() {
     if (ZAnalytics* analytics = ZAnalytics::Instance())
         analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode),
                                       float(double(m_currentLevel) - double(m_currentScore)));
-    Later(1, &GameScene::SetupLevel);
+    AfterMiss();
+}
+
+void GameScene::AfterMiss() {
+    ZRewardsMgr* rewards = ZRewardsMgr::instance;
+    const bool affordable = m_currentHits >= GetCurrentShopPrice() &&
+                            m_currentPurchaseCount < static_cast<int>(m_listShopBirds.size()) - 1;
+    if (rewards && affordable && rewards->WillShowShopButton()) {
+        rewards->ShowShopButton(false);
+        Later(1, &GameScene::ShowShopAvailable);
+    } else if (m_currentLevel < 3) {
+        Later(1, &GameScene::SetupLevel);
+    } else if (rewards && rewards->WillShowRewardSuccess()) {
+        rewards->ShowRewardSuccess();
+        Later(2, &GameScene::SetupLevel);
+    } else {
+        Later(1, &GameScene::SetupLevel);
+    }
 }
 
 void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
@@ -388,12 +419,22 @@ void GameScene::Success() {
     PlaySFX(m_audioSuccess);
     if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendCurrentCoins(m_currentHits);
     if (m_objectBlonkoHairHead) engine::Tween::Scale(*m_objectBlonkoHairHead, {1, 1, 1}, 0.1f);
-    // The runner enemies still standing are sent off by their own actors; the list starts afresh.
-    m_listEnemies.clear();
+    ScatterEnemies();
     if (m_currentMode == 1)
         for (engine::SceneObject* bird : m_listBirds)
             if (bird)
                 if (auto* body = bird->GetComponent<engine::RigidBody2D>()) body->SetVelocity({-10, 0});
+}
+
+void GameScene::ScatterEnemies() {
+    // Every enemy still standing runs away from the ball at 5 times its base speed.
+    const float ballX = m_objectBall ? m_objectBall->transform().position().x : 0.0f;
+    for (engine::SceneObject* o : m_listEnemies) {
+        RunningEnemy* enemy = o ? o->GetComponent<RunningEnemy>() : nullptr;
+        if (!enemy || enemy->IsDown()) continue;
+        enemy->Reset(o->transform().position().x > ballX ? -1 : 1, 5, 0, false);
+    }
+    m_listEnemies.clear();
 }
 
 void GameScene::SuccessRoutine() {
@@ -787,6 +828,29 @@ int GameScene::GetCameraLevel() const {
     if (m_currentLevel >= 100) return 3;
     // Rounded down, below zero too.
     return std::min(int(std::floor(double(m_currentLevel) / 20.0)), 2);
+}
+
+// ---------------------------------------------------------------- social links
+
+void GameScene::LikeUs() {
+    OpenSocialLink(&ZGameMgr::LIKEUS_URL_ANDROID);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::FollowUs() {
+    OpenSocialLink(&ZGameMgr::FOLLOWUS_URL_ANDROID);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::RateUs() {
+    OpenSocialLink(&ZGameMgr::RATEUS_URL_ANDROID);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendRateUsButton();
+}
+
+void GameScene::MoreGames() {
+    OpenSocialLink(&ZGameMgr::MOREGAMES_URL_ANDROID);
+    PlaySFX(m_audioButton);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendMoreGamesButton();
 }
 
 void GameScene::Later(float seconds, void (GameScene::*step)()) {

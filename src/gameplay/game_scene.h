@@ -126,6 +126,11 @@ public:
     /// The scene's own step at the end of every set-up (the bottle scene lays out its platforms there);
     /// empty in the kick game.
     std::function<void()> m_onSetupLevel;
+    /// A play style with a mode of its own (the bottle scene) sets its mode number here: the stored
+    /// "Mode" of the kick game is then neither read nor written. -1: the stored mode.
+    int m_fixedMode = -1;
+    /// The scene the back key returns to when nothing is open; -1 quits (the kick game).
+    int m_backSceneIndex = -1;
 
     // ---- lifecycle ----
     void Awake() override;
@@ -180,6 +185,11 @@ public:
     /// Places the pole and hole of table entry `k` and shows cup variant `n` (one at most).
     void PlaceLayout(int k, int n);
 
+    // ---- social links (for controls bound to them) ----
+    void LikeUs();
+    void FollowUs();
+    void RateUs();
+    void MoreGames();
     // ---- coins, characters and balls ----
     /// The price of the next character bought; the last price once the list is used up.
     int GetCurrentShopPrice() const;
@@ -221,8 +231,12 @@ public:
 private:
     void RefreshCoinText();
     void KickRoutine();
+    /// What follows a miss: the shop offer, the reward button or a plain set-up.
+    void AfterMiss();
     void ContinueLevel();
     void HitHeadshotRoutine();
+    /// The level-complete step for the runner crowd: the enemies still standing run away from the ball.
+    void ScatterEnemies();
     void SuccessRoutine();
     void SuccessRoutine2();
     void SuccessRoutine3();
