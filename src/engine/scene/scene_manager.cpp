@@ -187,6 +187,7 @@ void SceneManager::DestroyNow(SceneObject& object) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
+        object.transform_.Changed();
     }
     DropDestroyedBehaviours();
     // Keep the subtree alive until every object has left its scene, then let it go at once.

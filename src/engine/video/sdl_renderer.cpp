@@ -44,10 +44,7 @@ int AlignIndex(TextAlign a) {
 
 // The world pose of an object as a 2D map (exact through nested rotations and scales).
 Affine2 WorldAffine(const Transform& t) {
-    const Vec3 o = t.TransformPoint({0, 0, 0});
-    const Vec3 x = t.TransformPoint({1, 0, 0}) - o;
-    const Vec3 y = t.TransformPoint({0, 1, 0}) - o;
-    return {x.x, x.y, y.x, y.y, o.x, o.y};
+    return t.worldAffine();
 }
 
 float LinearScale(const Affine2& m) {
