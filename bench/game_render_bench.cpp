@@ -36,8 +36,7 @@ void BM_RenderedFrameMidFlight(benchmark::State& state) {
     engine::OffscreenRenderer renderer(engine);
     renderer.SetRenderEveryFrame(true);
     engine.SetRenderer(&renderer);
-    content::RegisterScenes(engine);
-    engine.scenes().LoadSceneNow(content::kGameScene);
+    content::StartGameOrThrow(engine);
     engine.Frame(1.0 / 60);
     const double firstFrameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

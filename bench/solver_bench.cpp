@@ -53,8 +53,7 @@ engine::EngineConfig Quiet() {
 /// steps it as often as the game did in flight, with the same force and torque on the can.
 void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
     engine::Engine engine{Quiet()};
-    content::RegisterScenes(engine);
-    engine.scenes().LoadSceneNow(content::kGameScene);
+    content::StartGameOrThrow(engine);
     engine.Frame(kFrame);
     game::GameScene* gs = game::GameScene::instance;
     const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;

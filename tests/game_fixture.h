@@ -23,8 +23,7 @@ protected:
 
     /// Builds the game scene and runs its start-up frame.
     void StartGame() {
-        content::RegisterScenes(engine);
-        engine.scenes().LoadSceneNow(content::kGameScene);
+        content::StartGameOrThrow(engine);
         Frame();
     }
     void Frame(int n = 1) {

@@ -51,8 +51,7 @@ engine::EngineConfig QuietConfig() {
 class Table {
 public:
     Table() : engine_(QuietConfig()) {
-        content::RegisterScenes(engine_);
-        engine_.scenes().LoadSceneNow(content::kGameScene);
+        content::StartGameOrThrow(engine_);
         engine_.Frame(kFrame);
         gs_ = game::GameScene::instance;
         if (!gs_) throw std::runtime_error("the game scene did not start");

@@ -18,8 +18,7 @@ inline engine::EngineConfig QuietConfig() {
 struct FlyingCan {
     engine::Engine engine{QuietConfig()};
     FlyingCan() {
-        content::RegisterScenes(engine);
-        engine.scenes().LoadSceneNow(content::kGameScene);
+        content::StartGameOrThrow(engine);
         engine.Frame(1.0 / 60);
         Reset();
     }

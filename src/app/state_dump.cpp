@@ -22,17 +22,18 @@ double R(double v) {
 }
 
 std::string TextOf(const engine::UiText* t) { return t ? t->text() : std::string(); }
-bool Shown(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
 } // namespace
 
-nlohmann::ordered_json DumpState(engine::Engine& engine) {
-    nlohmann::ordered_json j;
-    j["frame"] = engine.time().frameCount();
-    j["time"] = R(engine.time().time());
+bool Shown(const engine::SceneObject* o) { return o && o->activeInHierarchy(); }
+
+namespace {
+
+/// The kick game: its cycle, counters, texts, what is shown, the can, the camera, the pole and the overlays.
+void DumpKickGame(engine::Engine&, nlohmann::ordered_json& j) {
     game::GameScene* gs = game::GameScene::instance;
     if (!gs) {
         j["state"] = nullptr;
-        return j;
+        return;
     }
     j["state"] = game::Name(gs->m_ekState);
     j["play_state"] = game::Name(gs->m_eState);
@@ -88,6 +89,20 @@ nlohmann::ordered_json DumpState(engine::Engine& engine) {
         j["paused"] = mgr->isPause;
         j["online"] = mgr->isOnline;
     }
+}
+
+/// Every area's part of the dump, in the order the keys are printed. A new area adds its section here.
+constexpr DumpSection kSections[] = {DumpKickGame};
+
+} // namespace
+
+double RoundForDump(double v) { return R(v); }
+
+nlohmann::ordered_json DumpState(engine::Engine& engine) {
+    nlohmann::ordered_json j;
+    j["frame"] = engine.time().frameCount();
+    j["time"] = R(engine.time().time());
+    for (DumpSection section : kSections) section(engine, j);
     return j;
 }
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Engine;
-}
+class SceneObject;
+} // namespace engine
 
 namespace app {
 
@@ -14,5 +15,13 @@ namespace app {
 nlohmann::ordered_json DumpState(engine::Engine& engine);
 /// The whole preference store, each key mapped to its value.
 nlohmann::ordered_json DumpPrefs(engine::Engine& engine);
+
+/// One area's keys, added to the dump object; sections run in a fixed order so the output is stable.
+using DumpSection = void (*)(engine::Engine& engine, nlohmann::ordered_json& dump);
+
+/// Four decimals: enough to follow the physics, short enough to read, and the same on every run (no "-0").
+double RoundForDump(double v);
+/// True when the object exists and is active in the hierarchy.
+bool Shown(const engine::SceneObject* object);
 
 } // namespace app

@@ -5,7 +5,6 @@
 
 #include <iostream>
 
-#include "content/content_doc.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/audio/sdl_mixer_backend.h"
@@ -39,11 +38,8 @@ int RunWindowed(const WindowedOptions& options) {
         std::cerr << "Cannot open a window (no display?). Try: tinbounce --headless --script FILE\n";
         return 1;
     }
-    content::RegisterScenes(engine);
-    try {
-        engine.scenes().LoadSceneNow(content::kSplashScene);
-    } catch (const content::ContentError& e) {
-        std::cerr << "Cannot build the game: " << e.what() << "\n";
+    if (std::string error; !content::StartGame(engine, content::kSplashScene, error)) {
+        std::cerr << "Cannot build the game: " << error << "\n";
         return 1;
     }
     return view.Run();

@@ -2,6 +2,7 @@
 #include "content/game_scene_builder.h"
 
 #include "content/content_doc.h"
+#include "content/shop_catalog.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -411,6 +412,13 @@ void Builder::Build() {
     gs.m_listCameraPosition = levels.Vec3List("cameraBands");
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);
+    {
+        const ShopCatalog shop = ShopCatalog::Read(ContentDoc::Load("shop"));
+        gs.m_listPrices = shop.prices;
+        gs.m_ballPrice = shop.ballPrice;
+        gs.m_maxCoins = shop.maxCoins;
+        for (const auto& c : shop.characters) gs.m_listShopBirds.push_back({nullptr, nullptr, nullptr, c.sprite, c.name});
+    }
 
     playEvents.AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
     playEvents.AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "content/scenes.h"
 
+#include "content/content_doc.h"
 #include "content/game_scene_builder.h"
 #include "content/splash_scene_builder.h"
 #include "engine/core/engine.h"
@@ -10,6 +11,22 @@ namespace content {
 void RegisterScenes(engine::Engine& engine) {
     engine.scenes().RegisterScene(kSplashScene, "Splash", [](engine::Scene& scene) { BuildSplashScene(scene); });
     engine.scenes().RegisterScene(kGameScene, "GameScene", [](engine::Scene& scene) { BuildGameScene(scene); });
+}
+
+bool StartGame(engine::Engine& engine, int scene, std::string& error) {
+    RegisterScenes(engine);
+    try {
+        engine.scenes().LoadSceneNow(scene);
+    } catch (const ContentError& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+void StartGameOrThrow(engine::Engine& engine, int scene) {
+    RegisterScenes(engine);
+    engine.scenes().LoadSceneNow(scene);
 }
 
 } // namespace content

@@ -2,6 +2,8 @@
 // The game's scenes by build index: 0 the splash, 1 the game scene.
 #pragma once
 
+#include <string>
+
 namespace engine {
 class Engine;
 }
@@ -13,5 +15,12 @@ inline constexpr int kGameScene = 1;
 
 /// Registers every scene and template of the game with the engine.
 void RegisterScenes(engine::Engine& engine);
+
+/// The one way into the game for the window, the driver, the tools, the benches and the tests: registers
+/// the scenes and loads `scene` now. Returns false with `error` set when the content cannot be built.
+/// Call it between frames, never from inside one.
+bool StartGame(engine::Engine& engine, int scene, std::string& error);
+/// The same for tools, benches and tests, which cannot go on without a game: throws ContentError.
+void StartGameOrThrow(engine::Engine& engine, int scene = kGameScene);
 
 } // namespace content

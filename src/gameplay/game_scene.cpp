@@ -10,15 +10,19 @@
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/scene_object.h"
 #include "engine/core/static_reset.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "framework/z_analytics.h"
 #include "framework/z_audio_mgr.h"
 #include "framework/z_camera_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "framework/z_object_mgr.h"
+#include "gameplay/economy_prefs.h"
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
+#include "gameplay/shop_panel.h"
 
 namespace game {
 
@@ -65,8 +69,10 @@ void GameScene::Start() {
     m_CameraComponent = engine::Camera::main();
     WriteDefault("Level", 1);
     for (size_t i = 0; i < m_listModes.size(); ++i) WriteDefault("Attempts" + std::to_string(i), 0);
+    EconomyPrefs::Mend({kCharacters, kBalls, int(m_listPrices.size()), m_maxCoins});
     m_currentPurchaseCount = Prefs::GetInt("currentPurchaseCount");
     m_currentHits = Prefs::GetInt("Hit");
+    RefreshCoinText();
     m_currentBird = Prefs::GetInt("currentBird");
     m_currentMode = Prefs::GetInt("Mode");
     const int modes = ZGameMgr::instance ? int(ZGameMgr::instance->m_listLeaderboard.size()) : 0;
@@ -80,6 +86,7 @@ void GameScene::Start() {
     SetText(m_textModes, "TRIES 0");
     SetShown(m_objectWatchVideo, false);
     SetupLevel();
+    UseBird(m_currentBird);
     m_eState = GAME_STATE::START;
     m_ekState = KGAME_STATE::START;
     ChangeObstacle();
@@ -182,6 +189,7 @@ void GameScene::KickRoutine() {
 void GameScene::IncreaseAttempts() {
     m_currentAttempts += 1;
     Prefs::SetInt("attempts", m_currentAttempts);
+    if (m_currentAttempts >= 11 && m_currentAttempts % 50 == 0) AddCoins(1, false);
     if (IsCountedMode(m_currentMode)) {
         const std::string key = ModeKey("Attempts");
         const int a = Prefs::GetInt(key) + 1;
@@ -228,6 +236,7 @@ void GameScene::Score(int score) {
     SetText(m_textMiss, ScoreMessage(Prefs::GetInt(triesKey)));
     Prefs::SetInt(triesKey, 0);
     if (m_textMiss) Pulse(m_textMiss->object(), true);
+    AddCoins(1, false);
     SetShown(m_objectWatchVideo, false);
     if (m_textScore) Pulse(m_textScore->object(), false);
     m_ekState = KGAME_STATE::RESULT;
@@ -256,6 +265,8 @@ void GameScene::Die() {
     if (ZCameraMgr::instance) ZCameraMgr::instance->DoShake();
     PlaySFX(m_audioDie);
     m_ekState = KGAME_STATE::RESULT;
+    Prefs::SetInt("Hit", m_currentHits);
+    RefreshCoinText();
     StoreModeLevel();
     if (ZAnalytics* analytics = ZAnalytics::Instance())
         analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode), float(m_currentLevel - m_currentScore));
@@ -269,6 +280,131 @@ void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
     engine::Tween::Scale(object, {s.x + 0.2f, s.y + 0.2f, s.z + 0.2f}, 0.2f)
         .SetLoopPingPong(1)
         .SetEase(engine::Ease::IN_OUT_CUBIC);
+}
+
+// ---------------------------------------------------------------- coins, characters and balls
+
+int GameScene::GetCurrentShopPrice() const {
+    // The price list is checked at start to cover every character; should a saved count still run past
+    // it, the last price stands rather than a read beyond the list.
+    if (m_listPrices.empty()) return 0;
+    return m_listPrices[size_t(std::clamp(m_currentPurchaseCount, 0, int(m_listPrices.size()) - 1))];
+}
+
+void GameScene::RefreshCoinText() {
+    SetText(m_textHit, std::to_string(m_currentHits) + "/" + std::to_string(GetCurrentShopPrice()) + m_stringSuffix);
+}
+
+void GameScene::AddCoins(int index, bool playSound) {
+    const long long sum = static_cast<long long>(m_currentHits) + index;
+    m_currentHits = static_cast<int>(std::clamp<long long>(sum, 0, m_maxCoins));
+    Prefs::SetInt("Hit", m_currentHits);
+    RefreshCoinText();
+    if (playSound) PlaySFX(m_audioCoin);
+}
+
+void GameScene::UseBird(int count) {
+    if (count < 0 || count >= int(m_listShopBirds.size())) {
+        engine::Log::Warning("No character " + std::to_string(count) + " in the shop");
+        return;
+    }
+    if (Prefs::GetInt(EconomyPrefs::CharacterKey(count)) <= 0) {
+        BuyBird(count);
+        PlaySFX(m_audioBuy);
+    } else {
+        m_currentBird = count;
+        SetShown(m_objectShop, false);
+        if (m_rendererCharacterChicken) m_rendererCharacterChicken->SetSprite(m_listShopBirds[size_t(count)].spriteImage);
+        SetupBird();
+        Prefs::SetInt("currentBird", count);
+        PlaySFX(m_audioButton);
+        if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendUseChar(count);
+    }
+    m_eState = GAME_STATE::IDLE;
+}
+
+void GameScene::SetupBird() {
+    for (size_t i = 0; i < m_listShopBirds.size(); ++i) SetShown(m_listShopBirds[i].objectImage, int(i) == m_currentBird);
+}
+
+void GameScene::BuyBird(int count) {
+    const int price = GetCurrentShopPrice();
+    if (m_currentHits < price) return;
+    const std::string key = EconomyPrefs::CharacterKey(count);
+    if (Prefs::GetInt(key) != 0) return;
+    m_currentHits -= price;
+    Prefs::SetInt("Hit", m_currentHits);
+    Prefs::SetInt(key, 1);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) {
+        analytics->SendSpendShopItemEvent(key, float(price));
+        analytics->SendCharComplete("char", count);
+    }
+    m_currentPurchaseCount += 1;
+    Prefs::SetInt("currentPurchaseCount", m_currentPurchaseCount);
+    Prefs::Save();
+    RefreshCoinText();
+    if (ShopPanel::live) ShopPanel::live->SetupScene(true, true);
+}
+
+void GameScene::BuyBall(int count) {
+    const std::string key = EconomyPrefs::BallKey(count);
+    if (count >= 0 && count < kBalls && m_currentHits >= m_ballPrice && Prefs::GetInt(key) == 0) {
+        m_currentHits -= m_ballPrice;
+        Prefs::SetInt("Hit", m_currentHits);
+        Prefs::SetInt(key, 1);
+        if (ZAnalytics* analytics = ZAnalytics::Instance()) {
+            analytics->SendSpendShopItemEvent(key, float(m_ballPrice));
+            analytics->SendCharComplete("ball", count);
+        }
+        RefreshCoinText();
+        if (ShopPanel::live) ShopPanel::live->SetupScene(true, false);
+    }
+    PlaySFX(m_audioButton);
+}
+
+// ---------------------------------------------------------------- home overlay
+
+void GameScene::ShowHomeUI() {
+    for (engine::SceneObject* button : m_listButtons) SetShown(button, true);
+    SetShown(m_objectTopBar, true);
+    m_eState = GAME_STATE::START;
+}
+
+void GameScene::ShowShop() {
+    SetShown(m_objectShop, true);
+    if (ShopPanel::live) ShopPanel::live->SetupScene(true, false);
+    PlaySFX(m_audioButton);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendShopButton();
+    // The press that opened the shop must not wind the kicker up.
+    m_eState = GAME_STATE::START;
+    mouseDown = false;
+}
+
+void GameScene::ShowShopAvailable() {
+    if (m_objectReadyUnlock) {
+        m_objectReadyUnlock->SetActive(true);
+        const engine::Vec3 s = m_objectReadyUnlock->transform().localScale();
+        engine::Tween::Scale(*m_objectReadyUnlock, {s.x + 0.2f, s.y + 0.2f, s.z + 0.2f}, 0.2f)
+            .SetLoopPingPong(1)
+            .SetEase(engine::Ease::IN_OUT_CUBIC);
+    }
+    Later(1.505f, &GameScene::SetupLevel);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::ShowReward() {
+    Later(2, &GameScene::SetupLevel);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::Resume() {
+    if (ZGameMgr::instance) ZGameMgr::instance->Resume();
+    PlaySFX(m_audioButton);
+}
+
+bool GameScene::IsPointerOverUIObject() const {
+    const engine::Vec2 at = engine::Engine::Current().input().pointerPosition();
+    return !engine::Engine::Current().ui().RaycastAll(at).empty();
 }
 
 // ---------------------------------------------------------------- levels and modes

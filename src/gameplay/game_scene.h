@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
 #include "gameplay/game_enums.h"
+#include "gameplay/shop_bird.h"
 
 namespace engine {
 class Camera;
@@ -77,6 +78,7 @@ public:
     engine::SceneObject* m_objectTopBar = nullptr;
     engine::SceneObject* m_objectSplashBackground = nullptr;
     std::vector<engine::SceneObject*> m_listButtons;
+    std::vector<ShopBird> m_listShopBirds;
 
     // ---- sounds (editor-set) ----
     const engine::AudioClip* m_audioThrow = nullptr;
@@ -99,6 +101,9 @@ public:
     std::vector<int> m_listPlatformStatsControlledRandom, m_listPlatformStatsControlledRandomRelax;
     std::vector<const engine::Prefab*> m_listPlatformPrefabObjects;
     std::vector<int> m_listPrices;
+    int m_ballPrice = 250;
+    /// The balance never rises above this, so no sum of rewards can overflow it.
+    int m_maxCoins = 999999999;
     std::vector<std::string> m_listModes;
 
     // ---- settings and working values ----
@@ -136,6 +141,27 @@ public:
     void ChangeObstacle();
     void ChangeMode();
 
+    // ---- coins, characters and balls ----
+    /// The price of the next character bought; the last price once the list is used up.
+    int GetCurrentShopPrice() const;
+    /// Adds `index` coins (kept within 0 and `m_maxCoins`), writes "Hit" and the coin text.
+    void AddCoins(int index, bool playSound);
+    /// Selects an owned character (closes the shop, dresses the kicker) or tries to buy one not owned.
+    void UseBird(int count);
+    void SetupBird();
+    void BuyBird(int count);
+    void BuyBall(int count);
+
+    // ---- home overlay ----
+    void ShowHomeUI();
+    void ShowShop();
+    /// The ready-to-unlock badge, then a new try 1.505 s later.
+    void ShowShopAvailable();
+    void ShowReward();
+    void Resume();
+    /// Whether the pointer is over any UI element.
+    bool IsPointerOverUIObject() const;
+
     // ---- camera ----
     int GetCameraLevel() const;
     /// The camera does not follow the bottle; kept for the bottle's reset.
@@ -151,6 +177,7 @@ public:
     static float ResolutionFitSize(float base, float referenceWidth, int w, int h);
 
 private:
+    void RefreshCoinText();
     void KickRoutine();
     void IncreaseAttempts();
     void RefreshMode();

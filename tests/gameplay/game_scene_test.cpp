@@ -289,6 +289,7 @@ TEST_F(GameSceneTest, TheBackKeyClosesTheShopFirstAndDoesNothingWhilePaused) {
         engine.input().Push({engine::InputEvent::Type::KEY_UP, {}, engine::Key::BACK});
         Frame();
     };
+    engine.audio().ClearPlays(); // start-up's selection of the stored character plays the button sound
     game::ZGameMgr::instance->isPause = true;
     back();
     EXPECT_FALSE(engine.quitRequested());

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: MIT
+// The headless driver's steps as a table of verbs. Each area of the game adds its steps as a group of
+// its own (a file `steps_<area>.cpp` and one line in the driver's group list); a verb, once shipped,
+// never changes its meaning.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/headless_driver.h"
+
+namespace engine {
+class Engine;
+class OffscreenRenderer;
+} // namespace engine
+
+namespace app {
+
+/// What a step may use of the running driver.
+class StepContext {
+public:
+    virtual ~StepContext() = default;
+    virtual engine::Engine& engine() = 0;
+    virtual std::ostream& out() = 0;
+    virtual const HeadlessOptions& options() const = 0;
+    virtual engine::OffscreenRenderer& pictures() = 0;
+    /// Runs `n` frames of 1/60 s; false once the game has quit (the driver then stops).
+    virtual bool Frames(long long n) = 0;
+    /// The active, interactable UI button on the object of this name, clicked; false when there is none.
+    virtual bool Click(const std::string& name) = 0;
+};
+
+/// What a step handler hands back: go on, the game quit, or a malformed step (exit 2) and why.
+struct StepResult {
+    enum class Kind { OK, QUIT, MALFORMED } kind = Kind::OK;
+    std::string why;
+    static StepResult Ok() { return {}; }
+    static StepResult Quit() { return {Kind::QUIT, {}}; }
+    static StepResult Malformed(std::string why) { return {Kind::MALFORMED, std::move(why)}; }
+    /// OK while the game runs, QUIT once it has quit.
+    static StepResult Running(bool running) { return running ? Ok() : Quit(); }
+};
+
+using StepArgs = std::vector<std::string>;
+
+struct StepVerb {
+    const char* verb;
+    int minArgs, maxArgs;
+    StepResult (*run)(StepContext& ctx, const StepArgs& args);
+};
+
+/// One area's steps, and what it sets up before the first scene loads (fakes in place of the outside
+/// world, so a replay never leaves the machine).
+struct StepGroup {
+    std::span<const StepVerb> verbs;
+    void (*setUp)(StepContext& ctx) = nullptr;
+};
+
+/// The driver's own steps: input, time, the saved game, the log, dumps, clicks and screenshots.
+StepGroup CoreSteps();
+
+/// A number of seconds that fits a frame count (finite, >= 0); empty otherwise.
+bool ParseSeconds(const std::string& text, double& seconds);
+/// A whole number, all of the text; false otherwise.
+bool ParseInt(const std::string& text, long long& value);
+/// The frames of 1/60 s that `seconds` of real time take.
+long long FramesOf(double seconds);
+
+} // namespace app
