@@ -2,6 +2,7 @@
 // Small helpers shared by the tests.
 #pragma once
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,6 +39,22 @@ inline std::vector<std::pair<std::string, std::string>> ShippedRecipes(const std
         out.emplace_back(entry.path().stem().string(), text.str());
     }
     return out;
+}
+
+/// A parameterised case's name that CTest prints readably: letters and digits, words joined by '_'.
+inline std::string CaseName(const std::string& text) {
+    std::string name;
+    bool gap = false;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) && c < 128) {
+            if (gap && !name.empty()) name += '_';
+            name += static_cast<char>(c);
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return name.empty() ? std::string("empty") : name;
 }
 
 } // namespace testing_support

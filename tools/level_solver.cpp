@@ -87,9 +87,9 @@ private:
 double LevelResult::drawShare() const {
     int any = 0;
     for (int d = 0; d < kDraws; ++d) {
-        bool scores = false;
-        for (const auto& row : this->scores) scores = scores || row[size_t(d)];
-        any += scores;
+        bool anyHold = false;
+        for (const auto& row : scores) anyHold = anyHold || row[size_t(d)];
+        any += anyHold;
     }
     return double(any) / kDraws;
 }
@@ -271,7 +271,7 @@ int PrintReport(const SolverReport& report, std::ostream& out) {
         out << "\n";
     }
     out << std::defaultfloat << report.kicks << " kicks in " << std::setprecision(3) << report.seconds << " s ("
-        << int(report.kicks / std::max(report.seconds, 1e-9)) << " kicks/s)\n";
+        << int(static_cast<double>(report.kicks) / std::max(report.seconds, 1e-9)) << " kicks/s)\n";
     return unplayable;
 }
 

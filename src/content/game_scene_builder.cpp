@@ -163,7 +163,7 @@ void Builder::BuildCup(SceneObject& holder, const nlohmann::json& cup, int index
     const Vec2 rim = playfield.Vec2("rimZone.size");
     for (int side : {-1, 1}) {
         SceneObject& zone = Make(side < 0 ? "rim_zone_left" : "rim_zone_right", &variant,
-                                 {side * (w / 2 - t / 2), h + rim.y / 2, 0});
+                                 {static_cast<float>(side) * (w / 2 - t / 2), h + rim.y / 2, 0});
         Box(zone, rim, {}, true);
         zone.AddComponent<game::KDieChecker>();
     }

@@ -25,6 +25,15 @@ const char* Name(GAME_STATE state) {
     return "?";
 }
 
+const char* Name(MOVESTATES state) {
+    switch (state) {
+    case MOVESTATES::STATIC: return "STATIC";
+    case MOVESTATES::MOVELEFTRIGHT: return "MOVELEFTRIGHT";
+    case MOVESTATES::MOVEUPDOWN: return "MOVEUPDOWN";
+    }
+    return "?";
+}
+
 bool IsCountedMode(int mode) { return mode == 0 || mode == 3 || mode == 4 || mode == 7; }
 
 } // namespace game

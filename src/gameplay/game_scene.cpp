@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/render/camera.h"
 #include "engine/core/engine.h"
@@ -22,6 +23,7 @@
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
+#include "gameplay/platform_object.h"
 #include "gameplay/shop_panel.h"
 
 namespace game {
@@ -69,6 +71,9 @@ void GameScene::Start() {
     m_CameraComponent = engine::Camera::main();
     WriteDefault("Level", 1);
     for (size_t i = 0; i < m_listModes.size(); ++i) WriteDefault("Attempts" + std::to_string(i), 0);
+    if (ZObjectMgr* pool = ZObjectMgr::Instance())
+        for (const engine::Prefab* platform : m_listPlatformPrefabObjects)
+            if (platform) pool->AddNewObject(platform->name, 2, std::string());
     EconomyPrefs::Mend({kCharacters, kBalls, int(m_listPrices.size()), m_maxCoins});
     m_currentPurchaseCount = Prefs::GetInt("currentPurchaseCount");
     m_currentHits = Prefs::GetInt("Hit");
@@ -113,10 +118,13 @@ void GameScene::Update() {
 
 void GameScene::SetupLevel() {
     if (ZObjectMgr* pool = ZObjectMgr::Instance()) pool->ResetAll();
-    m_objectCharacter->transform().SetLocalRotation({});
-    m_objectCan->transform().SetLocalRotation({});
-    m_objectCan->transform().SetPosition(m_scriptCharacter->m_objectCanSpawn->transform().position());
-    if (KCan* can = m_objectCan->GetComponent<KCan>()) can->Reset();
+    // The bottle scene has no kicker and no can.
+    if (m_objectCharacter) m_objectCharacter->transform().SetLocalRotation({});
+    if (m_objectCan) {
+        m_objectCan->transform().SetLocalRotation({});
+        m_objectCan->transform().SetPosition(m_scriptCharacter->m_objectCanSpawn->transform().position());
+        if (KCan* can = m_objectCan->GetComponent<KCan>()) can->Reset();
+    }
     // The level held before RefreshMode reloads it: 0 at start-up, so the hint shows until the first press.
     SetShown(m_objectTutorial, m_currentLevel < 5);
     RefreshMode();
@@ -140,6 +148,7 @@ void GameScene::SetupLevel() {
     } else {
         SetText(m_textTries2, "");
     }
+    if (m_onSetupLevel) m_onSetupLevel();
 }
 
 int GameScene::GetLevel() const {
@@ -258,6 +267,7 @@ void GameScene::Die() {
     SetShown(m_objectMiss, true);
     SetShown(m_objectWatchVideo, false);
     SetColor(m_textMiss, m_colorTextSuccess);
+    StopRoutine("whileTest");
     if (ZAnalytics* analytics = ZAnalytics::Instance())
         analytics->SendLevelFail("mode" + std::to_string(m_currentMode), m_currentLevel, m_currentScore);
     SetText(m_textMiss, MissMessage(engine::Random::Range(0, 9)));
@@ -280,6 +290,261 @@ void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
     engine::Tween::Scale(object, {s.x + 0.2f, s.y + 0.2f, s.z + 0.2f}, 0.2f)
         .SetLoopPingPong(1)
         .SetEase(engine::Ease::IN_OUT_CUBIC);
+}
+
+// ---------------------------------------------------------------- continue, hit effects, level complete
+
+void GameScene::ShowRewardedVideo() {
+    if (m_showRewardedVideo) m_showRewardedVideo();
+    SetShown(m_objectWatchVideo, false);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::AdCallbackhanler(AdResult result) {
+    if (result == AdResult::FINISHED) {
+        ContinueLevel();
+        return;
+    }
+    Later(1, &GameScene::SetupLevel);
+}
+
+void GameScene::ContinueLevel() {
+    if (ZObjectMgr* pool = ZObjectMgr::Instance()) pool->ResetAll();
+    if (!m_listButtons.empty()) SetShown(m_listButtons.front(), true);
+    SetText(m_textLevel, "Continue");
+    SetText(m_textScore, std::to_string(m_currentScore));
+    SetColor(m_textLevel, m_colorTextSuccess);
+    SetColor(m_textScore, m_colorTextSuccess);
+    SetShown(m_objectMiss, false);
+    SetShown(m_objectSuccess, false);
+    if (m_textHit) m_textHit->object().SetActive(true);
+    SetShown(m_objectParticle, false);
+    SetShown(m_objectTarget, false);
+    SetShown(m_objectTutorial, true);
+    PlaySFX(m_audioButton);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendSkipComplete();
+    // The cycle stays in RESULT: the set-up the miss scheduled brings it back to IDLE.
+    m_eState = GAME_STATE::START;
+}
+
+void GameScene::Burst(engine::SceneObject* particles, engine::Vec3 position) {
+    if (!particles) return;
+    auto* system = particles->GetComponent<engine::ParticleSystem>();
+    if (system) system->Clear();
+    particles->transform().SetPosition(position);
+    particles->SetActive(true);
+    if (system) system->Play();
+}
+
+void GameScene::Hit(engine::Vec3 position) {
+    Burst(m_objectHitParticle, position);
+    PlaySFX(m_audioCatch);
+}
+
+void GameScene::HitHeadshot(engine::Vec3 position) {
+    Burst(m_objectParticlePerfect, position);
+    if (m_objectHeadshot) {
+        m_objectHeadshot->SetActive(true);
+        engine::Tween::Scale(*m_objectHeadshot, {1.2f, 1.2f, 1.2f}, 0.4f)
+            .SetLoopPingPong(1)
+            .SetEase(engine::Ease::IN_OUT_CUBIC)
+            .SetOnComplete([self = engine::ComponentRef<GameScene>(this)] {
+                if (GameScene* scene = self.get()) scene->HitHeadshotRoutine();
+            });
+    }
+    PlaySFX(m_audioHeadshot);
+}
+
+void GameScene::HitHeadshotRoutine() { SetShown(m_objectHeadshot, false); }
+
+void GameScene::Success() {
+    if (m_eState == GAME_STATE::RESULTS) return;
+    const std::string mode = "mode" + std::to_string(m_currentMode);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) {
+        analytics->SendEarnCoinsEvent(mode, float(m_currentLevel));
+        analytics->SendLevelComplete(mode, m_currentLevel, m_currentAttempts);
+    }
+    SetColor(m_textScore, m_colorTextSuccess);
+    SetColor(m_textLevel, m_colorTextSuccess);
+    PlaySFX(m_audioDie);
+    if (m_objectSuccess) {
+        m_objectSuccess->SetActive(true);
+        engine::Tween::Cancel(*m_objectSuccess);
+        // The banner grows to the outcome message's size plus the pulse.
+        const engine::Vec3 s = m_textMiss ? m_textMiss->object().transform().localScale() : engine::Vec3{1, 1, 1};
+        engine::Tween::Scale(*m_objectSuccess, {s.x + 0.2f, s.y + 0.2f, s.z + 0.2f}, 0.2f)
+            .SetLoopPingPong(1)
+            .SetEase(engine::Ease::IN_OUT_CUBIC);
+    }
+    SetShown(m_objectParticle, true);
+    StopRoutine("whileTest");
+    Later(3.5f, &GameScene::SuccessRoutine);
+    m_eState = GAME_STATE::RESULTS;
+    m_currentAttempts += 1;
+    Prefs::SetInt("attempts", m_currentAttempts);
+    Prefs::SetInt("Hit", m_currentHits);
+    RefreshCoinText();
+    PlaySFX(m_audioSuccess);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendCurrentCoins(m_currentHits);
+    if (m_objectBlonkoHairHead) engine::Tween::Scale(*m_objectBlonkoHairHead, {1, 1, 1}, 0.1f);
+    // The runner enemies still standing are sent off by their own actors; the list starts afresh.
+    m_listEnemies.clear();
+    if (m_currentMode == 1)
+        for (engine::SceneObject* bird : m_listBirds)
+            if (bird)
+                if (auto* body = bird->GetComponent<engine::RigidBody2D>()) body->SetVelocity({-10, 0});
+}
+
+void GameScene::SuccessRoutine() {
+    SetText(m_textLevel, "Level");
+    SetText(m_textScore, std::to_string(m_currentLevel));
+    Later(1, &GameScene::SuccessRoutine2);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::SuccessRoutine2() {
+    SetText(m_textScore, std::to_string(m_currentLevel + 1));
+    Later(1.5f, &GameScene::SuccessRoutine3);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::SuccessRoutine3() {
+    SetShown(m_objectSuccess, false);
+    m_currentLevel += 1;
+    ResetScore();
+    Prefs::SetInt(ModeSaveName(), m_currentLevel);
+    SetupLevel();
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::SpawnEnemyQuick() {
+    if (m_eState != GAME_STATE::RESULTS) StartRoutine("whileTest", whileTest());
+}
+
+engine::Routine GameScene::whileTest() {
+    for (;;) {
+        co_await engine::WaitForSeconds{engine::Random::Range(1.8f, 2.2f)};
+        engine::Log::Info("while test working");
+    }
+}
+
+// ---------------------------------------------------------------- endless platforms
+
+namespace {
+int FloorMod(int a, int n) { return ((a % n) + n) % n; }
+} // namespace
+
+engine::Vec3 GameScene::GetPlatform(int level) const {
+    const auto& S = m_listPlatformStats;
+    const auto& R = m_listPlatformStatsControlledRandom;
+    const auto& X = m_listPlatformStatsControlledRandomRelax;
+    if (S.empty()) throw std::out_of_range("GameScene: the platform table is empty");
+    level = std::max(level, 0);
+    const int count = int(S.size());
+    const bool relax = m_currentMode == 3;
+    auto random = [&] { return R.empty() ? level : R[size_t(FloorMod(level - 299, int(R.size())))]; };
+    int index = level;
+    if (level >= 299) index = random();
+    else if (relax && level >= 2 && !X.empty()) index = X[size_t(FloorMod(level - 2, int(X.size())))];
+    // A level beyond a shorter table plays on the random rule too.
+    else if (level >= count) index = random();
+    if (index < 0 || index >= count) index = FloorMod(index, count);
+    engine::Vec3 e = S[size_t(index)];
+    if (relax) {
+        e.x = std::min(e.x, 17.0f);
+        e.y = std::min(e.y, 8.0f);
+    }
+    return e;
+}
+
+engine::SceneObject* GameScene::SpawnObject(int index, engine::Vec3 position) {
+    const engine::Prefab* prefab = m_listPlatformPrefabObjects.at(size_t(index));
+    ZObjectMgr* pool = ZObjectMgr::Instance();
+    if (!prefab || !pool) return nullptr;
+    return &pool->Spawn2D(prefab->name, {position.x, position.y});
+}
+
+void GameScene::HeightLock(engine::SceneObject& platform) {
+    const auto* p = platform.GetComponent<PlatformObject>();
+    if (!p || !p->isHeightLock) return;
+    platform.transform().SetLocalPosition({platform.transform().localPosition().x, p->defaultHeight, 0});
+}
+
+namespace {
+engine::SceneObject* Numbered(engine::SceneObject* platform, int number) {
+    if (!platform) return nullptr;
+    if (auto* p = platform->GetComponent<PlatformObject>()) p->currentNumber = number;
+    return platform;
+}
+MOVESTATES MovingOf(const engine::SceneObject* platform) {
+    const auto* p = platform ? platform->GetComponent<PlatformObject>() : nullptr;
+    return p ? p->isMoving : MOVESTATES::STATIC;
+}
+} // namespace
+
+engine::SceneObject* GameScene::ResetPlatforms() {
+    const int L = m_currentLevel;
+    float sum = 0;
+    for (int i = 0; i < L; ++i) sum += GetPlatform(i).x;
+    if (ZObjectMgr* pool = ZObjectMgr::Instance()) pool->ResetAll();
+    const engine::Vec3 p = GetPlatform(L);
+    engine::SceneObject* current = Numbered(SpawnObject(int(std::floor(p.z)), {sum, p.y, 0}), L);
+    if (current) HeightLock(*current);
+    const engine::Vec3 q = GetPlatform(L + 1);
+    engine::SceneObject* target = Numbered(SpawnObject(int(std::floor(q.z)), {sum + p.x, q.y, 0}), L + 1);
+    if (target) HeightLock(*target);
+    m_targetPlatform = target;
+    auto putBottle = [this](engine::SceneObject& platform) {
+        const auto* po = platform.GetComponent<PlatformObject>();
+        if (m_objectBottle && po && po->spawnArea) m_objectBottle->transform().SetPosition(po->spawnArea->transform().position());
+    };
+    const MOVESTATES currentMove = MovingOf(current), targetMove = MovingOf(target);
+    if (current && currentMove == MOVESTATES::MOVELEFTRIGHT) {
+        engine::Tween::Cancel(*current);
+        putBottle(*current);
+    }
+    if (target && targetMove == MOVESTATES::MOVELEFTRIGHT) {
+        engine::Tween::Cancel(*target);
+        engine::Tween::MoveLocalAxis(*target, 0, target->transform().localPosition().x - 8,
+                                     engine::Random::Range(2.0f, 5.0f))
+            .SetLoopPingPong(-1);
+    }
+    if (current && currentMove == MOVESTATES::MOVEUPDOWN) {
+        engine::Tween::Cancel(*current);
+        putBottle(*current);
+    }
+    if (target && targetMove == MOVESTATES::MOVEUPDOWN) {
+        engine::Tween::Cancel(*target);
+        engine::Tween::MoveLocalAxis(*target, 1, target->transform().localPosition().y - 8,
+                                     engine::Random::Range(2.0f, 5.0f))
+            .SetLoopPingPong(-1);
+    }
+    return current;
+}
+
+engine::SceneObject* GameScene::SpawnPlatforms(bool isInitial) {
+    const auto& S = m_listPlatformStats;
+    if (S.empty()) throw std::out_of_range("GameScene: the platform table is empty");
+    // Entries 0 to 99; a shorter table gives its own entries only.
+    const engine::Vec3 e = S[size_t(engine::Random::Range(0, std::min(100, int(S.size()))))];
+    if (!isInitial) m_currentPlatformWidth += e.x;
+    engine::SceneObject* platform =
+        Numbered(SpawnObject(int(std::floor(e.z)), {m_currentPlatformWidth, e.y, 0}), m_currentPlatformIndex);
+    if (platform) HeightLock(*platform);
+    m_currentPlatformIndex += 1;
+    return platform;
+}
+
+void GameScene::DebugSpawnAll() {
+    if (ZObjectMgr* pool = ZObjectMgr::Instance()) pool->ResetAll();
+    float sum = 0;
+    int n = 0;
+    for (const engine::Vec3& e : m_listPlatformStats) {
+        sum += e.x;
+        if (engine::SceneObject* platform = Numbered(SpawnObject(int(std::floor(e.z)), {sum, e.y, 0}), n))
+            HeightLock(*platform);
+        ++n;
+    }
 }
 
 // ---------------------------------------------------------------- coins, characters and balls

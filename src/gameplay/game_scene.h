@@ -3,6 +3,7 @@
 // camera fit. It only refers to the playfield's objects; the scene owns them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
+#include "engine/routine/routine.h"
 #include "gameplay/game_enums.h"
 #include "gameplay/shop_bird.h"
 
@@ -116,6 +118,15 @@ public:
     std::string ScreenshotName = "zorvik_screenshot.png";
     std::string m_screenshotText, m_screenshotPath;
 
+    // ---- endless platforms (editor-set bottle; working values) ----
+    engine::SceneObject* m_objectBottle = nullptr;
+    engine::SceneObject* m_targetPlatform = nullptr;
+    float m_currentPlatformWidth = 0;
+    int m_currentPlatformIndex = 0;
+    /// The scene's own step at the end of every set-up (the bottle scene lays out its platforms there);
+    /// empty in the kick game.
+    std::function<void()> m_onSetupLevel;
+
     // ---- lifecycle ----
     void Awake() override;
     void Start() override;
@@ -136,6 +147,32 @@ public:
     void OnButtonUp();
     void Score(int score);
     void Die();
+
+    // ---- continue, hit effects and level complete ----
+    /// What the rewarded-video service answers when a video started by ShowRewardedVideo ends.
+    enum class AdResult { FINISHED, SKIPPED, FAILED };
+    /// Bound to the watch-video prompt: shows the video of placement "rewardedVideo".
+    void ShowRewardedVideo();
+    /// The end of the video: a finished one continues the level, any other sets it up again after 1 s.
+    void AdCallbackhanler(AdResult result);
+    /// Hit effects of the runner actors, at a world position.
+    void Hit(engine::Vec3 position);
+    void HitHeadshot(engine::Vec3 position);
+    /// The three-stage level-complete sequence; ignored while the play state is RESULTS.
+    void Success();
+    /// Starts the "whileTest" routine unless the play state is RESULTS.
+    void SpawnEnemyQuick();
+    /// How the scene asks for a video; empty means the service is not there and nothing is shown.
+    std::function<void()> m_showRewardedVideo;
+
+    // ---- endless platforms ----
+    /// The statistics entry of a level: x = width to the next platform, y = height, z = template index.
+    engine::Vec3 GetPlatform(int level) const;
+    /// Lays out the current platform (numbered with the level) and the target one; returns the current.
+    engine::SceneObject* ResetPlatforms();
+    engine::SceneObject* SpawnPlatforms(bool isInitial);
+    engine::SceneObject* SpawnObject(int index, engine::Vec3 position);
+    void DebugSpawnAll();
 
     // ---- levels and modes ----
     void ChangeObstacle();
@@ -176,10 +213,25 @@ public:
     /// The orthographic size the resolution fit gives for a base size on a w x h screen.
     static float ResolutionFitSize(float base, float referenceWidth, int w, int h);
 
+    /// One more attempt: the counters and the tries text (the kick's release, the bottle's throw).
+    void IncreaseAttempts();
+
 private:
     void RefreshCoinText();
     void KickRoutine();
-    void IncreaseAttempts();
+    void ContinueLevel();
+    void HitHeadshotRoutine();
+    void SuccessRoutine();
+    void SuccessRoutine2();
+    void SuccessRoutine3();
+    engine::Routine whileTest();
+    void DieForce() {}
+    void ScoreRoutine() {}
+    void SpawnViaMode() {}
+    /// Clears, moves, shows and plays a particle object.
+    static void Burst(engine::SceneObject* particles, engine::Vec3 position);
+    /// Puts a freshly placed platform at its locked height when it has one.
+    static void HeightLock(engine::SceneObject& platform);
     void RefreshMode();
     void ResetModeText();
     void ResetScore();

@@ -9,15 +9,15 @@
 
 namespace engine {
 
-/// Records every address given to Open. Refuses what the real opener refuses (IsOpenableUrl, without
-/// logging); for the rest answers what the test set (true until told otherwise).
+/// Records every address given to Open. Refuses what the real opener refuses (Allowed, without logging);
+/// for the rest answers what the test set (true until told otherwise).
 class FakeUrlOpener : public UrlOpener {
 public:
     void SetAnswer(bool answer) { answer_ = answer; }
 
     bool Open(const std::string& url) override {
         calls_.push_back(url);
-        return IsOpenableUrl(url) && answer_;
+        return Allowed(url) && answer_;
     }
 
     /// Every address passed to Open, refused ones included, oldest first.

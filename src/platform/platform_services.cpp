@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Wires the desktop backends (libcurl, the route table, SDL_OpenURL) as the default seams.
+// Wires the desktop backends (libcurl, the route table, SDL_OpenURL, the Java model) as the default seams.
 #include "platform/platform_services.h"
 
 #include "platform/curl_http_client.h"
+#include "platform/desktop_java_bridge.h"
 #include "platform/desktop_network_reachability.h"
 #include "platform/sdl_url_opener.h"
 
@@ -22,13 +23,26 @@ NetworkReachability& PlatformServices::reachability() {
 }
 
 UrlOpener& PlatformServices::urls() {
-    if (!urls_) urls_ = std::make_unique<SdlUrlOpener>();
+    if (!urls_) {
+        urls_ = std::make_unique<SdlUrlOpener>();
+        urls_->SetFileRoot(app_.dataDir);
+    }
     return *urls_;
+}
+
+JavaBridge& PlatformServices::java() {
+    if (!java_) java_ = std::make_unique<DesktopJavaBridge>(app_, [this] { return &urls(); });
+    return *java_;
 }
 
 void PlatformServices::SetHttp(std::unique_ptr<HttpClient> http) { http_ = std::move(http); }
 void PlatformServices::SetReachability(std::unique_ptr<NetworkReachability> r) { reachability_ = std::move(r); }
-void PlatformServices::SetUrls(std::unique_ptr<UrlOpener> urls) { urls_ = std::move(urls); }
+void PlatformServices::SetUrls(std::unique_ptr<UrlOpener> urls) {
+    urls_ = std::move(urls);
+    if (urls_ && urls_->fileRoot().empty()) urls_->SetFileRoot(app_.dataDir);
+}
+
+void PlatformServices::SetJava(std::unique_ptr<JavaBridge> java) { java_ = std::move(java); }
 
 void PlatformServices::Poll() {
     // Nothing to drive until something asked for the client.

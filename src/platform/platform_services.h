@@ -5,9 +5,12 @@
 
 #include <memory>
 
+#include "platform/app_info.h"
+
 namespace engine {
 
 class HttpClient;
+class JavaBridge;
 class NetworkReachability;
 class UrlOpener;
 
@@ -19,10 +22,18 @@ public:
     HttpClient& http();
     NetworkReachability& reachability();
     UrlOpener& urls();
+    /// The Java side; on desktop the in-process model (DesktopJavaBridge) over urls().
+    JavaBridge& java();
+    /// Who the app is; the engine sets it from its configuration.
+    const AppInfo& app() const { return app_; }
 
     void SetHttp(std::unique_ptr<HttpClient> http);
     void SetReachability(std::unique_ptr<NetworkReachability> reachability);
+    /// Also gives the opener the data folder as its file root, unless it has one.
     void SetUrls(std::unique_ptr<UrlOpener> urls);
+    void SetJava(std::unique_ptr<JavaBridge> java);
+    /// Set before the first use of urls() or java(): they take the data folder and package id from it.
+    void SetApp(AppInfo app) { app_ = std::move(app); }
 
     /// Drives awaited requests; the engine calls it once per frame, before the routines resume.
     void Poll();
@@ -31,6 +42,8 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<NetworkReachability> reachability_;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<JavaBridge> java_;
+    AppInfo app_;
 };
 
 } // namespace engine

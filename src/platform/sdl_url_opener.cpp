@@ -3,15 +3,17 @@
 //
 // Depends on: SDL 2.0.14 or later; on Linux, xdg-open and a desktop session to hand the address to.
 // Cannot: open store links on a desktop unless something there handles market://, report whether a page
-// actually appeared, or open anything IsOpenableUrl refuses.
+// actually appeared, or open anything Allowed refuses (files only inside the file root, links resolved).
 #include "platform/sdl_url_opener.h"
 
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/engine.h"
+#include "platform/url_encoding.h"
 
 namespace engine {
 
@@ -45,11 +47,30 @@ void Warn(const std::string& text) {
         std::fprintf(stderr, "[warning] %s\n", text.c_str());
 }
 
+// For a file address: whether the file it names, links resolved, is a regular file inside `root`.
+bool FileStaysInside(const std::string& url, const std::string& root) {
+    namespace fs = std::filesystem;
+    const auto path = PercentDecode(std::string_view(url).substr(7));
+    if (!path) return false;
+    std::error_code ec;
+    const fs::path file = fs::canonical(*path, ec);
+    if (ec || !fs::is_regular_file(file, ec)) return false;
+    const fs::path base = fs::canonical(root, ec);
+    if (ec) return false;
+    const fs::path rel = file.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
 } // namespace
 
 bool SdlUrlOpener::Open(const std::string& url) {
-    if (!IsOpenableUrl(url)) {
-        Warn("refusing to open '" + Printable(url) + "': only http, https and market links are opened");
+    if (!Allowed(url)) {
+        Warn("refusing to open '" + Printable(url) + "': only http, https and market links are opened" +
+             (fileRoot().empty() ? std::string() : ", and files in " + fileRoot()));
+        return false;
+    }
+    if (!IsOpenableUrl(url) && !FileStaysInside(url, fileRoot())) {
+        Warn("refusing to open '" + Printable(url) + "': not a file in " + fileRoot());
         return false;
     }
     if (SDL_OpenURL(url.c_str()) != 0) {

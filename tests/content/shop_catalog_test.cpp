@@ -73,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"ceiling_too_low", [](json& d) { d["maxCoins"] = 100; }, "'maxCoins'"},
         BadCase{"nineteen_characters", [](json& d) { d["characters"].erase(0); }, "'characters' must list exactly 20"},
         BadCase{"ball_without_sprite", [](json& d) { d["balls"][3].erase("sprite"); }, "'balls' entry 3"}),
-    [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 
 } // namespace

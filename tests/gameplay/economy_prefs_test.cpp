@@ -63,6 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"currentPurchaseCount", 2}, {"birdbought2", 1}, {"birdbought9", 1}},
                  1},
         MendCase{"count_negative", {{"currentPurchaseCount", -1}}, {{"currentPurchaseCount", 0}}, 1}),
-    [](const ::testing::TestParamInfo<MendCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MendCase>& param) { return std::string(param.param.name); });
 
 } // namespace

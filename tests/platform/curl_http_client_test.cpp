@@ -33,6 +33,7 @@ bool PollUntil(CurlHttpClient& client, const std::function<bool()>& condition) {
 }
 
 enum class Mode { BLOCKING, AWAITED };
+void PrintTo(Mode m, std::ostream* os) { *os << (m == Mode::BLOCKING ? "blocking" : "awaited"); }
 
 class CurlHttpClientTest : public ::testing::TestWithParam<Mode> {
 protected:
@@ -160,8 +161,8 @@ TEST_P(CurlHttpClientTest, AddressesNoRequestCanBeMadeFromThrow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, CurlHttpClientTest, ::testing::Values(Mode::BLOCKING, Mode::AWAITED),
-                         [](const auto& info) {
-                             return info.param == Mode::BLOCKING ? "Blocking" : "Awaited";
+                         [](const auto& param) {
+                             return param.param == Mode::BLOCKING ? "Blocking" : "Awaited";
                          });
 
 TEST(CurlHttpClientAwaited, RequestsRunSideBySideAndShutdownFinishesTheRest) {

@@ -20,6 +20,7 @@ Engine::Engine(EngineConfig config)
       screenWidth_(config_.screenWidth), screenHeight_(config_.screenHeight) {
     g_current = this;
     log_.SetEcho(config_.logEcho);
+    platform_.SetApp(AppInfo{AppInfo{}.packageId, config_.dataDir});
     resources_ = std::make_unique<ResourceStore>(log_, config_.assetsDir);
     prefs_ = std::make_unique<PrefStore>(log_, config_.dataDir);
     if (!config_.dataDir.empty()) prefs_->Load();

@@ -98,8 +98,8 @@ const SdlTextCache::Label& SdlTextCache::Get(std::string_view text, int pixelSiz
                     end = entry.text.size();
                 if (end > start) {
                     word.assign(entry.text, start, end - start);
-                    int w = 0, h = 0;
-                    if (TTF_SizeUTF8(font, word.c_str(), &w, &h) == 0)
+                    int w = 0, wordHeight = 0;
+                    if (TTF_SizeUTF8(font, word.c_str(), &w, &wordHeight) == 0)
                         wrap = std::max(wrap, w + 1);
                 }
                 start = end + 1;

@@ -129,6 +129,8 @@ struct ForceCase {
     const char* name;
     bool resetVelocityAfterForce;
 };
+void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ForceStepTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
@@ -150,7 +152,7 @@ TEST_P(ForceStepTest, ForceActsOverExactlyOneStep) {
 INSTANTIATE_TEST_SUITE_P(Physics, ForceStepTest,
                          ::testing::Values(ForceCase{"FromRest", false},
                                            ForceCase{"VelocityResetAfter", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // A 2x1 box of 3 kg: inertia 3 * (2^2 + 1^2) / 12 = 1.25, so a torque of 5 over one step gives
 // 5 * 0.02 / 1.25 = 0.08 rad/s.
@@ -159,6 +161,8 @@ struct TorqueCase {
     bool freeze;
     float degreesPerSecond;
 };
+void PrintTo(const TorqueCase& c, std::ostream* os) { *os << c.name; }
+
 
 class TorqueStepTest : public PhysicsTest, public ::testing::WithParamInterface<TorqueCase> {};
 
@@ -180,7 +184,7 @@ TEST_P(TorqueStepTest, TorqueActsOverOneStepInDegreesPerSecond) {
 INSTANTIATE_TEST_SUITE_P(Physics, TorqueStepTest,
                          ::testing::Values(TorqueCase{"Free", false, 0.08f * kRad2Deg},
                                            TorqueCase{"FrozenRotation", true, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PhysicsTest, WithoutGravityABodyCoastsStraightAndTurnsInDegreesPerSecond) {
     RigidBody2D& body = Ball("Puck", {0, 0});
@@ -413,6 +417,8 @@ struct SimulateCase {
     std::vector<float> frames;
     int steps;
 };
+void PrintTo(const SimulateCase& c, std::ostream* os) { *os << c.name; }
+
 
 class SimulateTest : public PhysicsTest, public ::testing::WithParamInterface<SimulateCase> {};
 
@@ -430,6 +436,6 @@ INSTANTIATE_TEST_SUITE_P(Physics, SimulateTest,
                                            SimulateCase{"HitchIsCappedAndItsBacklogDropped",
                                                         {1.0f, 0.01f},
                                                         PhysicsWorld::kMaxStepsPerFrame}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

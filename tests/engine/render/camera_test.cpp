@@ -17,6 +17,11 @@ struct Mapping {
     Vec3 world;
     Vec2 screen; // on 1080 x 1920
 };
+void PrintTo(const Mapping& m, std::ostream* os) {
+    *os << "size " << m.size << ", camera (" << m.camera.x << ", " << m.camera.y << "), roll " << m.roll << ", world ("
+        << m.world.x << ", " << m.world.y << ")";
+}
+
 
 // Size 5 shows 10 units over 1920 pixels: 192 pixels per unit.
 const Mapping kMappings[] = {
@@ -45,7 +50,12 @@ TEST_P(CameraMappingTest, WorldToScreenAndBack) {
     EXPECT_NEAR(w.y, m.world.y, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CameraMappingTest, ::testing::ValuesIn(kMappings));
+INSTANTIATE_TEST_SUITE_P(Cases, CameraMappingTest, ::testing::ValuesIn(kMappings), [](const auto& param) {
+    const Mapping& m = param.param;
+    return testing_support::CaseName("size " + std::to_string(int(m.size)) + " roll " + std::to_string(int(m.roll)) +
+                                     " world " + std::to_string(int(m.world.x)) + " " + std::to_string(int(m.world.y)) +
+                                     " n" + std::to_string(param.index));
+});
 
 TEST(CameraTest, MainCameraPrefersTheTaggedActiveOne) {
     Engine engine(testing_support::QuietConfig());

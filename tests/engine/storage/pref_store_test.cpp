@@ -357,6 +357,8 @@ struct SaveFault {
     int err;
     const char* logged; // the step as the error names it
 };
+void PrintTo(const SaveFault& c, std::ostream* os) { *os << c.name; }
+
 
 class SaveFailureTest : public PrefStoreTest, public ::testing::WithParamInterface<SaveFault> {};
 
@@ -413,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveFault{"Backup", Step::BACKUP, EIO, "backing up"},
                       SaveFault{"Rename", Step::RENAME, EIO, "renaming"},
                       SaveFault{"FolderFsync", Step::FSYNC_DIR, EIO, "flushing the folder"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefStoreTest, FolderThatCannotBeMadeFailsTheSave) {
     WriteBytes(File("blocker"), "a file where the folder should be");
@@ -611,15 +613,17 @@ TEST_F(PrefStoreTest, DamagedFileThatCannotBeMovedNeverBecomesTheBackup) {
 
 const char* const kDamageNames[] = {"Empty", "Truncated", "Zeros", "Garbage", "FlippedByte", "NewerVersion"};
 const char* const kBackupNames[] = {"NoBackup", "GoodBackup", "DamagedBackup"};
+void PrintTo(Damage d, std::ostream* os) { *os << kDamageNames[int(d)]; }
+void PrintTo(Backup b, std::ostream* os) { *os << kBackupNames[int(b)]; }
 
 INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedFileTest,
                          ::testing::Combine(::testing::Values(Damage::EMPTY, Damage::TRUNCATED, Damage::ZEROS,
                                                               Damage::GARBAGE, Damage::FLIPPED_BYTE,
                                                               Damage::NEWER_VERSION),
                                             ::testing::Values(Backup::NONE, Backup::GOOD, Backup::DAMAGED)),
-                         [](const auto& info) {
-                             return std::string(kDamageNames[int(std::get<0>(info.param))]) +
-                                    kBackupNames[int(std::get<1>(info.param))];
+                         [](const auto& param) {
+                             return std::string(kDamageNames[int(std::get<0>(param.param))]) +
+                                    kBackupNames[int(std::get<1>(param.param))];
                          });
 
 } // namespace

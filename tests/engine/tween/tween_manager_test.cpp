@@ -49,6 +49,8 @@ struct KindCase {
     std::function<float(SceneObject&)> read;
     float first, middle, end;
 };
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
 
 class TweenKindTest : public TweenManagerTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -89,29 +91,29 @@ TEST_P(TweenKindTest, FirstTickHoldsThenProgressesToTheEndAndCompletesOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TweenKindTest,
     ::testing::Values(
-        KindCase{"Move", [](TweenManager& t, SceneObject& o) { return t.Move(o, {111, 2, 3}, 1); },
+        KindCase{"Move", [](TweenManager& m, SceneObject& o) { return m.Move(o, {111, 2, 3}, 1); },
                  [](SceneObject& o) { return o.transform().position().x; }, 101, 106, 111},
-        KindCase{"MoveLocal", [](TweenManager& t, SceneObject& o) { return t.MoveLocal(o, {11, 2, 3}, 1); },
+        KindCase{"MoveLocal", [](TweenManager& m, SceneObject& o) { return m.MoveLocal(o, {11, 2, 3}, 1); },
                  [](SceneObject& o) { return o.transform().localPosition().x; }, 1, 6, 11},
         KindCase{"MoveLocalAxis",
-                 [](TweenManager& t, SceneObject& o) { return t.MoveLocalAxis(o, 1, 12, 1); },
+                 [](TweenManager& m, SceneObject& o) { return m.MoveLocalAxis(o, 1, 12, 1); },
                  [](SceneObject& o) { return o.transform().localPosition().y; }, 2, 7, 12},
-        KindCase{"RotateZ", [](TweenManager& t, SceneObject& o) { return t.RotateZ(o, 90, 1); },
+        KindCase{"RotateZ", [](TweenManager& m, SceneObject& o) { return m.RotateZ(o, 90, 1); },
                  [](SceneObject& o) { return o.transform().localEulerZ(); }, 30, 60, 90},
         KindCase{"RotateAroundLocal",
-                 [](TweenManager& t, SceneObject& o) { return t.RotateAroundLocal(o, {0, 0, 1}, 60, 1); },
+                 [](TweenManager& m, SceneObject& o) { return m.RotateAroundLocal(o, {0, 0, 1}, 60, 1); },
                  [](SceneObject& o) { return o.transform().localEulerZ(); }, 30, 60, 90},
-        KindCase{"Scale", [](TweenManager& t, SceneObject& o) { return t.Scale(o, {3, 3, 3}, 1); },
+        KindCase{"Scale", [](TweenManager& m, SceneObject& o) { return m.Scale(o, {3, 3, 3}, 1); },
                  [](SceneObject& o) { return o.transform().localScale().x; }, 1, 2, 3},
-        KindCase{"Alpha", [](TweenManager& t, SceneObject& o) { return t.Alpha(o, 0, 1); },
+        KindCase{"Alpha", [](TweenManager& m, SceneObject& o) { return m.Alpha(o, 0, 1); },
                  [](SceneObject& o) { return o.GetComponent<FakeTint>()->alpha(); }, 1, 0.5f, 0},
         KindCase{"Value",
-                 [](TweenManager& t, SceneObject& o) {
-                     return t.Value(&o, 5, 9, 1,
+                 [](TweenManager& m, SceneObject& o) {
+                     return m.Value(&o, 5, 9, 1,
                                     [&o](float v) { o.transform().SetLocalPosition({1, 2, v}); });
                  },
                  [](SceneObject& o) { return o.transform().localPosition().z; }, 5, 7, 9}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KindCase>& param) { return std::string(param.param.name); });
 
 // ---- timing ----
 

@@ -15,6 +15,8 @@ struct Placement {
     Vec2 anchorMin, anchorMax, pivot, position, size;
     UiRect at720x1280, at1080x2340; // screen pixels, origin top-left
 };
+void PrintTo(const Placement& c, std::ostream* os) { *os << c.what; }
+
 
 // A 1080 x 2340 screen scales the canvas by 1.5 and makes it 720 x 1560 units.
 const Placement kPlacements[] = {
@@ -83,7 +85,8 @@ TEST_P(RectPlacementTest, LandsOnBothScreens) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Anchors, RectPlacementTest, ::testing::ValuesIn(kPlacements));
+INSTANTIATE_TEST_SUITE_P(Anchors, RectPlacementTest, ::testing::ValuesIn(kPlacements),
+                         [](const auto& param) { return testing_support::CaseName(param.param.what); });
 
 class RectTransformTest : public testing_support::UiFixture {};
 

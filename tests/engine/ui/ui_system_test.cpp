@@ -61,6 +61,8 @@ struct Filter {
     const char* what;
     std::function<void(SceneObject& canvas, SceneObject& top)> apply;
 };
+void PrintTo(const Filter& c, std::ostream* os) { *os << c.what; }
+
 
 class RaycastFilterTest : public UiSystemTest, public ::testing::WithParamInterface<Filter> {};
 
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                    top.SetParent(&view, false);
                    top.transform().SetLocalPosition({0, -400, 0});
                }}),
-    [](const ::testing::TestParamInfo<Filter>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Filter>& param) { return testing_support::CaseName(param.param.what); });
 
 TEST_F(UiSystemTest, ClickNeedsPressAndReleaseOnTheSameButton) {
     SceneObject& canvas = MakeCanvas("Canvas");
