@@ -2,7 +2,9 @@
 #include "content/game_scene_builder.h"
 
 #include "content/content_doc.h"
+#include "content/menu_layer_builder.h"
 #include "content/shop_catalog.h"
+#include "content/shop_panel_builder.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -392,8 +394,6 @@ void Builder::Build() {
     gameMgr.m_listGameScenes.push_back(&pause.AddComponent<game::PauseScene>());
     gameMgr.m_pauseObject = &pause;
     gameMgr.m_listGameScenes.push_back(&Overlay("ResultsScene", 12, click).AddComponent<game::ResultsScene>());
-    gs.m_objectShop = &Overlay("ShopOverlay", 13, click);
-    gs.m_objectShop->SetActive(false);
     gs.m_audioThrow = Clip("throw");
     gs.m_audioKick = Clip("kick");
     gs.m_audioScore = Clip("score");
@@ -418,7 +418,9 @@ void Builder::Build() {
         gs.m_ballPrice = shop.ballPrice;
         gs.m_maxCoins = shop.maxCoins;
         for (const auto& c : shop.characters) gs.m_listShopBirds.push_back({nullptr, nullptr, nullptr, c.sprite, c.name});
+        BuildShopPanel(scene, gs, shop, click);
     }
+    BuildMenuLayer(scene, gs, click);
 
     playEvents.AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
     playEvents.AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });

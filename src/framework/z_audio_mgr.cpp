@@ -19,6 +19,7 @@ engine::AudioSource* ZAudioMgr::GetAvailableAudioSource() {
 
 void ZAudioMgr::PlayOn(const engine::AudioClip* clip, bool looping, std::optional<float> pitch,
                        std::optional<float> volume) {
+    if (m_muted) return;
     engine::AudioSource* source = GetAvailableAudioSource();
     if (!source) return; // all 16 busy: the sound is dropped
     // Settings an operation does not name stay as the source last had them.
@@ -34,6 +35,12 @@ void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, bool looping, float pitch
 void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, bool looping) { PlayOn(clip, looping, {}, {}); }
 void ZAudioMgr::PlaySFX(const engine::AudioClip* clip, float pitch) { PlayOn(clip, false, pitch, {}); }
 void ZAudioMgr::PlaySFXVolume(const engine::AudioClip* clip, float pitch) { PlayOn(clip, false, {}, pitch); }
+
+void ZAudioMgr::SetMuted(bool muted) {
+    m_muted = muted;
+    if (muted)
+        for (engine::AudioSource* source : m_listAudioSource) source->Stop();
+}
 
 void ZAudioMgr::StopSFX(const engine::AudioClip* clip) {
     for (engine::AudioSource* source : m_listAudioSource)

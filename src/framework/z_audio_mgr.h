@@ -31,12 +31,17 @@ public:
 
     const std::vector<engine::AudioSource*>& sources() const { return m_listAudioSource; }
 
+    /// Muted, no clip plays (those playing stop) and nothing else changes.
+    void SetMuted(bool muted);
+    bool muted() const { return m_muted; }
+
 private:
     void InstantiateAudioSources();
     engine::AudioSource* GetAvailableAudioSource();
     void PlayOn(const engine::AudioClip* clip, bool looping, std::optional<float> pitch, std::optional<float> volume);
 
     std::vector<engine::AudioSource*> m_listAudioSource;
+    bool m_muted = false;
 };
 
 } // namespace game

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-enum class Key { BACK, SPACE, FULLSCREEN };
+enum class Key { BACK, SPACE, FULLSCREEN, MUTE };
 
 struct InputEvent {
     enum class Type {
@@ -50,7 +50,7 @@ public:
     void ProcessFrame();
 
 private:
-    static constexpr int kKeys = 3;
+    static constexpr int kKeys = 4;
     std::vector<InputEvent> queue_, processing_;
     bool down_[kKeys] = {}, held_[kKeys] = {};
     Vec2 pointer_{};

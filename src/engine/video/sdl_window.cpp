@@ -232,6 +232,9 @@ void SdlWindow::PumpEvents() {
                     ToggleFullscreen();
                 key(down, Key::FULLSCREEN);
                 break;
+            case SDLK_m:
+                key(down, Key::MUTE);
+                break;
             default:
                 break;
             }

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#include "content/menu_actions.h"
+
+#include "economy/sound_switch.h"
+#include "gameplay/game_scene.h"
+
+namespace content {
+
+const std::vector<MenuAction>& MenuActions() {
+    static const std::vector<MenuAction> actions = {
+        {"btn_shop", [](game::GameScene& gs) { gs.ShowShop(); }, {}},
+        {"btn_sound",
+         [](game::GameScene&) {
+             if (game::SoundSwitch::instance) game::SoundSwitch::instance->Toggle();
+         },
+         [] { return !game::SoundSwitch::instance || !game::SoundSwitch::instance->muted(); }},
+    };
+    return actions;
+}
+
+const MenuAction* FindMenuAction(const std::string& name) {
+    for (const MenuAction& a : MenuActions())
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+} // namespace content

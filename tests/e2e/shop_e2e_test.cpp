@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The shop through the headless driver: buying and selecting a character with saved coins, and the
+// choice still there at the next start.
+#include "e2e_support.h"
+
+namespace {
+
+using e2e::ScriptRun;
+using nlohmann::json;
+
+class ShopE2E : public ::testing::Test {
+protected:
+    e2e::DataDir dir;
+    app::HeadlessOptions Options() {
+        app::HeadlessOptions o;
+        o.dataDir = dir.path();
+        return o;
+    }
+    ScriptRun Script(const std::string& name) { return e2e::RunText(e2e::ScriptText(name), Options()); }
+};
+
+TEST_F(ShopE2E, BuyAndSelectACharacter) {
+    ASSERT_EQ(Script("shop_savings.tbs").exit, 0);
+    ScriptRun r = Script("buy_and_select_character.tbs");
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 3u) << r.out;
+    EXPECT_EQ(d[0]["shown"]["shop"], true);
+    EXPECT_EQ(d[0]["texts"]["hit"], "100/30 KICKS");
+    EXPECT_EQ(d[1]["shown"]["shop"], true) << "buying keeps the shop open";
+    EXPECT_EQ(d[1]["coins"], 70);
+    EXPECT_EQ(d[1]["bird"], 0) << "bought, not yet selected";
+    EXPECT_EQ(d[1]["texts"]["hit"], "70/60 KICKS") << "the coin text shows the next price";
+    EXPECT_EQ(d[2]["shown"]["shop"], false) << "selecting closes the shop";
+    EXPECT_EQ(d[2]["bird"], 4);
+    EXPECT_EQ(d[2]["play_state"], "IDLE");
+    const json& p = r.lines.back();
+    EXPECT_EQ(p["currentBird"], 4);
+    EXPECT_EQ(p["birdbought4"], 1);
+    EXPECT_EQ(p["currentPurchaseCount"], 1);
+    EXPECT_EQ(p["Hit"], 70) << "a click on the shop entry after it closed reaches nothing";
+    EXPECT_EQ(p["SoundMuted"], 0);
+
+    ScriptRun again = e2e::RunText("dump\n", Options());
+    ASSERT_EQ(again.exit, 0);
+    EXPECT_EQ(again.dumps()[0]["bird"], 4);
+    EXPECT_EQ(again.dumps()[0]["coins"], 70);
+}
+
+} // namespace
