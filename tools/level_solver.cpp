@@ -31,7 +31,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kTimeScale = 1.1;
-constexpr double kMaxFlightSeconds = 15;
+// A kick still unjudged this long after it was made is a fault of the level or of the world.
+constexpr double kMaxFlightSeconds = 20;
 
 /// The strength of a kick released `frames` frames after the press (the wind-up tween takes its start
 /// value in the press frame, then turns 170 degrees over 6 game seconds).
@@ -58,8 +59,9 @@ public:
     }
     int levels() const { return int(gs_->m_listPolePosition.size()); }
 
-    /// Plays one kick at `level`; true when it scores.
-    bool Kick(int level, float strength, int draw) {
+    enum class Outcome { SCORED, MISSED, UNJUDGED };
+    /// Plays one kick at `level`.
+    Outcome Kick(int level, float strength, int draw) {
         const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;
         gs_->m_currentMode = 0;
         engine_.prefs().SetInt(key, level);
@@ -72,9 +74,10 @@ public:
         gs_->m_scriptCharacter->Kick(strength * 600, 72, float(draw) + strength * -70);
         const long maxFrames = long(kMaxFlightSeconds / kFrame);
         for (long f = 0; f < maxFrames && gs_->m_ekState != game::KGAME_STATE::RESULT; ++f) engine_.Frame(kFrame);
-        const bool scored = gs_->m_ekState == game::KGAME_STATE::RESULT && gs_->m_currentLevel > level;
+        const bool judged = gs_->m_ekState == game::KGAME_STATE::RESULT;
+        const bool scored = judged && gs_->m_currentLevel > level;
         engine_.tweens().CancelAll(); // the verdict's delayed set-ups belong to a game, not to the solver
-        return scored;
+        return scored ? Outcome::SCORED : (judged ? Outcome::MISSED : Outcome::UNJUDGED);
     }
 
 private:
@@ -112,9 +115,18 @@ std::vector<LevelResult::Window> LevelResult::windows() const {
 
 namespace {
 
-LevelResult SolveLevel(Table& table, int level, double step, long& kicks) {
+LevelResult SolveLevel(Table& table, int level, double step) {
     LevelResult result;
     result.level = level;
+    auto kick = [&](float strength, int draw) {
+        const Table::Outcome o = table.Kick(level, strength, draw);
+        ++result.kicks;
+        if (o == Table::Outcome::UNJUDGED) ++result.unjudged;
+        return o == Table::Outcome::SCORED;
+    };
+    // A release in the press frame or the next one: the quick tap, which kicks hardest of all.
+    for (long frames : {0L, 1L})
+        for (int d = 0; d < kDraws; ++d) kick(StrengthAfter(frames), kFirstDraw + d);
     // From the shortest hold the kicker moves at all to the full wind-up of 6 game seconds.
     for (double hold = step; hold <= 6.0 / kTimeScale + step / 2; hold += step) {
         const long frames = std::lround(hold / kFrame);
@@ -123,8 +135,7 @@ LevelResult SolveLevel(Table& table, int level, double step, long& kicks) {
         std::vector<bool> row(kDraws);
         const float strength = StrengthAfter(frames);
         for (int d = 0; d < kDraws; ++d) {
-            row[size_t(d)] = table.Kick(level, strength, kFirstDraw + d);
-            ++kicks;
+            row[size_t(d)] = kick(strength, kFirstDraw + d);
         }
         result.scores.push_back(std::move(row));
     }
@@ -136,7 +147,7 @@ std::string Encode(const std::vector<LevelResult>& results) {
     std::ostringstream out;
     out.precision(17);
     for (const auto& r : results) {
-        out << r.level << " " << r.holds.size() << "\n";
+        out << r.level << " " << r.kicks << " " << r.unjudged << " " << r.holds.size() << "\n";
         for (size_t h = 0; h < r.holds.size(); ++h) {
             out << r.holds[h] << " ";
             for (bool b : r.scores[h]) out << (b ? '1' : '0');
@@ -151,7 +162,7 @@ std::vector<LevelResult> Decode(const std::string& text) {
     std::vector<LevelResult> results;
     LevelResult r;
     size_t count = 0;
-    while (in >> r.level >> count) {
+    while (in >> r.level >> r.kicks >> r.unjudged >> count) {
         r.holds.clear();
         r.scores.clear();
         for (size_t h = 0; h < count; ++h) {
@@ -206,9 +217,8 @@ SolverReport Solve(const SolverOptions& options) {
             try {
                 Table table;
                 std::vector<LevelResult> mine;
-                long kicks = 0;
                 for (size_t i = size_t(w); i < levels.size(); i += size_t(workers))
-                    mine.push_back(SolveLevel(table, levels[i], step, kicks));
+                    mine.push_back(SolveLevel(table, levels[i], step));
                 const std::string text = Encode(mine);
                 for (size_t done = 0; done < text.size();) {
                     const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
@@ -248,7 +258,10 @@ SolverReport Solve(const SolverOptions& options) {
     if (failed) throw std::runtime_error("a solver worker failed");
     std::sort(report.levels.begin(), report.levels.end(),
               [](const LevelResult& a, const LevelResult& b) { return a.level < b.level; });
-    for (const auto& r : report.levels) report.kicks += long(r.holds.size()) * kDraws;
+    for (const auto& r : report.levels) {
+        report.kicks += r.kicks;
+        report.unjudged += r.unjudged;
+    }
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return report;
 }
@@ -268,10 +281,15 @@ int PrintReport(const SolverReport& report, std::ostream& out) {
             out << (i ? ", " : "") << std::fixed << std::setprecision(2) << w.from << "-" << w.to << " ("
                 << int(std::lround(w.share * 100)) << "%)";
         }
+        if (r.unjudged > 0) out << "; " << r.unjudged << " kick(s) never judged";
         out << "\n";
     }
     out << std::defaultfloat << report.kicks << " kicks in " << std::setprecision(3) << report.seconds << " s ("
         << int(static_cast<double>(report.kicks) / std::max(report.seconds, 1e-9)) << " kicks/s)\n";
+    if (report.unjudged == 0)
+        out << "every kick was judged within " << kMaxFlightSeconds << " s\n";
+    else
+        out << report.unjudged << " kick(s) were not judged within " << kMaxFlightSeconds << " s\n";
     return unplayable;
 }
 
@@ -323,7 +341,8 @@ int RunSolveCommand(const SolverOptions& options, std::ostream& out, std::ostrea
         }
     }
     if (unplayable > 0) err << "solve: " << unplayable << " level(s) cannot be scored\n";
-    return unplayable > 0 ? 3 : 0;
+    if (report.unjudged > 0) err << "solve: " << report.unjudged << " kick(s) were never judged\n";
+    return unplayable > 0 || report.unjudged > 0 ? 3 : 0;
 }
 
 } // namespace tools

@@ -21,6 +21,8 @@ struct LevelResult {
     int level = 0;
     std::vector<double> holds;              // real seconds
     std::vector<std::vector<bool>> scores;  // [hold][draw]
+    long kicks = 0;    // every kick played, the quick taps included
+    long unjudged = 0; // kicks the game had not judged 20 s after they were made
     /// Share of the 20 draws that score at some hold time.
     double drawShare() const;
     /// Contiguous hold windows in which at least one draw scores: (from, to, best share of draws).
@@ -33,6 +35,7 @@ struct LevelResult {
 struct SolverReport {
     std::vector<LevelResult> levels;
     long kicks = 0;
+    long unjudged = 0;
     double seconds = 0;
 };
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "content/game_scene_builder.h"
 
+#include <cmath>
+
+
 #include "content/content_doc.h"
 #include "content/menu_layer_builder.h"
 #include "content/shop_catalog.h"
@@ -325,6 +328,18 @@ void Builder::Build() {
         FitSprite("Spikes" + std::to_string(i), die, playfield.String("dieStrip.sprite"), -dieSize.x / 2 + float(i),
                   -dieSize.y / 2, -dieSize.x / 2 + float(i + 1), dieSize.y / 2 + 0.15f, 3);
 
+    // Beyond the ground's ends and below it the world is closed by fail surfaces, so a can kicked off
+    // the playfield is judged a miss instead of falling for ever.
+    for (const auto& zone : playfield.At("failZones")) {
+        const std::string where = "content/playfield.json: 'failZones'";
+        if (!zone.is_object() || !zone.contains("center") || !zone.contains("size"))
+            throw ContentError(where + " entries need a center and a size");
+        SceneObject& wall = Make(zone.value("name", "FailZone"), nullptr, ContentDoc::ParseVec3(zone["center"], where));
+        wall.SetTag("Die");
+        const Vec3 size = ContentDoc::ParseVec3(zone["size"], where);
+        Box(wall, {size.x, size.y});
+    }
+
     auto particle = [&](const std::string& name) {
         SceneObject& o = Make(name);
         auto& p = o.AddComponent<engine::ParticleSystem>();
@@ -409,6 +424,10 @@ void Builder::Build() {
     gs.m_colorTextSuccess = texts.Color("colors.textSuccess");
     gs.m_listPolePosition = levels.Vec3List("polePositions");
     gs.m_listPolePositionQuart = levels.Vec3List("holePositions");
+    // The scene as built shows the first level's layout with its one cup, which a mode never scored
+    // (level 0) keeps.
+    if (!gs.m_listPolePosition.empty())
+        gs.PlaceLayout(0, int(std::floor(gs.m_listPolePosition.front().z)));
     gs.m_listCameraPosition = levels.Vec3List("cameraBands");
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);

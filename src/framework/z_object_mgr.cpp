@@ -38,7 +38,8 @@ void ZObjectMgr::MakeCopies(const engine::Prefab& prefab, const std::string& nam
 
 void ZObjectMgr::AddNewObject(const std::string& name, const std::string& folder, int capacity,
                               const std::string& objParentName, engine::SceneObject* objParent) {
-    engine::SceneObject* parent = objParent ? objParent : FindParent(objParentName);
+    // A parent already destroyed would take the copies down with it at the end of the frame.
+    engine::SceneObject* parent = objParent && !objParent->isDestroyed() ? objParent : FindParent(objParentName);
     CreateContainer(name);
     const engine::Prefab* prefab = LoadPrefab("Prefabs/" + folder + name);
     if (!prefab) {

@@ -3,8 +3,8 @@
 // whether or not the copy is still in use. Handing out never creates anything.
 #pragma once
 
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -42,7 +42,7 @@ public:
 
     const engine::Prefab* LoadPrefab(const std::string& path) const;
 
-    const std::map<std::string, std::vector<engine::ObjectRef>>& containers() const { return objectContainer; }
+    const std::unordered_map<std::string, std::vector<engine::ObjectRef>>& containers() const { return objectContainer; }
     int cursor(const std::string& name) const { return objectCountContainer.at(name); }
 
 private:
@@ -51,8 +51,8 @@ private:
                     bool logEach);
     engine::SceneObject& Take(const std::string& name);
 
-    std::map<std::string, std::vector<engine::ObjectRef>> objectContainer;
-    std::map<std::string, int> objectCountContainer;
+    std::unordered_map<std::string, std::vector<engine::ObjectRef>> objectContainer;
+    std::unordered_map<std::string, int> objectCountContainer;
 };
 
 } // namespace game

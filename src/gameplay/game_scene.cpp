@@ -196,12 +196,12 @@ void GameScene::KickRoutine() {
 }
 
 void GameScene::IncreaseAttempts() {
-    m_currentAttempts += 1;
+    m_currentAttempts = engine::SaturatingAdd(m_currentAttempts, 1);
     Prefs::SetInt("attempts", m_currentAttempts);
     if (m_currentAttempts >= 11 && m_currentAttempts % 50 == 0) AddCoins(1, false);
     if (IsCountedMode(m_currentMode)) {
         const std::string key = ModeKey("Attempts");
-        const int a = Prefs::GetInt(key) + 1;
+        const int a = engine::SaturatingAdd(Prefs::GetInt(key), 1);
         Prefs::SetInt(key, a);
         SetText(m_textTries2, "TRIES " + std::to_string(a));
     } else {
@@ -235,7 +235,7 @@ std::string GameScene::MissMessage(int draw) {
 
 void GameScene::Score(int score) {
     if (m_ekState == KGAME_STATE::RESULT) return;
-    m_currentScore += score;
+    m_currentScore = engine::SaturatingAdd(m_currentScore, score);
     SetText(m_textScore, std::to_string(m_currentScore));
     SetColor(m_textScore, m_colorTextCorrect);
     m_currentLevel = m_currentScore;
@@ -279,7 +279,8 @@ void GameScene::Die() {
     RefreshCoinText();
     StoreModeLevel();
     if (ZAnalytics* analytics = ZAnalytics::Instance())
-        analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode), float(m_currentLevel - m_currentScore));
+        analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode),
+                                      float(double(m_currentLevel) - double(m_currentScore)));
     Later(1, &GameScene::SetupLevel);
 }
 
@@ -721,7 +722,6 @@ void GameScene::ChangeMode() {
 void GameScene::ChangeObstacle() {
     const int L = m_currentLevel;
     const int c = int(m_listPolePosition.size());
-    const int q = int(m_listPolePositionQuart.size());
     Hole* hole = m_objectHole ? m_objectHole->GetComponent<Hole>() : nullptr;
     const int h = hole ? int(hole->m_listHoles.size()) : 0;
     if (L < 1 || c == 0) return;
@@ -734,11 +734,19 @@ void GameScene::ChangeObstacle() {
         // One of the entries c - 21 to c - 2: the last entry is never picked again.
         k = engine::Random::Range(c - 20, c) - 1;
     }
+    PlaceLayout(k, n);
+}
+
+void GameScene::PlaceLayout(int k, int n) {
+    const int c = int(m_listPolePosition.size());
+    const int q = int(m_listPolePositionQuart.size());
+    if (c == 0) return;
+    Hole* hole = m_objectHole ? m_objectHole->GetComponent<Hole>() : nullptr;
     if (hole) hole->ShowVariant(n);
     const engine::Vec3 pole = m_listPolePosition[size_t(((k % c) + c) % c)];
-    m_objectPole->transform().SetLocalPosition({0, pole.y, 0});
-    m_objectPoleRoot->transform().SetLocalPosition({pole.x + 6.03f, 2.82f, 0});
-    if (q > 0) {
+    if (m_objectPole) m_objectPole->transform().SetLocalPosition({0, pole.y, 0});
+    if (m_objectPoleRoot) m_objectPoleRoot->transform().SetLocalPosition({pole.x + 6.03f, 2.82f, 0});
+    if (q > 0 && m_objectHole) {
         const engine::Vec3 quart = m_listPolePositionQuart[size_t(((k % q) + q) % q)];
         m_objectHole->transform().SetLocalPosition({quart.x - 2.94f, 0, 0});
     }
@@ -747,9 +755,10 @@ void GameScene::ChangeObstacle() {
 // ---------------------------------------------------------------- camera
 
 int GameScene::CameraBand(int level, int bands) {
-    // Halves go to the even neighbour (level 11 gives 0.5, band 0).
-    int b = int(std::nearbyint(double(level - 1) / 20.0));
-    return std::clamp(b, 0, std::max(0, bands - 1));
+    // Halves go to the even neighbour (level 11 gives 0.5, band 0); in floating point, so the levels at
+    // the ends of int stay in range.
+    const double b = std::nearbyint((double(level) - 1.0) / 20.0);
+    return int(std::clamp(b, 0.0, double(std::max(0, bands - 1))));
 }
 
 void GameScene::UpdateCamera() {
@@ -776,7 +785,8 @@ void GameScene::GameplayResolutionFix(std::optional<float> setReferenceOrthoSize
 
 int GameScene::GetCameraLevel() const {
     if (m_currentLevel >= 100) return 3;
-    return std::min(m_currentLevel / 20, 2);
+    // Rounded down, below zero too.
+    return std::min(int(std::floor(double(m_currentLevel) / 20.0)), 2);
 }
 
 void GameScene::Later(float seconds, void (GameScene::*step)()) {

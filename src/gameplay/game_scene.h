@@ -177,6 +177,8 @@ public:
     // ---- levels and modes ----
     void ChangeObstacle();
     void ChangeMode();
+    /// Places the pole and hole of table entry `k` and shows cup variant `n` (one at most).
+    void PlaceLayout(int k, int n);
 
     // ---- coins, characters and balls ----
     /// The price of the next character bought; the last price once the list is used up.

@@ -81,6 +81,22 @@ TEST_F(ObjectPoolTest, FoldersParentsAndThe3DForm) {
     EXPECT_EQ(d.transform().localPosition(), engine::Vec3(0, 0, 0));
 }
 
+TEST_F(ObjectPoolTest, AParentAlreadyDestroyedIsPassedOverForTheParentName) {
+    auto& dead = engine.scenes().CreateObject("Dead");
+    auto& holder = engine.scenes().CreateObject("Droppings");
+    engine.scenes().Destroy(&dead);
+    pool->AddNewObject("Platform", 2, &dead);
+    pool->AddNewObject("Drop", "deep/", 1, "Droppings", &dead);
+    engine.Frame(0.01); // the sweep that takes the dead parent away
+    ASSERT_EQ(pool->containers().at("Platform").size(), 2u);
+    for (const auto& c : pool->containers().at("Platform")) {
+        ASSERT_TRUE(c) << "the copies outlive the dead parent";
+        EXPECT_EQ(c->parent(), nullptr);
+    }
+    EXPECT_EQ(pool->containers().at("Drop")[0]->parent(), &holder);
+    EXPECT_NO_THROW(pool->Spawn2D("Platform", {1, 1}));
+}
+
 TEST_F(ObjectPoolTest, Failures) {
     EXPECT_THROW(pool->Spawn2D("Nothing", {}), std::out_of_range);
     pool->AddNewObject("Missing", 2, "");

@@ -3,6 +3,7 @@
 // the verdicts, modes, level layout and the camera fit.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "engine/render/camera.h"
@@ -329,7 +330,8 @@ TEST_F(GameSceneTest, PendingSetUpsFindNoOneOnceTheSceneIsGone) {
 
 TEST(CameraFitTest, BandsByLevel) {
     const std::pair<int, int> table[] = {{0, 0},  {1, 0},  {11, 0}, {12, 1}, {30, 1}, {31, 2}, {51, 2},
-                                         {52, 3}, {70, 3}, {71, 4}, {91, 4}, {92, 5}, {110, 5}, {111, 6}};
+                                         {52, 3}, {70, 3}, {71, 4}, {91, 4}, {92, 5}, {110, 5}, {111, 6},
+                                         {-7, 0}, {INT_MIN, 0}, {INT_MAX, 99}};
     for (auto [level, band] : table) EXPECT_EQ(GameScene::CameraBand(level, 100), band) << level;
     EXPECT_EQ(GameScene::CameraBand(500, 3), 2) << "beyond the last band: the last entry";
 }
@@ -355,6 +357,48 @@ TEST_F(GameSceneTest, TheCameraFitsTheBandAndTheScreen) {
     EXPECT_EQ(gs().GetCameraLevel(), 2);
     gs().m_currentLevel = 100;
     EXPECT_EQ(gs().GetCameraLevel(), 3);
+}
+
+TEST_F(GameSceneTest, TheCameraLevelRoundsDownBelowZeroToo) {
+    const std::pair<int, int> table[] = {{19, 0}, {20, 1}, {0, 0}, {-1, -1}, {-20, -1}, {-21, -2},
+                                         {INT_MIN, -107374183}, {INT_MAX, 3}};
+    for (auto [level, expected] : table) {
+        gs().m_currentLevel = level;
+        EXPECT_EQ(gs().GetCameraLevel(), expected) << level;
+    }
+}
+
+TEST_F(GameSceneTest, CountersStopAtTheLimitOfInt) {
+    engine.prefs().SetInt("Attempts0", INT_MAX);
+    gs().m_currentAttempts = INT_MAX;
+    Press();
+    Release();
+    EXPECT_EQ(gs().m_currentAttempts, INT_MAX);
+    EXPECT_EQ(engine.prefs().GetInt("attempts"), INT_MAX);
+    EXPECT_EQ(engine.prefs().GetInt("Attempts0"), INT_MAX);
+    EXPECT_EQ(gs().m_textTries2->text(), "TRIES 2147483647");
+    gs().m_currentScore = INT_MAX;
+    gs().Score(1);
+    EXPECT_EQ(gs().m_currentScore, INT_MAX);
+    EXPECT_EQ(gs().m_textScore->text(), "2147483647");
+    EXPECT_EQ(engine.prefs().GetInt("Level"), INT_MAX);
+}
+
+// A mode never scored in (level 0) keeps the layout the scene is built with: one cup, the first level's.
+class LevelZeroTest : public GameFixture {};
+
+TEST_F(LevelZeroTest, ShowsExactlyOneCup) {
+    engine.prefs().SetInt("Mode", 1);
+    StartGame();
+    ASSERT_EQ(gs().m_currentLevel, 0);
+    const auto* hole = gs().m_objectHole->GetComponent<game::Hole>();
+    int shown = 0;
+    for (const auto* cup : hole->m_listHoles) shown += cup->activeInHierarchy();
+    EXPECT_EQ(shown, 1);
+    const auto first = gs().m_listPolePosition.front();
+    EXPECT_EQ(hole->shownVariant(), int(first.z));
+    EXPECT_FLOAT_EQ(gs().m_objectPoleRoot->transform().localPosition().x, first.x + 6.03f);
+    EXPECT_FLOAT_EQ(gs().m_objectPole->transform().localPosition().y, first.y);
 }
 
 } // namespace

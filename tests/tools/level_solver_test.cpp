@@ -33,7 +33,9 @@ TEST(LevelSolverTest, AgreesWithTheGameOnTheFirstLevel) {
     EXPECT_TRUE(DriverScores((w.from + w.to) / 2));
     // Well short of the first window, nothing scores.
     EXPECT_FALSE(DriverScores(w.from - 1.0));
-    EXPECT_EQ(report.kicks, long(level.holds.size()) * tools::kDraws);
+    // Every hold of the grid and the two quick taps (release in the press frame or the next), each draw.
+    EXPECT_EQ(report.kicks, long(level.holds.size() + 2) * tools::kDraws);
+    EXPECT_EQ(report.unjudged, 0) << "every kick, the hardest included, ends in a verdict";
 }
 
 TEST(LevelSolverTest, WindowsJoinNeighbouringHolds) {

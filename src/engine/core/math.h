@@ -10,6 +10,14 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 
+/// a + b, stopping at the limits of int instead of overflowing (counters a player can push to the end).
+constexpr int SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + static_cast<long long>(b);
+    if (sum > 2147483647LL) return 2147483647;
+    if (sum < -2147483647LL - 1) return -2147483647 - 1;
+    return static_cast<int>(sum);
+}
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;

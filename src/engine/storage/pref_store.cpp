@@ -253,7 +253,11 @@ void PrefStore::LoadFiles() {
 
     std::string what = main.status == FileRead::MISSING ? path_ + " is missing"
                                                         : path_ + " is unreadable (" + main.reason + ")";
-    if (backup.status == FileRead::OK) {
+    // Whatever has the main name (a damaged file, a link to nothing) holds no good save, so it must
+    // never be rotated into the backup's place.
+    mainIsGood_ = false;
+    const bool restore = backup.status == FileRead::OK;
+    if (restore) {
         log_.Write(LogLevel::WARNING, "prefs: " + what + "; loaded the backup " + backupPath_);
         values_ = std::move(backup.values);
     } else {
@@ -267,6 +271,17 @@ void PrefStore::LoadFiles() {
         SetAside(path_);
     if (backup.status == FileRead::DAMAGED)
         SetAside(backupPath_);
+    // Put the main file back from the backup now, so the next start reads it without falling back; a
+    // failure is logged by the save and leaves the values loaded.
+    if (restore) {
+        dirty_ = true;
+        Save();
+    }
+}
+
+bool PrefStore::MainHoldsAGoodSave() {
+    std::string data;
+    return ops_->ReadFile(path_, data) == 0 && Decode(data).status == FileRead::OK;
 }
 
 void PrefStore::SetAside(const std::string& file) {
@@ -348,7 +363,8 @@ bool PrefStore::Save() {
     if (!WriteWhole(tempPath_, data, step, err)) return FailSave(step, tempPath_, err, true);
 
     // The old file gets a second name before the new one takes the first, so it is never without one.
-    if (mainIsGood_ && ops_->Exists(path_)) {
+    // Checked again on disk: the backup is the last good save, and only a good save may replace it.
+    if (mainIsGood_ && ops_->Exists(path_) && MainHoldsAGoodSave()) {
         if (ops_->Unlink(backupPath_) != 0 && errno != ENOENT)
             return FailSave("removing the old backup", backupPath_, errno, true);
         if (ops_->Link(path_, backupPath_) != 0) {

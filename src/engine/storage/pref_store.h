@@ -68,6 +68,8 @@ public:
 private:
     void LoadFiles();
     void SetAside(const std::string& file);
+    /// Whether the file at the main name reads as a whole, good save.
+    bool MainHoldsAGoodSave();
     bool Store(const std::string& key, Value value);
     bool FailSave(const char* step, const std::string& file, int err, bool removeTemp);
     /// Writes all of `data` to a new file at `path`, flushed and closed; on failure names the step.

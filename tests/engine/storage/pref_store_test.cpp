@@ -561,16 +561,13 @@ TEST_P(DamagedFileTest, SetsItAsideAndStartsFromWhatIsLeft) {
     EXPECT_FALSE(Logged(log_, LogLevel::ERROR, "")) << Dump(log_);
     EXPECT_EQ(ReadBytes(File("prefs.json.damaged-1")), "earlier");
     EXPECT_EQ(ReadBytes(File("prefs.json.damaged-2")), badMain);
-    EXPECT_FALSE(Exists("prefs.json"));
     if (backup == Backup::GOOD) {
         EXPECT_TRUE(Logged(log_, LogLevel::WARNING, "loaded the backup")) << Dump(log_);
         EXPECT_TRUE(SameValues(store.values(), v1));
-        // Until the next save, every start falls back the same way.
-        Logger again;
-        EXPECT_TRUE(SameValues(LoadFresh(again), v1));
-        EXPECT_TRUE(Logged(again, LogLevel::WARNING, "prefs.json is missing; loaded the backup"))
-            << Dump(again);
+        // The same start puts the main file back, so the next one reads it without a word.
+        EXPECT_TRUE(SameValues(LoadClean(), v1));
     } else {
+        EXPECT_FALSE(Exists("prefs.json"));
         EXPECT_TRUE(Logged(log_, LogLevel::WARNING, "starting with empty preferences")) << Dump(log_);
         EXPECT_TRUE(store.values().empty());
     }
@@ -587,6 +584,44 @@ TEST_P(DamagedFileTest, SetsItAsideAndStartsFromWhatIsLeft) {
         EXPECT_TRUE(SameValues(LoadClean("prefs.json.bak"), v1));
     else
         EXPECT_FALSE(Exists("prefs.json.bak"));
+}
+
+TEST_F(PrefStoreTest, ALinkToNothingAtTheMainNameIsReplacedAndNeverBecomesTheBackup) {
+    {
+        PrefStore store(log_, dir_);
+        store.SetInt("level", 1);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("level", 2);
+        ASSERT_TRUE(store.Save());
+    }
+    fs::remove(File("prefs.json"));
+    fs::create_symlink(File("nowhere"), File("prefs.json"));
+
+    PrefStore store(log_, dir_);
+    store.Load();
+    EXPECT_TRUE(Logged(log_, LogLevel::WARNING, "loaded the backup")) << Dump(log_);
+    EXPECT_EQ(store.GetInt("level"), 1);
+    EXPECT_FALSE(fs::is_symlink(File("prefs.json"))) << "restored as a file of its own on this start";
+    EXPECT_EQ(std::get<int>(LoadClean().at("level")), 1);
+    // The next save keeps a good backup: the restored save, never a link.
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Save()) << Dump(log_);
+    EXPECT_FALSE(fs::is_symlink(File("prefs.json.bak")));
+    EXPECT_EQ(std::get<int>(LoadClean("prefs.json.bak").at("level")), 1);
+    EXPECT_EQ(std::get<int>(LoadClean().at("level")), 3);
+}
+
+TEST_F(PrefStoreTest, AMainFileSwappedForGarbageAfterTheLoadNeverBecomesTheBackup) {
+    PrefStore store(log_, dir_);
+    store.SetInt("level", 1);
+    ASSERT_TRUE(store.Save());
+    store.SetInt("level", 2);
+    ASSERT_TRUE(store.Save());
+    WriteBytes(File("prefs.json"), "garbage");
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Save()) << Dump(log_);
+    EXPECT_EQ(std::get<int>(LoadClean("prefs.json.bak").at("level")), 1);
+    EXPECT_EQ(std::get<int>(LoadClean().at("level")), 3);
 }
 
 TEST_F(PrefStoreTest, DamagedFileThatCannotBeMovedNeverBecomesTheBackup) {
