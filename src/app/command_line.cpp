@@ -12,22 +12,26 @@
 
 namespace app {
 
-namespace {
-
-bool ParseScreen(const std::string& text, int& w, int& h) {
+std::string ParseScreenSize(const std::string& text, int& w, int& h) {
+    const std::string usage = "--screen takes WxH, for example 1080x1920";
     const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        size_t a = 0, b = 0;
-        w = std::stoi(text.substr(0, x), &a);
-        h = std::stoi(text.substr(x + 1), &b);
-        return a == x && b == text.size() - x - 1 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
-    } catch (...) {
-        return false;
+    if (x == std::string::npos) return usage;
+    long long sides[2] = {0, 0};
+    const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& part = parts[i];
+        if (part.empty() || part.find_first_not_of("0123456789") != std::string::npos) return usage;
+        // Too many digits for any screen: past the limit, without overflowing the reader.
+        sides[i] = part.size() > 9 ? kMaxScreenSide + 1LL : std::stoll(part);
     }
+    for (int i = 0; i < 2; ++i)
+        if (sides[i] < 1 || sides[i] > kMaxScreenSide)
+            return "--screen " + text + ": the " + (i == 0 ? "width" : "height") + " must be 1 to " +
+                   std::to_string(kMaxScreenSide) + " pixels";
+    w = static_cast<int>(sides[0]);
+    h = static_cast<int>(sides[1]);
+    return "";
 }
-
-} // namespace
 
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
@@ -68,8 +72,9 @@ int RunCommandLine(int argc, char** argv) {
         options.dataDir = dataDir;
         options.seed = seed;
         options.splash = splash;
-        if (!ParseScreen(screen, options.screenWidth, options.screenHeight)) {
-            std::cerr << "--screen takes WxH, for example 1080x1920\n";
+        if (const std::string why = ParseScreenSize(screen, options.screenWidth, options.screenHeight);
+            !why.empty()) {
+            std::cerr << why << "\n";
             return 2;
         }
         if (script.empty()) {

@@ -2,7 +2,15 @@
 // The command line of the program: windowed play, the headless driver and the developer tools.
 #pragma once
 
+#include <string>
+
 namespace app {
+
+/// The largest screen side the headless driver draws, in pixels.
+inline constexpr int kMaxScreenSide = 16384;
+
+/// Reads a screen size "WxH" into w and h; on a bad size returns why (naming the limit), else "".
+std::string ParseScreenSize(const std::string& text, int& w, int& h);
 
 /// Parses the arguments and runs what they ask for; returns the process exit status.
 int RunCommandLine(int argc, char** argv);

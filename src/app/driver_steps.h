@@ -61,11 +61,24 @@ struct StepGroup {
 /// The driver's own steps: input, time, the saved game, the log, dumps, clicks and screenshots.
 StepGroup CoreSteps();
 
-/// A number of seconds that fits a frame count (finite, >= 0); empty otherwise.
+/// Installs the fixed connectivity of a headless run: offline from the first frame, on every machine.
+StepGroup ConnectivitySteps();
+/// Sets what the fixed connectivity answers from now on (the game asks again at its next check, such
+/// as a return to the foreground); false when the run has no fixed connectivity installed.
+bool SetHeadlessOnline(StepContext& ctx, bool online);
+
+/// The longest time a step may take: its frame count still fits 64 bits (9.2e18 frames is 1.5e17 s).
+inline constexpr double kMaxStepSeconds = 1e17;
+/// A number of seconds that fits a frame count (finite, 0 to kMaxStepSeconds); false otherwise.
 bool ParseSeconds(const std::string& text, double& seconds);
 /// A whole number, all of the text; false otherwise.
 bool ParseInt(const std::string& text, long long& value);
 /// The frames of 1/60 s that `seconds` of real time take.
 long long FramesOf(double seconds);
+/// One output line of JSON. Bytes that are not UTF-8 (a script's argument echoed back, say) become
+/// U+FFFD, so the output stays valid JSON whatever the script holds.
+template <class Json> std::string ToLine(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 } // namespace app

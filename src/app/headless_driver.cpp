@@ -22,7 +22,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 /// Every area's steps. A new area adds its group here.
-std::vector<StepGroup> Groups() { return {CoreSteps()}; }
+std::vector<StepGroup> Groups() { return {CoreSteps(), ConnectivitySteps()}; }
 
 struct Step {
     std::string verb;
@@ -147,7 +147,7 @@ bool ParseSeconds(const std::string& text, double& seconds) {
     try {
         size_t used = 0;
         const double v = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(v) || v < 0) return false;
+        if (used != text.size() || !std::isfinite(v) || v < 0 || v > kMaxStepSeconds) return false;
         seconds = v;
         return true;
     } catch (...) {

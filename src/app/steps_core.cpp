@@ -40,7 +40,7 @@ StepResult Release(StepContext& ctx, const StepArgs&) {
 
 StepResult Wait(StepContext& ctx, const StepArgs& a) {
     double secs = 0;
-    if (!ParseSeconds(a[0], secs)) return StepResult::Malformed("wait takes seconds >= 0");
+    if (!ParseSeconds(a[0], secs)) return StepResult::Malformed("wait takes seconds from 0 to 1e17");
     return StepResult::Running(ctx.Frames(FramesOf(secs)));
 }
 
@@ -57,7 +57,7 @@ bool Judged() {
 
 StepResult UntilJudged(StepContext& ctx, const StepArgs& a) {
     double limit = 20;
-    if (!a.empty() && !ParseSeconds(a[0], limit)) return StepResult::Malformed("until-judged takes seconds >= 0");
+    if (!a.empty() && !ParseSeconds(a[0], limit)) return StepResult::Malformed("until-judged takes seconds from 0 to 1e17");
     const long long maxFrames = FramesOf(limit);
     for (long long i = 0; i < maxFrames && !Judged(); ++i)
         if (!ctx.Frames(1)) return StepResult::Quit();
@@ -80,13 +80,13 @@ template <T type> StepResult AppEvent(StepContext& ctx, const StepArgs&) {
 StepResult Click(StepContext& ctx, const StepArgs& a) {
     // A name that matches no active button is reported, never silently ignored.
     if (!ctx.Click(a[0]))
-        ctx.out() << nlohmann::json({{"click", a[0]}, {"found", false}}).dump() << "\n";
+        ctx.out() << ToLine(nlohmann::json({{"click", a[0]}, {"found", false}})) << "\n";
     return StepResult::Ok();
 }
 
 StepResult Screenshot(StepContext& ctx, const StepArgs& a) {
     const bool ok = ctx.pictures().WritePngNow(a[0]);
-    ctx.out() << nlohmann::json({{"screenshot", a[0]}, {"ok", ok}}).dump() << "\n";
+    ctx.out() << ToLine(nlohmann::json({{"screenshot", a[0]}, {"ok", ok}})) << "\n";
     return StepResult::Ok();
 }
 
@@ -100,12 +100,12 @@ StepResult Pref(StepContext& ctx, const StepArgs& a) {
 }
 
 StepResult Dump(StepContext& ctx, const StepArgs&) {
-    ctx.out() << DumpState(ctx.engine()).dump() << "\n";
+    ctx.out() << ToLine(DumpState(ctx.engine())) << "\n";
     return StepResult::Ok();
 }
 
 StepResult Prefs(StepContext& ctx, const StepArgs&) {
-    ctx.out() << DumpPrefs(ctx.engine()).dump() << "\n";
+    ctx.out() << ToLine(DumpPrefs(ctx.engine())) << "\n";
     return StepResult::Ok();
 }
 
@@ -113,7 +113,7 @@ StepResult Log(StepContext& ctx, const StepArgs&) {
     nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     for (const auto& e : ctx.engine().log().TakeSinceMark())
         lines.push_back({{"level", engine::LogLevelName(e.level)}, {"text", e.text}});
-    ctx.out() << lines.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    ctx.out() << ToLine(lines) << "\n";
     return StepResult::Ok();
 }
 

@@ -5,6 +5,7 @@
 
 
 #include "content/content_doc.h"
+#include "content/reward_builder.h"
 #include "content/menu_layer_builder.h"
 #include "content/shop_catalog.h"
 #include "content/shop_panel_builder.h"
@@ -387,7 +388,6 @@ void Builder::Build() {
     gs.m_objectSuccess = Banner(canvas, "banner_success");
     gs.m_objectHeadshot = Banner(canvas, "banner_headshot");
     gs.m_objectTutorial = Banner(canvas, "tutorial");
-    gs.m_objectEarned = Banner(canvas, "notice_earned");
     gs.m_objectNoInternet = Banner(canvas, "notice_no_internet");
     gs.m_objectReadyUnlock = Banner(canvas, "notice_ready_unlock");
     gs.m_objectWatchVideo = Banner(canvas, "prompt_watch_video");
@@ -444,6 +444,8 @@ void Builder::Build() {
     playEvents.AddOnDown([&gs](engine::Vec2) { gs.OnButtonDown(); });
     playEvents.AddOnUp([&gs](engine::Vec2) { gs.OnButtonUp(); });
     modeClick.AddOnClick([&gs] { gs.ChangeMode(); });
+
+    BuildRewards(scene, canvas, gs);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "engine/core/static_reset.h"
 #include "framework/z_game_scene.h"
 #include "platform/http_client.h"
+#include "services/z_ads_mgr.h"
+#include "services/z_rate_us_mgr.h"
 #include "platform/network_reachability.h"
 
 namespace game {
@@ -48,7 +50,10 @@ void ZGameMgr::Resume() {
     isPause = false;
 }
 
-void ZGameMgr::InitializeManagers() {}
+void ZGameMgr::InitializeManagers() {
+    if (ZAdsMgr* ads = ZAdsMgr::Instance()) ads->SetEnabled(true);
+    if (ZRateUsMgr* rate = ZRateUsMgr::Instance()) rate->SetEnabled(true);
+}
 
 std::vector<int> ZGameMgr::NotificationDelays(int t) {
     // 32-bit products, as the reminders were always scheduled.

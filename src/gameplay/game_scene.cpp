@@ -23,6 +23,11 @@
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
+#include "economy/z_rewards_mgr.h"
+#include "services/z_ads_mgr.h"
+#include "services/z_follow_us_mgr.h"
+#include "services/z_rate_us_mgr.h"
+#include "services/social_links.h"
 #include "gameplay/platform_object.h"
 #include "gameplay/shop_panel.h"
 
@@ -64,6 +69,7 @@ void GameScene::Awake() {
     for (int i = 0; i < kBalls; ++i) WriteDefault("ballbought" + std::to_string(i), i == 0 ? 1 : 0);
     Prefs::Save();
     if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->SetEnabled(true);
+    if (ZAdsMgr* ads = ZAdsMgr::Instance()) ads->SetEnabled(true);
     engine::Time::SetTimeScale(1.1f);
 }
 
@@ -281,7 +287,24 @@ void GameScene::Die() {
     if (ZAnalytics* analytics = ZAnalytics::Instance())
         analytics->SendEarnCoinsEvent("mode" + std::to_string(m_currentMode),
                                       float(double(m_currentLevel) - double(m_currentScore)));
-    Later(1, &GameScene::SetupLevel);
+    AfterMiss();
+}
+
+void GameScene::AfterMiss() {
+    ZRewardsMgr* rewards = ZRewardsMgr::instance;
+    const bool affordable = m_currentHits >= GetCurrentShopPrice() &&
+                            m_currentPurchaseCount < static_cast<int>(m_listShopBirds.size()) - 1;
+    if (rewards && affordable && rewards->WillShowShopButton()) {
+        rewards->ShowShopButton(false);
+        Later(1, &GameScene::ShowShopAvailable);
+    } else if (m_currentLevel < 3) {
+        Later(1, &GameScene::SetupLevel);
+    } else if (rewards && rewards->WillShowRewardSuccess()) {
+        rewards->ShowRewardSuccess();
+        Later(2, &GameScene::SetupLevel);
+    } else {
+        Later(1, &GameScene::SetupLevel);
+    }
 }
 
 void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
@@ -787,6 +810,29 @@ int GameScene::GetCameraLevel() const {
     if (m_currentLevel >= 100) return 3;
     // Rounded down, below zero too.
     return std::min(int(std::floor(double(m_currentLevel) / 20.0)), 2);
+}
+
+// ---------------------------------------------------------------- social links
+
+void GameScene::LikeUs() {
+    OpenSocialLink(&ZGameMgr::LIKEUS_URL_ANDROID);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::FollowUs() {
+    OpenSocialLink(&ZGameMgr::FOLLOWUS_URL_ANDROID);
+    PlaySFX(m_audioButton);
+}
+
+void GameScene::RateUs() {
+    OpenSocialLink(&ZGameMgr::RATEUS_URL_ANDROID);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendRateUsButton();
+}
+
+void GameScene::MoreGames() {
+    OpenSocialLink(&ZGameMgr::MOREGAMES_URL_ANDROID);
+    PlaySFX(m_audioButton);
+    if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendMoreGamesButton();
 }
 
 void GameScene::Later(float seconds, void (GameScene::*step)()) {

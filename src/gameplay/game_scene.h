@@ -180,6 +180,11 @@ public:
     /// Places the pole and hole of table entry `k` and shows cup variant `n` (one at most).
     void PlaceLayout(int k, int n);
 
+    // ---- social links (for controls bound to them) ----
+    void LikeUs();
+    void FollowUs();
+    void RateUs();
+    void MoreGames();
     // ---- coins, characters and balls ----
     /// The price of the next character bought; the last price once the list is used up.
     int GetCurrentShopPrice() const;
@@ -221,6 +226,8 @@ public:
 private:
     void RefreshCoinText();
     void KickRoutine();
+    /// What follows a miss: the shop offer, the reward button or a plain set-up.
+    void AfterMiss();
     void ContinueLevel();
     void HitHeadshotRoutine();
     void SuccessRoutine();

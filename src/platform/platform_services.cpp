@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Wires the desktop backends (libcurl, the route table, SDL_OpenURL, the Java model) as the default seams.
+// Wires the desktop backends (libcurl, the route table, SDL_OpenURL, the Java model, the sponsor panel) as the
+// default seams.
 #include "platform/platform_services.h"
 
 #include "platform/curl_http_client.h"
 #include "platform/desktop_java_bridge.h"
 #include "platform/desktop_network_reachability.h"
+#include "platform/desktop_rewarded_video.h"
 #include "platform/sdl_url_opener.h"
 
 namespace engine {
@@ -30,6 +32,11 @@ UrlOpener& PlatformServices::urls() {
     return *urls_;
 }
 
+RewardedVideo& PlatformServices::video() {
+    if (!video_) video_ = std::make_unique<DesktopRewardedVideo>(*this);
+    return *video_;
+}
+
 JavaBridge& PlatformServices::java() {
     if (!java_) java_ = std::make_unique<DesktopJavaBridge>(app_, [this] { return &urls(); });
     return *java_;
@@ -41,12 +48,14 @@ void PlatformServices::SetUrls(std::unique_ptr<UrlOpener> urls) {
     urls_ = std::move(urls);
     if (urls_ && urls_->fileRoot().empty()) urls_->SetFileRoot(app_.dataDir);
 }
+void PlatformServices::SetVideo(std::unique_ptr<RewardedVideo> video) { video_ = std::move(video); }
 
 void PlatformServices::SetJava(std::unique_ptr<JavaBridge> java) { java_ = std::move(java); }
 
 void PlatformServices::Poll() {
     // Nothing to drive until something asked for the client.
     if (http_) http_->Poll();
+    if (video_) video_->Poll();
 }
 
 } // namespace engine

@@ -12,6 +12,8 @@ namespace engine {
 class HttpClient;
 class JavaBridge;
 class NetworkReachability;
+class RewardedVideo;
+class SponsorStage;
 class UrlOpener;
 
 class PlatformServices {
@@ -22,6 +24,7 @@ public:
     HttpClient& http();
     NetworkReachability& reachability();
     UrlOpener& urls();
+    RewardedVideo& video();
     /// The Java side; on desktop the in-process model (DesktopJavaBridge) over urls().
     JavaBridge& java();
     /// Who the app is; the engine sets it from its configuration.
@@ -31,6 +34,12 @@ public:
     void SetReachability(std::unique_ptr<NetworkReachability> reachability);
     /// Also gives the opener the data folder as its file root, unless it has one.
     void SetUrls(std::unique_ptr<UrlOpener> urls);
+    void SetVideo(std::unique_ptr<RewardedVideo> video);
+
+    /// The game's sponsor panel while it exists (null otherwise); the desktop rewarded video plays there.
+    /// The panel clears it when it goes, so the pointer never outlives it.
+    SponsorStage* sponsorStage() const { return sponsorStage_; }
+    void SetSponsorStage(SponsorStage* stage) { sponsorStage_ = stage; }
     void SetJava(std::unique_ptr<JavaBridge> java);
     /// Set before the first use of urls() or java(): they take the data folder and package id from it.
     void SetApp(AppInfo app) { app_ = std::move(app); }
@@ -42,6 +51,8 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<NetworkReachability> reachability_;
     std::unique_ptr<UrlOpener> urls_;
+    std::unique_ptr<RewardedVideo> video_;
+    SponsorStage* sponsorStage_ = nullptr;
     std::unique_ptr<JavaBridge> java_;
     AppInfo app_;
 };

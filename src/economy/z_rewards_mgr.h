@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+// The reward offers: one countdown per kind of offer, the choice by fixed priority, the single reward
+// button that presents the chosen offer, its action, the coin payout and the shop offer after a miss.
+#pragma once
+
+#include <string>
+
+#include "economy/z_reward_data.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/scene/behaviour.h"
+#include "platform/rewarded_video.h"
+
+namespace engine {
+class SceneObject;
+class UiImage;
+class UiText;
+} // namespace engine
+
+namespace game {
+
+class ZRewardsMgr : public engine::Behaviour {
+public:
+    static inline ZRewardsMgr* instance = nullptr;
+    /// The placement every rewarded video of the reward button is shown for.
+    static constexpr const char* kVideoPlacement = "rewardedVideo";
+
+    // ---- descriptors (editor-set) ----
+    ZRewardData m_rewardWatchVideo, m_rewardRateUs, m_rewardLikeUs, m_rewardMoreGames, m_rewardFollowUs,
+        m_rewardFreeCoin, m_rewardShop, m_rewardShare, m_rewardLeaderboard, m_rewardChangeMode, m_rewardNewChar;
+
+    // ---- timers (seconds of game time; due at 0 or less; no lower bound) ----
+    float m_currentIncentifiedAdsTime = 30, m_currentRateUsTime = 30, m_currentLikeUsTime = 30,
+          m_currentMoreGamesTime = 30, m_currentFollowUsTime = 30, m_currentFreeCoin = 30, m_currentShopTime = 30,
+          m_currentLeaderboardTime = 30, m_currentChangeModeTime = 30, m_currentShareTime = 30;
+
+    // ---- the button and the payout (editor-set) ----
+    engine::SceneObject* m_objectButtons = nullptr;
+    engine::UiImage* m_imageButton = nullptr;
+    engine::UiImage* m_imageIcon = nullptr;
+    engine::UiText* m_text = nullptr;
+    engine::UiText* m_textDisplay = nullptr;
+    engine::SceneObject* m_objectGetCash = nullptr;
+    engine::UiText* m_textEarned = nullptr;
+    engine::SceneObject* m_objectShop = nullptr;
+    const engine::AudioClip* m_audioButton = nullptr;
+
+    // ---- state ----
+    engine::Color m_colorBase{1, 1, 1, 1}, m_colorHighlight{1, 1, 1, 1};
+    const ZRewardData* m_currentRewardData = nullptr;
+    int m_currentRewardValue = 0;
+    REWARD_TYPES m_currentRewardType = REWARD_TYPES::SHOP;
+    bool m_startInterrupt = false;
+
+    // ---- lifecycle ----
+    void Start() override;
+    void Update() override;
+    /// Gaining or losing focus completes an outside action the button started.
+    void OnApplicationFocus(bool focus) override;
+    void OnDestroy() override;
+
+    // ---- scheduler ----
+    bool WillShowShopButton() const;
+    /// A rotation offer (video, an open social offer, free coin) is due.
+    bool WillShowRewardSuccess() const;
+    /// Video, leaderboard or change-mode timer due.
+    bool WillShowReward() const;
+    /// Chooses the offer by priority, re-arms its timers and shows it; nothing due shows nothing.
+    void ShowRewardSuccess();
+    /// Re-arms the shop timer and opens the shop 2.5 s later; `force` changes nothing.
+    void ShowShopButton(bool force);
+
+    // ---- the button ----
+    void ShowButton(const ZRewardData& data);
+    void AnimateButton();
+    void ShowButtonAnimate();
+    void ShowButtonAnimateDown();
+    void ShowShopButtonRoutine();
+    /// The press of the reward button: acts on m_currentRewardType.
+    void ActionButton();
+    void ShowRewardedVideo();
+    void AdCallbackhanler(engine::VideoResult result);
+    /// Pays m_currentRewardValue 0.5 s later when online; offline shows the no-connection notice instead.
+    void RewardPlayer();
+    void RewardPlayerRoutine();
+    void ShowShop();
+    void ShowReward() {}
+
+    /// The offer ShowRewardSuccess would choose now, without changing anything.
+    std::optional<REWARD_TYPES> ChooseOffer() const;
+    /// The descriptor of a kind of offer (m_rewardShop for SHOP, ...).
+    const ZRewardData& Descriptor(REWARD_TYPES type) const;
+    /// The button's captions for a descriptor: main caption and second caption.
+    static std::pair<std::string, std::string> Captions(const ZRewardData& data);
+
+private:
+    bool RateOpen() const;
+    bool SocialOpen(float timer, const char* key) const;
+    void RearmSocial(REWARD_TYPES chosen);
+    void ShowNoInternet();
+    void PlayButton();
+    /// A delayed call (game time) of one of this manager's steps; nothing cancels it, and it does nothing
+    /// once the manager is gone.
+    void Later(float seconds, void (ZRewardsMgr::*step)());
+};
+
+} // namespace game

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// Depends on: the network reachability seam and the game's sponsor stage. Cannot: fetch or show real
+// advertisements; every placement plays the same house clip.
+#include "platform/desktop_rewarded_video.h"
+
+#include "platform/network_reachability.h"
+#include "platform/platform_services.h"
+#include "platform/sponsor_stage.h"
+
+namespace engine {
+
+bool DesktopRewardedVideo::IsReady(const std::string&) {
+    SponsorStage* stage = services_.sponsorStage();
+    if (!stage || !stage->IsIdle()) return false;
+    return services_.reachability().Current() != Reachability::NOT_REACHABLE;
+}
+
+void DesktopRewardedVideo::Show(const std::string& placement, Done done) {
+    if (!done) return;
+    if (!IsReady(placement)) {
+        failed_.push_back(std::move(done));
+        return;
+    }
+    services_.sponsorStage()->Play(std::move(done));
+}
+
+void DesktopRewardedVideo::Poll() {
+    // Taken out first: a callback may ask for another video.
+    std::deque<Done> due;
+    due.swap(failed_);
+    for (Done& done : due) done(VideoResult::FAILED);
+}
+
+} // namespace engine

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The headless screen size: good sizes read, bad ones say what is wrong, naming the limit.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "test_support.h"
+
+namespace {
+
+struct ScreenCase {
+    const char* text;
+    int w, h;         // read when `why` is empty
+    const char* why;  // the start of the complaint, or ""
+};
+
+class ScreenSizeTest : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenSizeTest, ReadsOrSaysWhy) {
+    const ScreenCase& c = GetParam();
+    int w = -1, h = -1;
+    const std::string why = app::ParseScreenSize(c.text, w, h);
+    if (*c.why == '\0') {
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(w, c.w);
+        EXPECT_EQ(h, c.h);
+    } else {
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+        EXPECT_EQ(w, -1) << "nothing read from a bad size";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ScreenSizeTest,
+    ::testing::Values(ScreenCase{"1080x1920", 1080, 1920, ""}, ScreenCase{"1x16384", 1, 16384, ""},
+                      ScreenCase{"100000x10", 0, 0, "--screen 100000x10: the width must be 1 to 16384 pixels"},
+                      ScreenCase{"10x16385", 0, 0, "--screen 10x16385: the height must be 1 to 16384 pixels"},
+                      ScreenCase{"0x10", 0, 0, "--screen 0x10: the width must be 1 to 16384"},
+                      ScreenCase{"99999999999999999999999x5", 0, 0, "--screen 99999999999999999999999x5: the width"},
+                      ScreenCase{"-5x5", 0, 0, "--screen takes WxH"}, ScreenCase{"1080", 0, 0, "--screen takes WxH"},
+                      ScreenCase{"10x", 0, 0, "--screen takes WxH"}, ScreenCase{"1e3x5", 0, 0, "--screen takes WxH"}),
+    [](const auto& p) { return testing_support::CaseName(p.param.text); });
+
+} // namespace
