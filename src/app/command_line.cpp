@@ -8,6 +8,7 @@
 
 #include "app/headless_driver.h"
 #include "app/windowed_game.h"
+#include "tools/bottle_solver.h"
 #include "tools/level_solver.h"
 
 namespace app {
@@ -36,7 +37,7 @@ std::string ParseScreenSize(const std::string& text, int& w, int& h) {
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false;
-    std::string dataDir, screen = "1080x1920", script;
+    std::string dataDir, screen = "1080x1920", script, scene = "kick", solveScene = "kick";
     uint64_t seed = 1;
     cli.add_flag("--headless", headless, "Run without a window, driven by a script (see README)");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game (headless default: kept in memory)");
@@ -45,12 +46,16 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
     cli.add_flag("--splash", splash, "Start in the splash scene (headless)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
+    cli.add_option("--scene", scene, "Play style to start in: kick (default) or bottle")
+        ->check(CLI::IsMember({"kick", "bottle"}));
     tools::SolverOptions solve;
     std::string levels;
     CLI::App* solver = cli.add_subcommand("solve", "Play every level headless and report the hold times that score");
     solver->add_option("--levels", levels, "Levels A-B (default: the whole table)");
     solver->add_option("--step-ms", solve.stepMs, "Hold-time grid in milliseconds (default 50)")->check(CLI::Range(1, 6000));
     solver->add_option("--picture", solve.picture, "Write a PNG heat map here");
+    solver->add_option("--scene", solveScene, "kick (the level table, default) or bottle (the platform table)")
+        ->check(CLI::IsMember({"kick", "bottle"}));
     CLI11_PARSE(cli, argc, argv);
 
     if (*solver) {
@@ -64,6 +69,7 @@ int RunCommandLine(int argc, char** argv) {
                 return 2;
             }
         }
+        if (solveScene == "bottle") return tools::RunBottleSolveCommand(solve, std::cout, std::cerr);
         return tools::RunSolveCommand(solve, std::cout, std::cerr);
     }
 
@@ -72,6 +78,7 @@ int RunCommandLine(int argc, char** argv) {
         options.dataDir = dataDir;
         options.seed = seed;
         options.splash = splash;
+        options.scene = scene;
         if (const std::string why = ParseScreenSize(screen, options.screenWidth, options.screenHeight);
             !why.empty()) {
             std::cerr << why << "\n";
@@ -92,6 +99,7 @@ int RunCommandLine(int argc, char** argv) {
     WindowedOptions windowed;
     windowed.dataDir = dataDir;
     windowed.fullscreen = fullscreen;
+    windowed.scene = scene;
     return RunWindowed(windowed);
 }
 

@@ -38,7 +38,8 @@ int RunWindowed(const WindowedOptions& options) {
         std::cerr << "Cannot open a window (no display?). Try: tinbounce --headless --script FILE\n";
         return 1;
     }
-    if (std::string error; !content::StartGame(engine, content::kSplashScene, error)) {
+    const int first = options.scene == "bottle" ? content::kBottleScene : content::kSplashScene;
+    if (std::string error; !content::StartGame(engine, first, error)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;
     }

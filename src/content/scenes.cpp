@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "content/scenes.h"
 
+#include "content/bottle_scene_builder.h"
 #include "content/content_doc.h"
 #include "content/game_scene_builder.h"
 #include "content/splash_scene_builder.h"
@@ -11,6 +12,19 @@ namespace content {
 void RegisterScenes(engine::Engine& engine) {
     engine.scenes().RegisterScene(kSplashScene, "Splash", [](engine::Scene& scene) { BuildSplashScene(scene); });
     engine.scenes().RegisterScene(kGameScene, "GameScene", [](engine::Scene& scene) { BuildGameScene(scene); });
+    engine.scenes().RegisterScene(kBottleScene, "BottleScene", [](engine::Scene& scene) { BuildBottleScene(scene); });
+}
+
+int SceneByName(const std::string& name) {
+    if (name == "kick") return kGameScene;
+    if (name == "bottle") return kBottleScene;
+    return -1;
+}
+
+std::string SceneName(int buildIndex) {
+    if (buildIndex == kGameScene) return "kick";
+    if (buildIndex == kBottleScene) return "bottle";
+    return {};
 }
 
 bool StartGame(engine::Engine& engine, int scene, std::string& error) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The game's scenes by build index: 0 the splash, 1 the game scene.
+// The game's scenes by build index: 0 the splash, 1 the game scene, 2 the bottle scene.
 #pragma once
 
 #include <string>
@@ -12,6 +12,13 @@ namespace content {
 
 inline constexpr int kSplashScene = 0;
 inline constexpr int kGameScene = 1;
+/// The bottle flip: numbered platforms over the water.
+inline constexpr int kBottleScene = 2;
+
+/// The build index of a play style's scene by its name ("kick", "bottle"); -1 for a name it does not know.
+int SceneByName(const std::string& name);
+/// The play style's name of a scene ("kick", "bottle"), or empty.
+std::string SceneName(int buildIndex);
 
 /// Registers every scene and template of the game with the engine.
 void RegisterScenes(engine::Engine& engine);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "gameplay/game_scene.h"
 
+#include "gameplay/running_enemy.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -29,6 +31,7 @@
 #include "services/z_rate_us_mgr.h"
 #include "services/social_links.h"
 #include "gameplay/platform_object.h"
+#include "gameplay/running_enemy.h"
 #include "gameplay/shop_panel.h"
 
 namespace game {
@@ -85,7 +88,7 @@ void GameScene::Start() {
     m_currentHits = Prefs::GetInt("Hit");
     RefreshCoinText();
     m_currentBird = Prefs::GetInt("currentBird");
-    m_currentMode = Prefs::GetInt("Mode");
+    m_currentMode = m_fixedMode >= 0 ? m_fixedMode : Prefs::GetInt("Mode");
     const int modes = ZGameMgr::instance ? int(ZGameMgr::instance->m_listLeaderboard.size()) : 0;
     if (m_currentMode < 0 || m_currentMode >= modes) {
         // A stored mode the table no longer has would break every set-up; start in the first mode.
@@ -115,6 +118,11 @@ void GameScene::Update() {
     if (m_objectShop && m_objectShop->activeInHierarchy()) {
         m_objectShop->SetActive(false);
         PlaySFX(m_audioButton);
+        return;
+    }
+    if (m_backSceneIndex >= 0) {
+        PlaySFX(m_audioButton);
+        engine::Objects::LoadScene(m_backSceneIndex);
         return;
     }
     engine::Application::Quit();
@@ -411,12 +419,22 @@ void GameScene::Success() {
     PlaySFX(m_audioSuccess);
     if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendCurrentCoins(m_currentHits);
     if (m_objectBlonkoHairHead) engine::Tween::Scale(*m_objectBlonkoHairHead, {1, 1, 1}, 0.1f);
-    // The runner enemies still standing are sent off by their own actors; the list starts afresh.
-    m_listEnemies.clear();
+    ScatterEnemies();
     if (m_currentMode == 1)
         for (engine::SceneObject* bird : m_listBirds)
             if (bird)
                 if (auto* body = bird->GetComponent<engine::RigidBody2D>()) body->SetVelocity({-10, 0});
+}
+
+void GameScene::ScatterEnemies() {
+    // Every enemy still standing runs away from the ball at 5 times its base speed.
+    const float ballX = m_objectBall ? m_objectBall->transform().position().x : 0.0f;
+    for (engine::SceneObject* o : m_listEnemies) {
+        RunningEnemy* enemy = o ? o->GetComponent<RunningEnemy>() : nullptr;
+        if (!enemy || enemy->IsDown()) continue;
+        enemy->Reset(o->transform().position().x > ballX ? -1 : 1, 5, 0, false);
+    }
+    m_listEnemies.clear();
 }
 
 void GameScene::SuccessRoutine() {
@@ -789,7 +807,7 @@ void GameScene::UpdateCamera() {
     const engine::Vec3 e = m_listCameraPosition[size_t(CameraBand(m_currentLevel, int(m_listCameraPosition.size())))];
     if (m_CameraComponent) m_CameraComponent->SetOrthographicSize(e.x);
     GameplayResolutionFix(e.x);
-    if (m_objectCamera) m_objectCamera->transform().SetLocalPosition({e.z, e.y, -36.83f});
+    if (m_objectCamera) m_objectCamera->transform().SetLocalPosition({e.z, e.y, m_cameraDepth});
 }
 
 float GameScene::ResolutionFitSize(float base, float referenceWidth, int w, int h) {

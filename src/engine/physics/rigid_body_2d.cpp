@@ -153,6 +153,23 @@ void RigidBody2D::ApplyMass() {
     bool solid = false;
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
         if (f->GetDensity() > 0) solid = true;
+    if (!solid) {
+        // Only trigger shapes: they still spread the mass, so a body that falls through everything
+        // (a figure knocked off the street) can spin when a torque acts on it.
+        b2MassData sum{0, {0, 0}, 0};
+        for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+            b2MassData one;
+            f->GetShape()->ComputeMass(&one, 1.0f);
+            sum.mass += one.mass;
+            sum.center += one.mass * one.center;
+            sum.I += one.I;
+        }
+        if (sum.mass > 0) {
+            sum.center *= 1.0f / sum.mass;
+            shapes = sum;
+            solid = true;
+        }
+    }
 
     b2MassData data;
     data.mass = mass_;
