@@ -9,6 +9,7 @@ namespace content {
 const std::vector<MenuAction>& MenuActions() {
     static const std::vector<MenuAction> actions = {
         {"btn_shop", [](game::GameScene& gs) { gs.ShowShop(); }, {}},
+        {"btn_promo", [](game::GameScene& gs) { gs.GameButtonCallback(0); }, {}},
         {"btn_sound",
          [](game::GameScene&) {
              if (game::SoundSwitch::instance) game::SoundSwitch::instance->Toggle();
