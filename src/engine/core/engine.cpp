@@ -26,6 +26,7 @@ Engine::Engine(EngineConfig config)
     }
     platform_.SetLog(&log_);
     resources_ = std::make_unique<ResourceStore>(log_, config_.assetsDir);
+    if (!config_.dataDir.empty()) resources_->SetCacheDir(config_.dataDir + "/cache");
     prefs_ = std::make_unique<PrefStore>(log_, config_.dataDir);
     if (!config_.dataDir.empty()) prefs_->Load();
     audio_ = std::make_unique<AudioSystem>(clock_);
