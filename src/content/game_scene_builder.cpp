@@ -245,7 +245,8 @@ void Builder::Build() {
     gameMgr.UPDATE_NUMBER = settings.Int("updateNumber");
     gameMgr.m_probeAddress = settings.String("probe.address");
     gameMgr.m_probeMarker = settings.String("probe.marker");
-    Make("ObjectPool").AddComponent<game::ZObjectMgr>();
+    // No pool object here: the pool is made on first use and kept across scene loads, so a change of
+    // play style finds it alive (a pool destroyed with its scene is never made again).
 
     // ---- camera ----
     SceneObject& cameraObject = Make("Main Camera", nullptr, {5, 8.5f, -36.83f});
