@@ -36,6 +36,7 @@
 #include "gameplay/k_chicken.h"
 #include "gameplay/k_score_checker.h"
 #include "gameplay/play_control_key.h"
+#include "gameplay/watch_video_offer.h"
 
 namespace content {
 
@@ -392,6 +393,18 @@ void Builder::Build() {
     gs.m_objectNoInternet = Banner(canvas, "notice_no_internet");
     gs.m_objectReadyUnlock = Banner(canvas, "notice_ready_unlock");
     gs.m_objectWatchVideo = Banner(canvas, "prompt_watch_video");
+    {
+        // The prompt is the button that starts the video; it is offered shortly after a miss.
+        SceneObject& watch = Make("btn_watch_video", gs.m_objectWatchVideo);
+        Stretch(watch);
+        Picture(watch, "", {1, 1, 1, 0});
+        watch.AddComponent<engine::UiButton>().AddOnClick([&gs] { gs.ShowRewardedVideo(); });
+        const ContentDoc offerDoc = ContentDoc::Load("continue");
+        auto& offer = Make("WatchVideoOffer").AddComponent<game::WatchVideoOffer>();
+        offer.m_gameScene = &gs;
+        offer.m_delay = offerDoc.Float("offerDelay");
+        offer.m_fromLevel = offerDoc.Int("fromLevel");
+    }
     gs.m_objectTarget = Banner(canvas, "target_marker");
 
     // The mode button cycles the modes.
