@@ -810,7 +810,7 @@ void GameScene::UpdateCamera() {
     const engine::Vec3 e = m_listCameraPosition[size_t(CameraBand(m_currentLevel, int(m_listCameraPosition.size())))];
     if (m_CameraComponent) m_CameraComponent->SetOrthographicSize(e.x);
     GameplayResolutionFix(e.x);
-    if (m_objectCamera) m_objectCamera->transform().SetLocalPosition({e.z, e.y, -36.83f});
+    if (m_objectCamera) m_objectCamera->transform().SetLocalPosition({e.z, e.y, m_cameraDepth});
 }
 
 float GameScene::ResolutionFitSize(float base, float referenceWidth, int w, int h) {

@@ -112,6 +112,8 @@ public:
     // ---- settings and working values ----
     std::string m_stringSuffix = " KICKS";
     engine::Camera* m_CameraComponent = nullptr;
+    /// The camera's distance in front of the playfield (its z), set by the scene.
+    float m_cameraDepth = 0;
     std::optional<float> m_referenceOrthoSize;
     float m_referenceScreenWidth = 480;
     bool m_hasNotch = false;
