@@ -11,6 +11,7 @@ namespace content {
 const std::vector<MenuAction>& MenuActions() {
     static const std::vector<MenuAction> actions = {
         {"btn_shop", [](game::GameScene& gs) { gs.ShowShop(); }, {}},
+        {"btn_promo", [](game::GameScene& gs) { gs.GameButtonCallback(0); }, {}},
         // The bottle flip, a play style of its own; its back key comes back here.
         {"btn_style_bottle", [](game::GameScene&) { engine::Objects::LoadScene(kBottleScene); }, {}},
         {"btn_sound",
