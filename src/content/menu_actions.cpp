@@ -16,7 +16,8 @@ const std::vector<MenuAction>& MenuActions() {
         {"btn_style_bottle", [](game::GameScene&) { engine::Objects::LoadScene(kBottleScene); }, {}},
         {"btn_sound",
          [](game::GameScene&) {
-             if (game::SoundSwitch::instance) game::SoundSwitch::instance->Toggle();
+             if (game::SoundSwitch::instance)
+                 game::SoundSwitch::instance->Toggle();
          },
          [] { return !game::SoundSwitch::instance || !game::SoundSwitch::instance->muted(); }},
     };
@@ -25,7 +26,8 @@ const std::vector<MenuAction>& MenuActions() {
 
 const MenuAction* FindMenuAction(const std::string& name) {
     for (const MenuAction& a : MenuActions())
-        if (a.name == name) return &a;
+        if (a.name == name)
+            return &a;
     return nullptr;
 }
 
