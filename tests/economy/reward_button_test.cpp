@@ -8,7 +8,9 @@
 #include "economy/sponsor_panel.h"
 #include "economy/z_rewards_mgr.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "framework/z_game_mgr.h"
@@ -161,6 +163,22 @@ TEST_F(RewardButtonTest, TheButtonShowsTheOfferAndBlinksBetweenItsColoursUntilPr
     const engine::Color pressed = colour();
     Seconds(2);
     EXPECT_EQ(colour(), pressed) << "the chain ends with the button hidden";
+}
+
+TEST_F(RewardButtonTest, APointerPressAndReleaseOnTheButtonActs) {
+    Start(3);
+    SetOnline(false);
+    Offer(REWARD_TYPES::FREECOIN);
+    Frame();
+    engine.ui().UpdateLayout();
+    const engine::Vec2 at = button().GetComponent<engine::RectTransform>()->screenRect().center();
+    engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, at});
+    Frame();
+    engine.input().Push({engine::InputEvent::Type::POINTER_UP, at});
+    Frame();
+    EXPECT_FALSE(Shown(&button()));
+    EXPECT_TRUE(Shown(gs().m_objectNoInternet));
+    EXPECT_EQ(gs().m_ekState, game::KGAME_STATE::START) << "the press did not reach the play control";
 }
 
 // ---------------------------------------------------------------- payouts
