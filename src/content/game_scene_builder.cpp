@@ -10,6 +10,7 @@
 #include "content/overlay_builder.h"
 #include "content/playfield_builder.h"
 #include "content/promo_panel_builder.h"
+#include "content/ui_motion_builder.h"
 #include "content/reward_builder.h"
 #include "content/scene_kit.h"
 #include "content/shop_catalog.h"
@@ -127,6 +128,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     BuildRewards(scene, *hud.canvas, gs);
     BuildPromoPanel(scene);
+    AttachUiMotion(scene);
 }
 
 } // namespace content

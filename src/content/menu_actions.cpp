@@ -12,7 +12,8 @@ const std::vector<MenuAction>& MenuActions() {
         {"btn_promo", [](game::GameScene& gs) { gs.GameButtonCallback(0); }, {}},
         {"btn_sound",
          [](game::GameScene&) {
-             if (game::SoundSwitch::instance) game::SoundSwitch::instance->Toggle();
+             if (game::SoundSwitch::instance)
+                 game::SoundSwitch::instance->Toggle();
          },
          [] { return !game::SoundSwitch::instance || !game::SoundSwitch::instance->muted(); }},
     };
@@ -21,7 +22,8 @@ const std::vector<MenuAction>& MenuActions() {
 
 const MenuAction* FindMenuAction(const std::string& name) {
     for (const MenuAction& a : MenuActions())
-        if (a.name == name) return &a;
+        if (a.name == name)
+            return &a;
     return nullptr;
 }
 
