@@ -54,7 +54,8 @@ game::ZGameMgr& BuildManagers(SceneKit& kit) {
     gameMgr.UPDATE_NUMBER = settings.Int("updateNumber");
     gameMgr.m_probeAddress = settings.String("probe.address");
     gameMgr.m_probeMarker = settings.String("probe.marker");
-    kit.Make("ObjectPool").AddComponent<game::ZObjectMgr>();
+    // No pool object here: the pool is made on first use and kept across scene loads, so a change of
+    // play style finds it alive (a pool destroyed with its scene is never made again).
     return gameMgr;
 }
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "content/menu_actions.h"
 
+#include "content/scenes.h"
 #include "economy/sound_switch.h"
+#include "engine/core/engine.h"
 #include "gameplay/game_scene.h"
 
 namespace content {
@@ -10,6 +12,8 @@ const std::vector<MenuAction>& MenuActions() {
     static const std::vector<MenuAction> actions = {
         {"btn_shop", [](game::GameScene& gs) { gs.ShowShop(); }, {}},
         {"btn_promo", [](game::GameScene& gs) { gs.GameButtonCallback(0); }, {}},
+        // The bottle flip, a play style of its own; its back key comes back here.
+        {"btn_style_bottle", [](game::GameScene&) { engine::Objects::LoadScene(kBottleScene); }, {}},
         {"btn_sound",
          [](game::GameScene&) {
              if (game::SoundSwitch::instance)

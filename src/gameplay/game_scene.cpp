@@ -322,13 +322,16 @@ void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
 // ---------------------------------------------------------------- continue, hit effects, level complete
 
 void GameScene::ShowRewardedVideo() {
-    if (m_showRewardedVideo) m_showRewardedVideo();
+    engine::Engine::Current().platform().video().Show(
+        "rewardedVideo", [self = engine::ComponentRef<GameScene>(this)](engine::VideoResult result) {
+            if (GameScene* scene = self.get()) scene->AdCallbackhanler(result);
+        });
     SetShown(m_objectWatchVideo, false);
     PlaySFX(m_audioButton);
 }
 
-void GameScene::AdCallbackhanler(AdResult result) {
-    if (result == AdResult::FINISHED) {
+void GameScene::AdCallbackhanler(engine::VideoResult result) {
+    if (result == engine::VideoResult::FINISHED) {
         ContinueLevel();
         return;
     }
