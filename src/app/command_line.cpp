@@ -3,10 +3,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <iostream>
 
+#include "actors/csv_reader.h"
 #include "app/headless_driver.h"
+#include "content/scenes.h"
 #include "app/windowed_game.h"
 #include "tools/level_solver.h"
 
@@ -33,6 +37,31 @@ std::string ParseScreenSize(const std::string& text, int& w, int& h) {
     return "";
 }
 
+int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+    // A debugging aid, so the limit only keeps a mistaken path (a disk image, a log) from eating memory.
+    constexpr std::uintmax_t kLimit = 64u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        err << "cannot read " << path << ": " << ec.message() << "\n";
+        return 2;
+    }
+    if (size > kLimit) {
+        err << path << " is " << size << " bytes; --read-csv reads at most " << kLimit << "\n";
+        return 2;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        err << "cannot read " << path << "\n";
+        return 2;
+    }
+    const game::CSVReader::Grid grid = game::CSVReader::SplitCsvGrid(text.str());
+    out << game::CSVReader::SizeLine(grid) << "\n" << game::CSVReader::GridText(grid);
+    return 0;
+}
+
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false;
@@ -45,6 +74,9 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
     cli.add_flag("--splash", splash, "Start in the splash scene (headless)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
+    std::string sceneName, csvFile;
+    cli.add_option("--scene", sceneName, "Start in this play style's scene: kick or runner");
+    cli.add_option("--read-csv", csvFile, "Print the grid a comma-separated file splits into, and its size");
     tools::SolverOptions solve;
     std::string levels;
     CLI::App* solver = cli.add_subcommand("solve", "Play every level headless and report the hold times that score");
@@ -67,8 +99,19 @@ int RunCommandLine(int argc, char** argv) {
         return tools::RunSolveCommand(solve, std::cout, std::cerr);
     }
 
+    if (!csvFile.empty()) return ReadCsvCommand(csvFile, std::cout, std::cerr);
+    int scene = -1;
+    if (!sceneName.empty()) {
+        scene = content::SceneByName(sceneName);
+        if (scene < 0) {
+            std::cerr << "--scene takes kick or runner\n";
+            return 2;
+        }
+    }
+
     if (headless) {
         HeadlessOptions options;
+        if (scene >= 0) options.scene = scene;
         options.dataDir = dataDir;
         options.seed = seed;
         options.splash = splash;
@@ -92,6 +135,7 @@ int RunCommandLine(int argc, char** argv) {
     WindowedOptions windowed;
     windowed.dataDir = dataDir;
     windowed.fullscreen = fullscreen;
+    windowed.scene = scene;
     return RunWindowed(windowed);
 }
 

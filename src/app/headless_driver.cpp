@@ -114,7 +114,7 @@ int Driver::Run(std::istream& script) {
     for (const StepGroup& group : groups_)
         if (group.setUp) group.setUp(*this);
     if (std::string error;
-        !content::StartGame(engine_, options_.splash ? content::kSplashScene : content::kGameScene, error)) {
+        !content::StartGame(engine_, options_.splash ? content::kSplashScene : options_.scene, error)) {
         err_ << "cannot build the game: " << error << "\n";
         return 1;
     }

@@ -15,6 +15,7 @@ struct HeadlessOptions {
     uint64_t seed = 1;
     int screenWidth = 1080, screenHeight = 1920;
     bool splash = false; // start in the splash scene, as the game does
+    int scene = 1;       // else this scene (content::SceneByName)
 };
 
 /// Runs the script read from `script`; writes the output lines to `out` and problems to `err`.

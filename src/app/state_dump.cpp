@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/state_dump.h"
 
+#include "app/dump_runner.h"
+
 #include <cmath>
 
 #include "engine/render/camera.h"
@@ -92,7 +94,7 @@ void DumpKickGame(engine::Engine&, nlohmann::ordered_json& j) {
 }
 
 /// Every area's part of the dump, in the order the keys are printed. A new area adds its section here.
-constexpr DumpSection kSections[] = {DumpKickGame};
+constexpr DumpSection kSections[] = {DumpKickGame, DumpRunner};
 
 } // namespace
 

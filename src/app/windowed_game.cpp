@@ -38,7 +38,7 @@ int RunWindowed(const WindowedOptions& options) {
         std::cerr << "Cannot open a window (no display?). Try: tinbounce --headless --script FILE\n";
         return 1;
     }
-    if (std::string error; !content::StartGame(engine, content::kSplashScene, error)) {
+    if (std::string error; !content::StartGame(engine, options.scene < 0 ? content::kSplashScene : options.scene, error)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;
     }

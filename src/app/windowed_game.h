@@ -9,6 +9,7 @@ namespace app {
 struct WindowedOptions {
     std::string dataDir; // empty: the platform's folder for saved games
     bool fullscreen = false;
+    int scene = -1; // a scene to open at once (content::SceneByName); -1: the splash
     int width = 540, height = 960;
 };
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "content/menu_actions.h"
 
+#include "content/scenes.h"
+#include "engine/core/engine.h"
+
 #include "economy/sound_switch.h"
 #include "gameplay/game_scene.h"
 
@@ -9,6 +12,7 @@ namespace content {
 const std::vector<MenuAction>& MenuActions() {
     static const std::vector<MenuAction> actions = {
         {"btn_shop", [](game::GameScene& gs) { gs.ShowShop(); }, {}},
+        {"btn_style_runner", [](game::GameScene&) { engine::Objects::LoadScene(kRunnerScene); }, {}},
         {"btn_sound",
          [](game::GameScene&) {
              if (game::SoundSwitch::instance) game::SoundSwitch::instance->Toggle();

@@ -3,6 +3,7 @@
 
 #include "content/content_doc.h"
 #include "content/game_scene_builder.h"
+#include "content/runner_scene_builder.h"
 #include "content/splash_scene_builder.h"
 #include "engine/core/engine.h"
 
@@ -11,6 +12,13 @@ namespace content {
 void RegisterScenes(engine::Engine& engine) {
     engine.scenes().RegisterScene(kSplashScene, "Splash", [](engine::Scene& scene) { BuildSplashScene(scene); });
     engine.scenes().RegisterScene(kGameScene, "GameScene", [](engine::Scene& scene) { BuildGameScene(scene); });
+    engine.scenes().RegisterScene(kRunnerScene, "RunnerScene", [](engine::Scene& scene) { BuildRunnerScene(scene); });
+}
+
+int SceneByName(const std::string& name) {
+    if (name == "kick") return kGameScene;
+    if (name == "runner") return kRunnerScene;
+    return -1;
 }
 
 bool StartGame(engine::Engine& engine, int scene, std::string& error) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The game's scenes by build index: 0 the splash, 1 the game scene.
+// The game's scenes by build index: 0 the splash, 1 the kick game, 3 the runner.
 #pragma once
 
 #include <string>
@@ -12,6 +12,10 @@ namespace content {
 
 inline constexpr int kSplashScene = 0;
 inline constexpr int kGameScene = 1;
+inline constexpr int kRunnerScene = 3;
+
+/// The build index of a scene by its command-line name (kick, runner); -1 for an unknown name.
+int SceneByName(const std::string& name);
 
 /// Registers every scene and template of the game with the engine.
 void RegisterScenes(engine::Engine& engine);

@@ -145,8 +145,9 @@ public:
     // ---- the kick cycle ----
     void OnButtonDown();
     void OnButtonUp();
-    void Score(int score);
-    void Die();
+    /// Virtual so that another play style's scene controller can take the actors' outcomes.
+    virtual void Score(int score);
+    virtual void Die();
 
     // ---- continue, hit effects and level complete ----
     /// What the rewarded-video service answers when a video started by ShowRewardedVideo ends.
