@@ -12,6 +12,7 @@
 #include "app/headless_driver.h"
 #include "content/scenes.h"
 #include "app/windowed_game.h"
+#include "tools/bottle_solver.h"
 #include "tools/level_solver.h"
 
 namespace app {
@@ -65,7 +66,7 @@ int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false;
-    std::string dataDir, screen = "1080x1920", script;
+    std::string dataDir, screen = "1080x1920", script, scene = "kick", solveScene = "kick";
     uint64_t seed = 1;
     cli.add_flag("--headless", headless, "Run without a window, driven by a script (see README)");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game (headless default: kept in memory)");
@@ -74,8 +75,9 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
     cli.add_flag("--splash", splash, "Start in the splash scene (headless)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
-    std::string sceneName, csvFile;
-    cli.add_option("--scene", sceneName, "Start in this play style's scene: kick or runner");
+    cli.add_option("--scene", scene, "Play style to start in: kick (default), bottle or runner")
+        ->check(CLI::IsMember({"kick", "bottle", "runner"}));
+    std::string csvFile;
     cli.add_option("--read-csv", csvFile, "Print the grid a comma-separated file splits into, and its size");
     tools::SolverOptions solve;
     std::string levels;
@@ -83,6 +85,8 @@ int RunCommandLine(int argc, char** argv) {
     solver->add_option("--levels", levels, "Levels A-B (default: the whole table)");
     solver->add_option("--step-ms", solve.stepMs, "Hold-time grid in milliseconds (default 50)")->check(CLI::Range(1, 6000));
     solver->add_option("--picture", solve.picture, "Write a PNG heat map here");
+    solver->add_option("--scene", solveScene, "kick (the level table, default) or bottle (the platform table)")
+        ->check(CLI::IsMember({"kick", "bottle"}));
     CLI11_PARSE(cli, argc, argv);
 
     if (*solver) {
@@ -96,25 +100,18 @@ int RunCommandLine(int argc, char** argv) {
                 return 2;
             }
         }
+        if (solveScene == "bottle") return tools::RunBottleSolveCommand(solve, std::cout, std::cerr);
         return tools::RunSolveCommand(solve, std::cout, std::cerr);
     }
 
     if (!csvFile.empty()) return ReadCsvCommand(csvFile, std::cout, std::cerr);
-    int scene = -1;
-    if (!sceneName.empty()) {
-        scene = content::SceneByName(sceneName);
-        if (scene < 0) {
-            std::cerr << "--scene takes kick or runner\n";
-            return 2;
-        }
-    }
 
     if (headless) {
         HeadlessOptions options;
-        if (scene >= 0) options.scene = scene;
         options.dataDir = dataDir;
         options.seed = seed;
         options.splash = splash;
+        options.scene = scene;
         if (const std::string why = ParseScreenSize(screen, options.screenWidth, options.screenHeight);
             !why.empty()) {
             std::cerr << why << "\n";

@@ -67,6 +67,10 @@ StepGroup ConnectivitySteps();
 /// as a return to the foreground); false when the run has no fixed connectivity installed.
 bool SetHeadlessOnline(StepContext& ctx, bool online);
 
+/// The reward offers' steps (`video`, `online`); installs a rewarded video with nothing ready and a URL
+/// opener that records every address instead of opening it.
+StepGroup RewardSteps();
+
 /// The longest time a step may take: its frame count still fits 64 bits (9.2e18 frames is 1.5e17 s).
 inline constexpr double kMaxStepSeconds = 1e17;
 /// A number of seconds that fits a frame count (finite, 0 to kMaxStepSeconds); false otherwise.

@@ -22,7 +22,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 /// Every area's steps. A new area adds its group here.
-std::vector<StepGroup> Groups() { return {CoreSteps(), ConnectivitySteps()}; }
+std::vector<StepGroup> Groups() { return {CoreSteps(), ConnectivitySteps(), RewardSteps()}; }
 
 struct Step {
     std::string verb;
@@ -113,8 +113,12 @@ const StepVerb* Driver::Find(const std::string& verb) const {
 int Driver::Run(std::istream& script) {
     for (const StepGroup& group : groups_)
         if (group.setUp) group.setUp(*this);
-    if (std::string error;
-        !content::StartGame(engine_, options_.splash ? content::kSplashScene : options_.scene, error)) {
+    const int scene = content::SceneByName(options_.scene);
+    if (scene < 0) {
+        err_ << "--scene takes kick, bottle or runner, not '" << options_.scene << "'\n";
+        return 2;
+    }
+    if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error)) {
         err_ << "cannot build the game: " << error << "\n";
         return 1;
     }

@@ -15,7 +15,7 @@ struct HeadlessOptions {
     uint64_t seed = 1;
     int screenWidth = 1080, screenHeight = 1920;
     bool splash = false; // start in the splash scene, as the game does
-    int scene = 1;       // else this scene (content::SceneByName)
+    std::string scene = "kick"; // the play style to start in: "kick", "bottle" or "runner"
 };
 
 /// Runs the script read from `script`; writes the output lines to `out` and problems to `err`.

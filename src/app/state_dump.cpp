@@ -2,9 +2,11 @@
 #include "app/state_dump.h"
 
 #include "app/dump_runner.h"
+#include "app/reward_dump.h"
 
 #include <cmath>
 
+#include "app/dump_shop.h"
 #include "engine/render/camera.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body_2d.h"
@@ -94,7 +96,7 @@ void DumpKickGame(engine::Engine&, nlohmann::ordered_json& j) {
 }
 
 /// Every area's part of the dump, in the order the keys are printed. A new area adds its section here.
-constexpr DumpSection kSections[] = {DumpKickGame, DumpRunner};
+constexpr DumpSection kSections[] = {DumpKickGame, DumpShop, DumpPlayStyle, DumpRewards, DumpRunner};
 
 } // namespace
 

@@ -38,7 +38,10 @@ int RunWindowed(const WindowedOptions& options) {
         std::cerr << "Cannot open a window (no display?). Try: tinbounce --headless --script FILE\n";
         return 1;
     }
-    if (std::string error; !content::StartGame(engine, options.scene < 0 ? content::kSplashScene : options.scene, error)) {
+    // The kick game opens with the splash; another play style's scene opens at once.
+    const int named = content::SceneByName(options.scene);
+    const int first = options.scene == "kick" || named < 0 ? content::kSplashScene : named;
+    if (std::string error; !content::StartGame(engine, first, error)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;
     }

@@ -9,7 +9,8 @@ namespace app {
 struct WindowedOptions {
     std::string dataDir; // empty: the platform's folder for saved games
     bool fullscreen = false;
-    int scene = -1; // a scene to open at once (content::SceneByName); -1: the splash
+    /// "kick" opens with the splash, "bottle" and "runner" go straight to their scene.
+    std::string scene = "kick";
     int width = 540, height = 960;
 };
 

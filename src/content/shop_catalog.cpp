@@ -5,7 +5,7 @@ namespace content {
 
 namespace {
 
-std::vector<ShopCatalog::Item> ReadItems(const ContentDoc& doc, const std::string& key, size_t count) {
+std::vector<ShopCatalog::Item> ReadItems(const ContentDoc& doc, const std::string& key, size_t count, bool shaded) {
     const nlohmann::json& list = doc.At(key);
     const std::string where = "content/" + doc.name() + ".json: '" + key + "'";
     if (!list.is_array() || list.size() != count)
@@ -16,7 +16,9 @@ std::vector<ShopCatalog::Item> ReadItems(const ContentDoc& doc, const std::strin
         if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("sprite") ||
             !e["sprite"].is_string() || e["sprite"].get<std::string>().empty())
             throw ContentError(where + " entry " + std::to_string(i) + " needs a name and a sprite");
-        items.push_back({e["name"].get<std::string>(), e["sprite"].get<std::string>()});
+        if (shaded && (!e.contains("shade") || !e["shade"].is_string() || e["shade"].get<std::string>().empty()))
+            throw ContentError(where + " entry " + std::to_string(i) + " needs a shade");
+        items.push_back({e["name"].get<std::string>(), e["sprite"].get<std::string>(), e.value("shade", std::string())});
     }
     return items;
 }
@@ -26,8 +28,8 @@ std::vector<ShopCatalog::Item> ReadItems(const ContentDoc& doc, const std::strin
 ShopCatalog ShopCatalog::Read(const ContentDoc& doc) {
     const std::string file = "content/" + doc.name() + ".json: ";
     ShopCatalog c;
-    c.characters = ReadItems(doc, "characters", 20);
-    c.balls = ReadItems(doc, "balls", 10);
+    c.characters = ReadItems(doc, "characters", 20, true);
+    c.balls = ReadItems(doc, "balls", 10, false);
 
     const nlohmann::json& prices = doc.At("characterPrices");
     if (!prices.is_array() || prices.empty()) throw ContentError(file + "'characterPrices' must be a list of prices");

@@ -14,6 +14,7 @@ struct ShopCatalog {
     struct Item {
         std::string name;
         std::string sprite; // recipe in assets/art
+        std::string shade;  // its dark shape, shown while not owned (characters only)
     };
     std::vector<int> prices; // price of the n-th character bought, rising
     int ballPrice = 0;

@@ -82,13 +82,12 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
     shop.m_spriteToBuy = doc.String(k + ".buyFace");
     shop.m_spriteToUse = doc.String(k + ".useFace");
 
-    // The dim takes every press, so nothing under the open shop winds the kicker.
-    SceneObject& dim = ui::Fill(scene, "dim", root);
-    ui::Picture(dim, "", doc.Color(k + ".dimColor")).SetRaycastTarget(true);
+    // An opaque screen over play: drawn as a plain copy, and it takes every press, so nothing under
+    // the open shop winds the kicker.
     const nlohmann::json& m = doc.At(k + ".margins");
     SceneObject& panel = ui::Fill(scene, "panel", root, m.at(0).get<float>(), m.at(1).get<float>(),
                                   m.at(2).get<float>(), m.at(3).get<float>());
-    ui::Picture(panel, doc.String(k + ".image"));
+    ui::Picture(panel, doc.String(k + ".image")).SetRaycastTarget(true);
 
     ui::Label(ui::Node(scene, "title", panel, {0.5f, 1}, {0, -doc.Float(k + ".title.top")}, {600, doc.Float(k + ".title.height")}),
               doc.String(k + ".title.text"), doc.Int(k + ".title.font"), textColor);
@@ -130,8 +129,8 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
         SceneObject& cell = face->object();
         bird.imageButtons = face;
         // The dark shape stays behind the picture, so a character not owned shows what it will look like.
-        ui::Picture(CellPart("silhouette", cell, c + ".picture"), item.sprite, {0.05f, 0.08f, 0.15f, 0.55f})
-            .SetPreserveAspect(true);
+        // (A recipe of its own rather than a tint: tinted copies are the slow path of the software renderer.)
+        ui::Picture(CellPart("silhouette", cell, c + ".picture"), item.shade).SetPreserveAspect(true);
         SceneObject& picture = CellPart("picture", cell, c + ".picture");
         ui::Picture(picture, item.sprite).SetPreserveAspect(true);
         bird.objectImage = &picture;

@@ -21,7 +21,6 @@ static engine::StaticReset s_reset([] { ShopScene::instance = nullptr; });
 namespace {
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr engine::Color kShadow{0, 0, 0, 0.5f};
-constexpr engine::Color kBallNotOwned{1, 1, 1, 0.55f};
 
 void Show(engine::SceneObject* object, bool shown) {
     if (object) object->SetActive(shown);
@@ -75,7 +74,6 @@ void ShopScene::SetupScene(bool isNormal, bool /*isUnlock: no effect on the disp
         const BallEntry& ball = m_listBalls[b];
         const bool owned = Prefs::GetInt(EconomyPrefs::BallKey(int(b))) > 0;
         if (ball.face) ball.face->SetSprite(owned ? m_spriteToUse : m_spriteToBuy);
-        if (ball.picture) ball.picture->SetColor(owned ? kWhite : kBallNotOwned);
         if (ball.caption) ball.caption->SetText(owned ? std::string() : std::to_string(gs->m_ballPrice) + "\nKICKS");
     }
     Show(m_objectUnlockNow, !isNormal);

@@ -30,7 +30,7 @@ public:
     /// One ball's entry (the balls have no record of their own on the game scene).
     struct BallEntry {
         engine::UiImage* face = nullptr;    // buy or use look
-        engine::UiImage* picture = nullptr; // the ball
+        engine::UiImage* picture = nullptr; // the ball, always in full colour (the face says buy or use)
         engine::UiText* caption = nullptr;  // the price while not owned
     };
 

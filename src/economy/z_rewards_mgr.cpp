@@ -169,12 +169,14 @@ void ZRewardsMgr::ShowRewardSuccess() {
     ShowButton(Descriptor(*offer));
     AnimateButton();
     m_currentRewardType = *offer;
+    offered_ = true;
 }
 
 void ZRewardsMgr::ShowShopButton(bool) {
     m_currentShopTime = Seconds(m_rewardShop.timeReccuring);
     Later(2.5f, &ZRewardsMgr::ShowShopButtonRoutine);
     m_currentRewardType = REWARD_TYPES::SHOP;
+    offered_ = true;
 }
 
 const ZRewardData& ZRewardsMgr::Descriptor(REWARD_TYPES type) const {

@@ -85,6 +85,10 @@ public:
     void ShowShop();
     void ShowReward() {}
 
+    /// Whether any offer (the shop's included) was made since start-up; m_currentRewardType means
+    /// nothing before.
+    bool offered() const { return offered_; }
+
     /// The offer ShowRewardSuccess would choose now, without changing anything.
     std::optional<REWARD_TYPES> ChooseOffer() const;
     /// The descriptor of a kind of offer (m_rewardShop for SHOP, ...).
@@ -101,6 +105,8 @@ private:
     /// A delayed call (game time) of one of this manager's steps; nothing cancels it, and it does nothing
     /// once the manager is gone.
     void Later(float seconds, void (ZRewardsMgr::*step)());
+
+    bool offered_ = false;
 };
 
 } // namespace game

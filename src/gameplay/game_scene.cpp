@@ -88,7 +88,7 @@ void GameScene::Start() {
     m_currentHits = Prefs::GetInt("Hit");
     RefreshCoinText();
     m_currentBird = Prefs::GetInt("currentBird");
-    m_currentMode = Prefs::GetInt("Mode");
+    m_currentMode = m_fixedMode >= 0 ? m_fixedMode : Prefs::GetInt("Mode");
     const int modes = ZGameMgr::instance ? int(ZGameMgr::instance->m_listLeaderboard.size()) : 0;
     if (m_currentMode < 0 || m_currentMode >= modes) {
         // A stored mode the table no longer has would break every set-up; start in the first mode.
@@ -118,6 +118,11 @@ void GameScene::Update() {
     if (m_objectShop && m_objectShop->activeInHierarchy()) {
         m_objectShop->SetActive(false);
         PlaySFX(m_audioButton);
+        return;
+    }
+    if (m_backSceneIndex >= 0) {
+        PlaySFX(m_audioButton);
+        engine::Objects::LoadScene(m_backSceneIndex);
         return;
     }
     engine::Application::Quit();
@@ -802,7 +807,7 @@ void GameScene::UpdateCamera() {
     const engine::Vec3 e = m_listCameraPosition[size_t(CameraBand(m_currentLevel, int(m_listCameraPosition.size())))];
     if (m_CameraComponent) m_CameraComponent->SetOrthographicSize(e.x);
     GameplayResolutionFix(e.x);
-    if (m_objectCamera) m_objectCamera->transform().SetLocalPosition({e.z, e.y, -36.83f});
+    if (m_objectCamera) m_objectCamera->transform().SetLocalPosition({e.z, e.y, m_cameraDepth});
 }
 
 float GameScene::ResolutionFitSize(float base, float referenceWidth, int w, int h) {

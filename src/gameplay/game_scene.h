@@ -111,6 +111,8 @@ public:
     // ---- settings and working values ----
     std::string m_stringSuffix = " KICKS";
     engine::Camera* m_CameraComponent = nullptr;
+    /// The camera's distance in front of the playfield (its z), set by the scene.
+    float m_cameraDepth = 0;
     std::optional<float> m_referenceOrthoSize;
     float m_referenceScreenWidth = 480;
     bool m_hasNotch = false;
@@ -126,6 +128,11 @@ public:
     /// The scene's own step at the end of every set-up (the bottle scene lays out its platforms there);
     /// empty in the kick game.
     std::function<void()> m_onSetupLevel;
+    /// A play style with a mode of its own (the bottle scene) sets its mode number here: the stored
+    /// "Mode" of the kick game is then neither read nor written. -1: the stored mode.
+    int m_fixedMode = -1;
+    /// The scene the back key returns to when nothing is open; -1 quits (the kick game).
+    int m_backSceneIndex = -1;
 
     // ---- lifecycle ----
     void Awake() override;

@@ -36,12 +36,7 @@ bool GlobalInitOk() {
         ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         if (ok)
             return;
-        constexpr const char* kMessage = "libcurl failed to initialise; every HTTP request will fail";
-        // Tools may fetch before any engine exists; the log needs one.
-        if (Engine::CurrentOrNull())
-            Log::Error(kMessage);
-        else
-            std::fprintf(stderr, "%s\n", kMessage);
+        Log::Error("libcurl failed to initialise; every HTTP request will fail");
     });
     return ok;
 }

@@ -39,13 +39,7 @@ std::string Printable(std::string_view url) {
     return out;
 }
 
-void Warn(const std::string& text) {
-    // A tool may open a link with no engine running; the log needs one.
-    if (Engine::CurrentOrNull())
-        Log::Warning(text);
-    else
-        std::fprintf(stderr, "[warning] %s\n", text.c_str());
-}
+void Warn(const std::string& text) { Log::Warning(text); }
 
 // For a file address: whether the file it names, links resolved, is a regular file inside `root`.
 bool FileStaysInside(const std::string& url, const std::string& root) {

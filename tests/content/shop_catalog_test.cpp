@@ -16,7 +16,8 @@ using nlohmann::json;
 
 json Items(int n) {
     json list = json::array();
-    for (int i = 0; i < n; ++i) list.push_back({{"name", "N" + std::to_string(i)}, {"sprite", "s" + std::to_string(i)}});
+    for (int i = 0; i < n; ++i)
+        list.push_back({{"name", "N" + std::to_string(i)}, {"sprite", "s" + std::to_string(i)}, {"shade", "d" + std::to_string(i)}});
     return list;
 }
 
@@ -33,8 +34,10 @@ TEST(ShopCatalogTest, TheShippedShopReads) {
     EXPECT_EQ(c.balls.size(), 10u);
     EXPECT_GE(c.prices.size(), 20u);
     EXPECT_EQ(c.ballPrice, 250);
-    for (const auto& item : c.characters)
+    for (const auto& item : c.characters) {
         EXPECT_TRUE(engine.resources().LoadText("art/" + item.sprite + ".json")) << item.sprite;
+        EXPECT_TRUE(engine.resources().LoadText("art/" + item.shade + ".json")) << item.shade;
+    }
     for (const auto& item : c.balls) EXPECT_TRUE(engine.resources().LoadText("art/" + item.sprite + ".json")) << item.sprite;
 }
 
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"no_ball_price", [](json& d) { d.erase("ballPrice"); }, "'ballPrice'"},
         BadCase{"ceiling_too_low", [](json& d) { d["maxCoins"] = 100; }, "'maxCoins'"},
         BadCase{"nineteen_characters", [](json& d) { d["characters"].erase(0); }, "'characters' must list exactly 20"},
+        BadCase{"character_without_shade", [](json& d) { d["characters"][7].erase("shade"); }, "'characters' entry 7 needs a shade"},
         BadCase{"ball_without_sprite", [](json& d) { d["balls"][3].erase("sprite"); }, "'balls' entry 3"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 

@@ -15,7 +15,7 @@ protected:
     ScriptRun Script(const std::string& name, bool runner = true) {
         app::HeadlessOptions o;
         o.dataDir = dir.path();
-        if (runner) o.scene = content::kRunnerScene;
+        if (runner) o.scene = "runner";
         return e2e::RunText(e2e::ScriptText(name), o);
     }
     static int Downed(const json& dump) {

@@ -14,12 +14,15 @@ void Clock::Advance(double realSeconds) {
     ++frameCount_;
 }
 
-float Time::deltaTime() { return Engine::Current().time().deltaTime(); }
-float Time::unscaledDeltaTime() { return Engine::Current().time().unscaledDeltaTime(); }
-double Time::time() { return Engine::Current().time().time(); }
-double Time::unscaledTime() { return Engine::Current().time().unscaledTime(); }
-float Time::timeScale() { return Engine::Current().time().timeScale(); }
-void Time::SetTimeScale(float scale) { Engine::Current().time().SetTimeScale(scale); }
-uint64_t Time::frameCount() { return Engine::Current().time().frameCount(); }
+// Without an engine there is no clock: time stands still at zero, at the normal scale.
+float Time::deltaTime() { return Engine::CurrentOrNull() ? Engine::Current().time().deltaTime() : 0.0f; }
+float Time::unscaledDeltaTime() { return Engine::CurrentOrNull() ? Engine::Current().time().unscaledDeltaTime() : 0.0f; }
+double Time::time() { return Engine::CurrentOrNull() ? Engine::Current().time().time() : 0.0; }
+double Time::unscaledTime() { return Engine::CurrentOrNull() ? Engine::Current().time().unscaledTime() : 0.0; }
+float Time::timeScale() { return Engine::CurrentOrNull() ? Engine::Current().time().timeScale() : 1.0f; }
+void Time::SetTimeScale(float scale) {
+    if (Engine* e = Engine::CurrentOrNull()) e->time().SetTimeScale(scale);
+}
+uint64_t Time::frameCount() { return Engine::CurrentOrNull() ? Engine::Current().time().frameCount() : 0; }
 
 } // namespace engine

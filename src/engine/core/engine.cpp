@@ -12,11 +12,10 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-std::atomic<uint64_t> g_generations{0};
 } // namespace
 
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), generation_(++g_generations), previous_(g_current), random_(config_.seed),
+    : config_(std::move(config)), previous_(g_current), random_(config_.seed),
       screenWidth_(config_.screenWidth), screenHeight_(config_.screenHeight) {
     g_current = this;
     log_.SetEcho(config_.logEcho);
@@ -112,19 +111,28 @@ void Engine::Shutdown() {
 SceneObject& Objects::Create(std::string name, SceneObject* parent) {
     return Engine::Current().scenes().CreateObject(std::move(name), parent);
 }
-SceneObject* Objects::Find(const std::string& name) { return Engine::Current().scenes().Find(name); }
-void Objects::Destroy(SceneObject* object) { Engine::Current().scenes().Destroy(object); }
+SceneObject* Objects::Find(const std::string& name) {
+    return Engine::CurrentOrNull() ? Engine::Current().scenes().Find(name) : nullptr;
+}
+void Objects::Destroy(SceneObject* object) {
+    if (Engine* e = Engine::CurrentOrNull()) e->scenes().Destroy(object);
+}
 void Objects::DontDestroyOnLoad(SceneObject& object) { Engine::Current().scenes().DontDestroyOnLoad(object); }
 SceneObject& Objects::Instantiate(const Prefab& prefab, SceneObject* parent) {
     return Engine::Current().scenes().Instantiate(prefab, parent);
 }
 void Objects::LoadScene(int buildIndex) { Engine::Current().scenes().LoadScene(buildIndex); }
 
-void Application::Quit() { Engine::Current().Quit(); }
-void Application::SetTargetFrameRate(int fps) { Engine::Current().time().SetTargetFrameRate(fps); }
-int Application::targetFrameRate() { return Engine::Current().time().targetFrameRate(); }
+// Without an engine the application and screen calls do nothing and read zero.
+void Application::Quit() {
+    if (Engine* e = Engine::CurrentOrNull()) e->Quit();
+}
+void Application::SetTargetFrameRate(int fps) {
+    if (Engine* e = Engine::CurrentOrNull()) e->time().SetTargetFrameRate(fps);
+}
+int Application::targetFrameRate() { return Engine::CurrentOrNull() ? Engine::Current().time().targetFrameRate() : 0; }
 
-int Screen::width() { return Engine::Current().screenWidth(); }
-int Screen::height() { return Engine::Current().screenHeight(); }
+int Screen::width() { return Engine::CurrentOrNull() ? Engine::Current().screenWidth() : 0; }
+int Screen::height() { return Engine::CurrentOrNull() ? Engine::Current().screenHeight() : 0; }
 
 } // namespace engine

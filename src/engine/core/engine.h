@@ -58,7 +58,6 @@ public:
     static Engine& Current();
     static Engine* CurrentOrNull();
     /// Counts engines made in this process; statics of the game compare it to know when to start afresh.
-    uint64_t generation() const { return generation_; }
 
     const EngineConfig& config() const { return config_; }
     Logger& log() { return log_; }
@@ -98,7 +97,6 @@ private:
     void HandleAppEvent(const InputEvent& event);
 
     EngineConfig config_;
-    uint64_t generation_;
     Engine* previous_;
     Logger log_;
     RandomSource random_;

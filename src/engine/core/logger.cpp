@@ -32,8 +32,18 @@ void Logger::Clear() {
     mark_ = 0;
 }
 
-void Log::Info(std::string_view text) { Engine::Current().log().Write(LogLevel::INFO, text); }
-void Log::Warning(std::string_view text) { Engine::Current().log().Write(LogLevel::WARNING, text); }
-void Log::Error(std::string_view text) { Engine::Current().log().Write(LogLevel::ERROR, text); }
+namespace {
+// Tools and backends may log before any engine exists: then the line goes to stderr alone.
+void Write(LogLevel level, std::string_view text) {
+    if (Engine* e = Engine::CurrentOrNull())
+        e->log().Write(level, text);
+    else
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
+}
+} // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::INFO, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::WARNING, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::ERROR, text); }
 
 } // namespace engine

@@ -34,9 +34,10 @@ Vec3 RandomSource::InsideUnitSphere() {
     }
 }
 
-int Random::Range(int a, int b) { return Engine::Current().random().Range(a, b); }
-float Random::Range(float a, float b) { return Engine::Current().random().Range(a, b); }
-float Random::Value() { return Engine::Current().random().Value(); }
-Vec3 Random::InsideUnitSphere() { return Engine::Current().random().InsideUnitSphere(); }
+// Without an engine there is no seeded source: the draws give their lower bound, never a random value.
+int Random::Range(int a, int b) { return Engine::CurrentOrNull() ? Engine::Current().random().Range(a, b) : a; }
+float Random::Range(float a, float b) { return Engine::CurrentOrNull() ? Engine::Current().random().Range(a, b) : a; }
+float Random::Value() { return Engine::CurrentOrNull() ? Engine::Current().random().Value() : 0.0f; }
+Vec3 Random::InsideUnitSphere() { return Engine::CurrentOrNull() ? Engine::Current().random().InsideUnitSphere() : Vec3{}; }
 
 } // namespace engine

@@ -456,32 +456,38 @@ void PrefStore::DeleteAll() {
     values_.clear();
 }
 
+// Without an engine there is no store: reads give their fallback, writes and saves do nothing.
 int Prefs::GetInt(const std::string& key, int fallback) {
-    return Engine::Current().prefs().GetInt(key, fallback);
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->prefs().GetInt(key, fallback) : fallback;
 }
 float Prefs::GetFloat(const std::string& key, float fallback) {
-    return Engine::Current().prefs().GetFloat(key, fallback);
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->prefs().GetFloat(key, fallback) : fallback;
 }
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
-    return Engine::Current().prefs().GetString(key, fallback);
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->prefs().GetString(key, fallback) : fallback;
 }
 void Prefs::SetInt(const std::string& key, int value) {
-    Engine::Current().prefs().SetInt(key, value);
+    if (Engine* e = Engine::CurrentOrNull()) e->prefs().SetInt(key, value);
 }
 void Prefs::SetFloat(const std::string& key, float value) {
-    Engine::Current().prefs().SetFloat(key, value);
+    if (Engine* e = Engine::CurrentOrNull()) e->prefs().SetFloat(key, value);
 }
 void Prefs::SetString(const std::string& key, std::string value) {
-    Engine::Current().prefs().SetString(key, std::move(value));
+    if (Engine* e = Engine::CurrentOrNull()) e->prefs().SetString(key, std::move(value));
 }
 bool Prefs::HasKey(const std::string& key) {
-    return Engine::Current().prefs().HasKey(key);
+    Engine* e = Engine::CurrentOrNull();
+    return e && e->prefs().HasKey(key);
 }
 void Prefs::DeleteKey(const std::string& key) {
-    Engine::Current().prefs().DeleteKey(key);
+    if (Engine* e = Engine::CurrentOrNull()) e->prefs().DeleteKey(key);
 }
 bool Prefs::Save() {
-    return Engine::Current().prefs().Save();
+    Engine* e = Engine::CurrentOrNull();
+    return e && e->prefs().Save();
 }
 
 } // namespace engine

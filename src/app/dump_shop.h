@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// The dump's shop keys: the next character's price, what is owned, the character in use, the sound switch.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+/// Adds `price`, `owned_chars` and `owned_balls` (lists of 0/1), `selected_char` and `muted`.
+void DumpShop(engine::Engine& engine, nlohmann::ordered_json& dump);
+
+} // namespace app

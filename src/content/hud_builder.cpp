@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "content/hud_builder.h"
+
+#include "content/scene_kit.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_button.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_pointer_events.h"
+#include "gameplay/game_scene.h"
+#include "gameplay/play_control_key.h"
+
+namespace content {
+
+using engine::SceneObject;
+using engine::Vec2;
+
+namespace {
+
+engine::UiText* HudText(SceneKit& kit, SceneObject& canvas, const std::string& key) {
+    const ContentDoc& hud = kit.hud;
+    const std::string k = "texts." + key;
+    SceneObject& o = kit.UiNode(key, canvas, hud.Vec2(k + ".anchor"), hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
+    const std::string align = hud.String(k + ".align", "center");
+    return &SceneKit::Label(o, hud.String(k + ".text"), hud.Int(k + ".font"), kit.textColor,
+                            align == "right" ? engine::TextAlign::RIGHT
+                                             : (align == "left" ? engine::TextAlign::LEFT : engine::TextAlign::CENTER));
+}
+
+SceneObject* Banner(SceneKit& kit, SceneObject& canvas, const std::string& key) {
+    const ContentDoc& hud = kit.hud;
+    const std::string k = "banners." + key;
+    SceneObject& o = kit.UiNode(key, canvas, {0.5f, 0.5f}, hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
+    if (hud.Has(k + ".image")) SceneKit::Picture(o, hud.String(k + ".image")).SetRaycastTarget(false);
+    SceneObject& label = kit.Make("label", &o);
+    SceneKit::Stretch(label);
+    SceneKit::Label(label, hud.String(k + ".text"), hud.Int(k + ".font"), hud.Color(k + ".color")).SetWrap(true);
+    o.SetActive(false);
+    return &o;
+}
+
+engine::UiButton& ModeButton(SceneKit& kit, SceneObject& canvas) {
+    const ContentDoc& hud = kit.hud;
+    SceneObject& button = kit.UiNode("btn_mode", canvas, hud.Vec2("modeButton.anchor"), hud.Vec2("modeButton.pos"),
+                                     hud.Vec2("modeButton.size"));
+    SceneKit::Picture(button, hud.String("modeButton.image"));
+    auto& click = button.AddComponent<engine::UiButton>();
+    SceneObject& label = kit.Make("label", &button);
+    SceneKit::Stretch(label);
+    SceneKit::Label(label, hud.String("modeButton.text"), hud.Int("modeButton.font"), kit.textColor);
+    return click;
+}
+
+} // namespace
+
+Hud BuildHudCanvas(SceneKit& kit) {
+    Hud hud;
+    hud.canvas = &kit.RootCanvas("HUD");
+    SceneObject& play = kit.Make("PlayControl", hud.canvas);
+    SceneKit::Stretch(play);
+    SceneKit::Picture(play, "", {1, 1, 1, 0});
+    hud.playControl = &play.AddComponent<engine::UiPointerEvents>();
+    play.AddComponent<game::PlayControlKey>().m_playControl = hud.playControl;
+    return hud;
+}
+
+void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
+    SceneObject& canvas = *hud.canvas;
+    gs.m_textLevel = HudText(kit, canvas, "text_level");
+    gs.m_textScore = HudText(kit, canvas, "text_score");
+    gs.m_textTries2 = HudText(kit, canvas, "text_tries");
+    gs.m_textHit = HudText(kit, canvas, "text_hit");
+    gs.m_textModes = HudText(kit, canvas, "text_modes");
+    gs.m_textMiss = HudText(kit, canvas, "text_miss"); // empty until the first verdict
+    const ContentDoc& doc = kit.hud;
+    SceneKit::Picture(kit.UiNode("coin_icon", canvas, doc.Vec2("coin.anchor"), doc.Vec2("coin.pos"),
+                                 doc.Vec2("coin.size")),
+                      doc.String("coin.image"))
+        .SetRaycastTarget(false);
+    gs.m_objectMiss = Banner(kit, canvas, "banner_miss");
+    gs.m_objectSuccess = Banner(kit, canvas, "banner_success");
+    gs.m_objectHeadshot = Banner(kit, canvas, "banner_headshot");
+    gs.m_objectTutorial = Banner(kit, canvas, "tutorial");
+    gs.m_objectNoInternet = Banner(kit, canvas, "notice_no_internet");
+    gs.m_objectReadyUnlock = Banner(kit, canvas, "notice_ready_unlock");
+    gs.m_objectWatchVideo = Banner(kit, canvas, "prompt_watch_video");
+    gs.m_objectTarget = Banner(kit, canvas, "target_marker");
+    // The mode button cycles the modes.
+    hud.modeButton = &ModeButton(kit, canvas);
+}
+
+} // namespace content

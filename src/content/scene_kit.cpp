@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+#include "content/scene_kit.h"
+
+#include "engine/core/engine.h"
+#include "engine/scene/scene_object.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/render/sprite_recipe.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+
+namespace content {
+
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+SceneKit::SceneKit(engine::Scene& s)
+    : scene(s), playfield(ContentDoc::Load("playfield")), levels(ContentDoc::Load("levels")),
+      modes(ContentDoc::Load("modes")), texts(ContentDoc::Load("texts")), settings(ContentDoc::Load("settings")),
+      hud(ContentDoc::Load("hud")), textColor(hud.Color("textColor")) {}
+
+SceneObject& SceneKit::Make(const std::string& name, SceneObject* parent, Vec3 local) {
+    SceneObject& o = scene.CreateObject(name, parent);
+    o.transform().SetLocalPosition(local);
+    return o;
+}
+
+SceneObject& SceneKit::Sprite(const std::string& name, SceneObject* parent, Vec3 local, const std::string& sprite,
+                              int order) {
+    SceneObject& o = Make(name, parent, local);
+    auto& r = o.AddComponent<engine::SpriteRenderer>();
+    r.SetSprite(sprite);
+    r.SetSortingOrder(order);
+    return o;
+}
+
+SceneObject& SceneKit::FitSprite(const std::string& name, SceneObject& parent, const std::string& sprite, float x0,
+                                 float y0, float x1, float y1, int order) {
+    Vec2 size{1, 1}, pivot{0.5f, 0.5f};
+    if (auto text = engine::Engine::Current().resources().LoadText("art/" + sprite + ".json")) {
+        try {
+            const auto recipe = engine::SpriteRecipe::Parse(*text, sprite);
+            size = recipe.worldSize();
+            pivot = recipe.pivot;
+        } catch (const std::exception&) {
+            // The renderer shows its placeholder and logs the fault once.
+        }
+    }
+    const float w = x1 - x0, h = y1 - y0;
+    SceneObject& o = Sprite(name, &parent, {x0 + pivot.x * w, y1 - pivot.y * h, 0}, sprite, order);
+    o.transform().SetLocalScale({size.x > 0 ? w / size.x : 1, size.y > 0 ? h / size.y : 1, 1});
+    return o;
+}
+
+engine::BoxCollider2D& SceneKit::Box(SceneObject& o, Vec2 size, Vec2 offset, bool trigger) {
+    auto& c = o.AddComponent<engine::BoxCollider2D>();
+    c.SetSize(size);
+    c.SetOffset(offset);
+    c.SetTrigger(trigger);
+    return c;
+}
+
+const engine::AudioClip* SceneKit::Clip(const std::string& name) {
+    return engine::Engine::Current().resources().LoadClip(name);
+}
+
+int SceneKit::Order(const std::string& key) const { return playfield.Int("orders." + key); }
+
+SceneObject& SceneKit::UiNode(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    SceneObject& o = Make(name, &parent);
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.SetAnchors(anchor, anchor);
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(pos);
+    return o;
+}
+
+void SceneKit::Stretch(SceneObject& o) {
+    auto& rt = o.AddComponent<engine::RectTransform>();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, 0});
+    rt.SetAnchoredPosition({0, 0});
+}
+
+engine::UiText& SceneKit::Label(SceneObject& o, const std::string& text, int font, engine::Color color,
+                                engine::TextAlign align) {
+    auto& t = o.AddComponent<engine::UiText>();
+    t.SetText(text);
+    t.SetFontSize(font);
+    t.SetColor(color);
+    t.SetAlignment(align);
+    t.SetRaycastTarget(false); // labels never take the pointer from the play control
+    return t;
+}
+
+engine::UiImage& SceneKit::Picture(SceneObject& o, const std::string& sprite, engine::Color color) {
+    auto& img = o.AddComponent<engine::UiImage>();
+    img.SetSprite(sprite);
+    img.SetColor(color);
+    return img;
+}
+
+SceneObject& SceneKit::RootCanvas(const std::string& name) {
+    SceneObject& o = Make(name);
+    auto& canvas = o.AddComponent<engine::Canvas>();
+    canvas.SetReferenceResolution(hud.Vec2("referenceResolution"));
+    canvas.SetSortingOrder(hud.Int("canvasOrder." + name));
+    return o;
+}
+
+} // namespace content

@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: MIT
+// The bottle scene as built from the shipped content: its own level key beside the kick game's store,
+// the layout of a try, the hold-to-throw mapping, levels beyond the table and the back key.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "actors/bottle_control.h"
+#include "actors/water_bottle.h"
+#include "content/scenes.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "game_fixture.h"
+#include "gameplay/platform_object.h"
+
+namespace {
+
+using game::BottleControl;
+using game::KGAME_STATE;
+using game::WaterBottle;
+using testing_support::GameFixture;
+
+class BottleSceneTest : public GameFixture {
+protected:
+    void StartBottle() {
+        content::StartGameOrThrow(engine, content::kBottleScene);
+        Frame();
+        control = engine.scenes().FindObjectOfType<BottleControl>();
+        ASSERT_NE(control, nullptr);
+    }
+    /// Holds the play control for `seconds` of real time and lets go.
+    void Throw(double seconds) {
+        Press();
+        Seconds(seconds);
+        Release();
+    }
+    void UntilJudged() {
+        for (int i = 0; i < 600 && gs().m_ekState != KGAME_STATE::RESULT; ++i) Frame();
+    }
+    BottleControl* control = nullptr;
+};
+
+TEST_F(BottleSceneTest, KeepsItsLevelUnderItsOwnKeyAndLeavesTheKickGamesAlone) {
+    engine.prefs().SetInt("Mode", 2);
+    engine.prefs().SetInt("Level", 9);
+    engine.prefs().SetInt("Attempts0", 5);
+    engine.prefs().SetInt("LevelBottle", 0);
+    StartBottle();
+    EXPECT_EQ(gs().m_currentLevel, 0);
+    Throw(0.6); // lands on platform 1 (see docs/bottle.md)
+    UntilJudged();
+    ASSERT_EQ(gs().m_currentLevel, 1) << "the throw should land";
+    EXPECT_EQ(engine.prefs().GetInt("LevelBottle"), 1);
+    EXPECT_EQ(engine.prefs().GetInt("Mode"), 2);
+    EXPECT_EQ(engine.prefs().GetInt("Level"), 9);
+    EXPECT_EQ(engine.prefs().GetInt("Attempts0"), 5) << "the kick game's tries are its own";
+    EXPECT_EQ(gs().m_currentHits, 1) << "the same coin balance";
+}
+
+TEST_F(BottleSceneTest, ATryHoldsTheBottleAboveTheCurrentPlatformWithTheTargetNumberedNext) {
+    engine.prefs().SetInt("LevelBottle", 6);
+    StartBottle();
+    const auto* target = gs().m_targetPlatform->GetComponent<game::PlatformObject>();
+    EXPECT_EQ(target->currentNumber, 7);
+    WaterBottle& bottle = *WaterBottle::Instance;
+    EXPECT_EQ(bottle.isFlipped, 0);
+    EXPECT_TRUE(bottle.object().GetComponent<engine::RigidBody2D>()->isKinematic());
+    Frame(30);
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::START) << "held still, not judged";
+    EXPECT_LT(bottle.object().transform().position().x, gs().m_targetPlatform->transform().position().x);
+}
+
+TEST_F(BottleSceneTest, HoldingLongerThrowsFurtherUpToTheFullHold) {
+    StartBottle();
+    const game::BottleThrowSettings& s = control->m_throw;
+    EXPECT_FLOAT_EQ(control->PowerAfter(0), 0);
+    EXPECT_FLOAT_EQ(control->PowerAfter(s.holdFull / 2), 0.5f);
+    EXPECT_FLOAT_EQ(control->PowerAfter(s.holdFull * 3), 1) << "no further than the full hold";
+    float last = 0;
+    for (float power : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        const game::BottleLaunch l = BottleControl::LaunchFor(s, power, 9.81f, 0);
+        const float range = 2 * l.velocity.x * l.velocity.y / 9.81f;
+        EXPECT_NEAR(range, s.minRange + power * (s.maxRange - s.minRange), 1e-3) << power;
+        EXPECT_GT(range, last);
+        last = range;
+        // With no drag the spin makes exactly the set turns by the time the bottle is back at launch height.
+        const float flight = 2 * l.velocity.y / 9.81f;
+        EXPECT_NEAR(l.omega * flight, -360 * s.turns, 1e-2) << power;
+    }
+    const game::BottleLaunch dragged = BottleControl::LaunchFor(s, 0.5f, 9.81f, 0.4f);
+    EXPECT_LT(dragged.omega, BottleControl::LaunchFor(s, 0.5f, 9.81f, 0).omega) << "more spin against the drag";
+}
+
+TEST_F(BottleSceneTest, AStoredLevelBeyondTheTablePlaysOnTheRandomRuleAndIsKept) {
+    engine.prefs().SetInt("LevelBottle", 150);
+    StartBottle();
+    ASSERT_NE(gs().m_targetPlatform, nullptr);
+    EXPECT_EQ(gs().m_targetPlatform->GetComponent<game::PlatformObject>()->currentNumber, 151);
+    Throw(0.05); // far too short: back onto its own platform or into the water
+    UntilJudged();
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::RESULT);
+    EXPECT_EQ(engine.prefs().GetInt("LevelBottle"), 150);
+}
+
+TEST_F(BottleSceneTest, AThrowThatFallsShortIsAMissAndTheBottleComesBack) {
+    StartBottle();
+    const engine::Vec3 start = WaterBottle::Instance->object().transform().position();
+    Throw(0.05);
+    UntilJudged();
+    ASSERT_EQ(gs().m_ekState, KGAME_STATE::RESULT);
+    EXPECT_EQ(gs().m_currentLevel, 0);
+    EXPECT_TRUE(gs().m_objectMiss->activeSelf());
+    Seconds(1.0);
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::IDLE);
+    EXPECT_EQ(WaterBottle::Instance->isFlipped, 0);
+    EXPECT_EQ(WaterBottle::Instance->object().transform().position(), start);
+}
+
+TEST_F(BottleSceneTest, TheBackKeyReturnsToTheKickGame) {
+    StartBottle();
+    engine.input().Push({engine::InputEvent::Type::KEY_DOWN, {}, engine::Key::BACK});
+    Frame(2);
+    EXPECT_FALSE(engine.quitRequested());
+    EXPECT_EQ(engine.scenes().activeScene().buildIndex(), content::kGameScene);
+    ASSERT_NE(game::GameScene::instance, nullptr);
+    EXPECT_NE(gs().m_objectCan, nullptr);
+}
+
+} // namespace

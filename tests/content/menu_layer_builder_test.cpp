@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// The menu layer from content: every button is built over the play control, clickable from the start,
+// and a button the game has no action for stops the start with an error naming the document.
+#include <gtest/gtest.h>
+
+#include "content/content_doc.h"
+#include "content/menu_actions.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "game_fixture.h"
+
+namespace {
+
+using testing_support::GameFixture;
+
+class MenuLayerBuilderTest : public GameFixture {};
+
+TEST_F(MenuLayerBuilderTest, EveryButtonTakesThePressFromThePlayControl) {
+    StartGame();
+    ASSERT_FALSE(gs().m_listButtons.empty());
+    engine.ui().UpdateLayout();
+    for (engine::SceneObject* button : gs().m_listButtons) {
+        SCOPED_TRACE(button->name());
+        EXPECT_TRUE(button->activeInHierarchy());
+        EXPECT_NE(content::FindMenuAction(button->name()), nullptr);
+        const engine::Vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
+        const auto hits = engine.ui().RaycastAll(at);
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits[0].object, button)
+            << "topmost: " << hits[0].object->name();
+    }
+    // A real press on the shop button opens the shop and winds nothing.
+    const engine::Vec2 at = engine.scenes().Find("btn_shop")->GetComponent<engine::RectTransform>()->screenRect().center();
+    engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, at});
+    Frame();
+    engine.input().Push({engine::InputEvent::Type::POINTER_UP, at});
+    Frame();
+    EXPECT_TRUE(gs().m_objectShop->activeSelf());
+    EXPECT_EQ(gs().m_ekState, game::KGAME_STATE::START);
+}
+
+TEST_F(MenuLayerBuilderTest, AButtonWithoutAnActionStopsTheStart) {
+    engine.resources().RegisterText("content/menu.json", R"({"sortingOrder": 5, "face": "menu_button",
+        "buttonSize": [92, 92], "iconSize": [58, 58], "columns": {"right": {"anchor": [1, 1], "start": [-60, -136], "step": [0, -108]}},
+        "topBar": {"anchor": [1, 1], "pos": [-170, -46], "size": [320, 64], "image": "top_bar"},
+        "buttons": [{"name": "btn_shop", "column": "right", "icon": "icon_shop"}, {"name": "btn_nothing", "column": "right", "icon": "icon_shop"}]})");
+    try {
+        StartGame();
+        FAIL() << "started";
+    } catch (const content::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("content/menu.json: 'buttons' entry 1 (btn_nothing) has no action"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+} // namespace
