@@ -66,7 +66,7 @@ int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false;
-    std::string dataDir, screen = "1080x1920", script, scene = "kick", solveScene = "kick";
+    std::string dataDir, screen = "1080x1920", script, scene = "kick", solveScene = "kick", appsDir;
     uint64_t seed = 1;
     cli.add_flag("--headless", headless, "Run without a window, driven by a script (see README)");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game (headless default: kept in memory)");
@@ -74,6 +74,7 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_option("--screen", screen, "Screen size WxH in pixels (headless)");
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
     cli.add_flag("--splash", splash, "Start in the splash scene (headless)");
+    cli.add_option("--apps", appsDir, "Folder of desktop entries: the promoted games installed (headless; default none)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
     cli.add_option("--scene", scene, "Play style to start in: kick (default), bottle or runner")
         ->check(CLI::IsMember({"kick", "bottle", "runner"}));
@@ -111,6 +112,7 @@ int RunCommandLine(int argc, char** argv) {
         options.dataDir = dataDir;
         options.seed = seed;
         options.splash = splash;
+        options.appsDir = appsDir;
         options.scene = scene;
         if (const std::string why = ParseScreenSize(screen, options.screenWidth, options.screenHeight);
             !why.empty()) {

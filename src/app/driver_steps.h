@@ -60,6 +60,8 @@ struct StepGroup {
 
 /// The driver's own steps: input, time, the saved game, the log, dumps, clicks and screenshots.
 StepGroup CoreSteps();
+/// The cross-promotion panel's outside world (installed games from --apps, no store answers).
+StepGroup PromoSteps();
 
 /// Installs the fixed connectivity of a headless run: offline from the first frame, on every machine.
 StepGroup ConnectivitySteps();

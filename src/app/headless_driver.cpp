@@ -22,7 +22,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 /// Every area's steps. A new area adds its group here.
-std::vector<StepGroup> Groups() { return {CoreSteps(), ConnectivitySteps(), RewardSteps()}; }
+std::vector<StepGroup> Groups() { return {CoreSteps(), ConnectivitySteps(), RewardSteps(), PromoSteps()}; }
 
 struct Step {
     std::string verb;

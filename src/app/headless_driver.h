@@ -15,6 +15,7 @@ struct HeadlessOptions {
     uint64_t seed = 1;
     int screenWidth = 1080, screenHeight = 1920;
     bool splash = false; // start in the splash scene, as the game does
+    std::string appsDir; // desktop entries of the installed promoted games; empty: none installed
     std::string scene = "kick"; // the play style to start in: "kick", "bottle" or "runner"
 };
 

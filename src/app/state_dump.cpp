@@ -96,7 +96,7 @@ void DumpKickGame(engine::Engine&, nlohmann::ordered_json& j) {
 }
 
 /// Every area's part of the dump, in the order the keys are printed. A new area adds its section here.
-constexpr DumpSection kSections[] = {DumpKickGame, DumpShop, DumpPlayStyle, DumpRewards, DumpRunner};
+constexpr DumpSection kSections[] = {DumpKickGame, DumpShop, DumpPlayStyle, DumpRewards, DumpPromo, DumpRunner};
 
 } // namespace
 

@@ -19,6 +19,8 @@ nlohmann::ordered_json DumpPrefs(engine::Engine& engine);
 /// One area's keys, added to the dump object; sections run in a fixed order so the output is stable.
 using DumpSection = void (*)(engine::Engine& engine, nlohmann::ordered_json& dump);
 
+/// The cross-promotion panel: open, interactable, counter, featured, games.
+void DumpPromo(engine::Engine& engine, nlohmann::ordered_json& dump);
 /// The running scene's play style (`scene`), the continue caption (`shown.continue`), and in the bottle
 /// scene the bottle and the laid-out platforms.
 void DumpPlayStyle(engine::Engine& engine, nlohmann::ordered_json& dump);

@@ -9,6 +9,8 @@
 #include "engine/core/engine.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/video/sdl_window.h"
+#include "platform/desktop_java_bridge.h"
+#include "platform/xdg_desktop_packages.h"
 
 namespace app {
 
@@ -28,6 +30,9 @@ int RunWindowed(const WindowedOptions& options) {
     if (config.dataDir.empty()) std::cerr << "No folder for saved games: progress will not be kept\n";
     engine::Engine engine(config);
     if (auto mixer = engine::SdlMixerBackend::Open(engine.log())) engine.audio().SetBackend(std::move(mixer));
+    // The promoted games this desktop has installed: its XDG application entries.
+    if (auto* bridge = dynamic_cast<engine::DesktopJavaBridge*>(&engine.platform().java()))
+        bridge->SetPackages(std::make_unique<engine::XdgDesktopPackages>());
 
     engine::WindowConfig window;
     window.width = options.width;

@@ -8,6 +8,7 @@
 #include "content/hud_builder.h"
 #include "content/overlay_builder.h"
 #include "content/playfield_builder.h"
+#include "content/promo_panel_builder.h"
 #include "content/reward_builder.h"
 #include "content/scene_kit.h"
 #include "content/shop_catalog.h"
@@ -123,6 +124,7 @@ void BuildGameScene(engine::Scene& scene) {
     hud.modeButton->AddOnClick([&gs] { gs.ChangeMode(); });
 
     BuildRewards(scene, *hud.canvas, gs);
+    BuildPromoPanel(scene);
 }
 
 } // namespace content

@@ -12,6 +12,7 @@ namespace content {
 const std::vector<MenuAction>& MenuActions() {
     static const std::vector<MenuAction> actions = {
         {"btn_shop", [](game::GameScene& gs) { gs.ShowShop(); }, {}},
+        {"btn_promo", [](game::GameScene& gs) { gs.GameButtonCallback(0); }, {}},
         {"btn_style_runner", [](game::GameScene&) { engine::Objects::LoadScene(kRunnerScene); }, {}},
         {"btn_sound",
          [](game::GameScene&) {

@@ -115,6 +115,7 @@ void GameScene::OnDestroy() {
 void GameScene::Update() {
     if (ZGameMgr::instance && ZGameMgr::instance->isPause) return;
     if (!engine::Engine::Current().input().GetKeyDown(engine::Key::BACK)) return;
+    if (m_backKeyFirst && m_backKeyFirst()) return;
     if (m_objectShop && m_objectShop->activeInHierarchy()) {
         m_objectShop->SetActive(false);
         PlaySFX(m_audioButton);
@@ -862,6 +863,10 @@ void GameScene::Later(float seconds, void (GameScene::*step)()) {
 
 void GameScene::PlaySFX(const engine::AudioClip* clip) {
     if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->PlaySFX(clip);
+}
+
+void GameScene::GameButtonCallback(int getIndex) {
+    if (getIndex == 0 && m_openCrossPromotion) m_openCrossPromotion();
 }
 
 } // namespace game

@@ -119,6 +119,11 @@ public:
     float m_NotchOffset = 25;
     std::string ScreenshotName = "zorvik_screenshot.png";
     std::string m_screenshotText, m_screenshotPath;
+    /// Asked first when the back key goes down: an overlay above the play (the cross-promotion panel)
+    /// answers true when it took the key. Set by that overlay, which this folder cannot name.
+    std::function<bool()> m_backKeyFirst;
+    /// What GameButtonCallback(0) opens: the cross-promotion panel, which sets it.
+    std::function<void()> m_openCrossPromotion;
 
     // ---- endless platforms (editor-set bottle; working values) ----
     engine::SceneObject* m_objectBottle = nullptr;
@@ -207,6 +212,8 @@ public:
     // ---- home overlay ----
     void ShowHomeUI();
     void ShowShop();
+    /// The menu's game buttons: 0 opens the cross-promotion panel; any other index does nothing.
+    void GameButtonCallback(int getIndex);
     /// The ready-to-unlock badge, then a new try 1.505 s later.
     void ShowShopAvailable();
     void ShowReward();

@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: MIT
+// The cross-promotion panel open and scrolling at 1080 x 1920: one frame without drawing and one drawn by
+// the off-screen software renderer (goal: under 8 ms), and the heap allocations of each (goal: none once
+// the panel is open).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "content/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/video/offscreen_renderer.h"
+#include "platform/fake_http_client.h"
+#include "promo/z_playnook.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+// Our operator new takes from malloc, so free is the matching release.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+engine::EngineConfig Quiet() {
+    engine::EngineConfig c;
+    c.logEcho = false;
+    return c;
+}
+
+/// The game with the panel open and settled, and a finger dragging the list up and down.
+struct OpenPanel {
+    engine::Engine engine{Quiet()};
+    engine::OffscreenRenderer renderer{engine};
+    int step = 0;
+    explicit OpenPanel(bool draw) {
+        engine.platform().SetHttp(std::make_unique<engine::FakeHttpClient>()); // store checks stay local
+        if (draw) {
+            renderer.SetRenderEveryFrame(true);
+            engine.SetRenderer(&renderer);
+        }
+        content::StartGameOrThrow(engine);
+        engine.Frame(1.0 / 60);
+        game::ZPlaynook::Instance()->Initialize();
+        for (int i = 0; i < 60; ++i) engine.Frame(1.0 / 60);
+        engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, {540, 1500}});
+        engine.Frame(1.0 / 60);
+    }
+    /// One frame of the drag: 40 frames up, 40 down, so the list keeps moving inside its bounds.
+    void Frame() {
+        const float y = 1500.0f - 12.0f * static_cast<float>(step < 40 ? step : 80 - step);
+        step = (step + 1) % 80;
+        engine.input().Push({engine::InputEvent::Type::POINTER_MOVE, {540, y}});
+        engine.Frame(1.0 / 60);
+    }
+};
+
+void Run(benchmark::State& state, bool draw) {
+    OpenPanel panel(draw);
+    for (int i = 0; i < 160; ++i) panel.Frame(); // warm: pools, caches and textures filled
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        panel.Frame();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_PromoPanelScrollFrame(benchmark::State& state) { Run(state, false); }
+void BM_PromoPanelScrollRenderedFrame(benchmark::State& state) { Run(state, true); }
+
+BENCHMARK(BM_PromoPanelScrollFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PromoPanelScrollRenderedFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// The panel's layout rule: featured height and grid cells from the list's width.
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/layout_element.h"
+#include "promo/z_playnook_constraints.h"
+#include "ui_support.h"
+
+namespace {
+
+struct Layout {
+    const char* name;
+    float width, spacing, offset, reference;
+    float featured;
+    engine::Vec2 cell;
+};
+
+class ConstraintsTest : public testing_support::UiFixture, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(ConstraintsTest, SizesFollowTheListWidth) {
+    const Layout& p = GetParam();
+    engine::SceneObject& canvas = MakeCanvas("canvas");
+    engine::SceneObject& list = Box("list", canvas, {}, {p.width, 900}, false);
+    auto& featured = Box("featured", list, {}, {10, 10}, false).AddComponent<engine::LayoutElement>();
+    auto& grid = Box("grid", list, {}, {10, 10}, false).AddComponent<engine::GridLayoutGroup>();
+    grid.SetSpacing({p.spacing, 7});
+    auto& fit = canvas.AddComponent<game::ZPlaynookConstraints>();
+    fit.m_GamesListMainRect = list.GetComponent<engine::RectTransform>();
+    fit.m_FeaturedImageLayoutElement = &featured;
+    fit.m_ReferenceFeaturedGameOffset = p.offset;
+    fit.m_GamesGridLayoutGroup = &grid;
+    fit.m_RefGridElementHeight = p.reference;
+    engine.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(featured.preferredHeight(), p.featured);
+    EXPECT_FLOAT_EQ(grid.cellSize().x, p.cell.x);
+    EXPECT_FLOAT_EQ(grid.cellSize().y, p.cell.y);
+    // Kept after every frame: a wider list resizes at once.
+    list.GetComponent<engine::RectTransform>()->SetSizeDelta({p.width * 2, 900});
+    engine.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(featured.preferredHeight(), p.width + p.offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ConstraintsTest,
+                         ::testing::Values(Layout{"SixHundredWide", 600, 20, 40, 30, 340, {290, 175}},
+                                           Layout{"NoOffsetsNoSpacing", 400, 0, 0, 0, 200, {200, 100}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+using ConstraintsUnsetTest = testing_support::UiFixture;
+
+TEST_F(ConstraintsUnsetTest, WithAReferenceUnsetNothingChanges) {
+    engine::SceneObject& canvas = MakeCanvas("canvas");
+    auto& grid = Box("grid", canvas, {}, {10, 10}, false).AddComponent<engine::GridLayoutGroup>();
+    auto& fit = canvas.AddComponent<game::ZPlaynookConstraints>();
+    fit.m_GamesGridLayoutGroup = &grid;
+    engine.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(grid.cellSize().x, 100);
+}
+
+} // namespace
