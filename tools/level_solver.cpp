@@ -113,6 +113,20 @@ std::vector<LevelResult::Window> LevelResult::windows() const {
     return out;
 }
 
+LevelResult::Window LevelResult::sureWindow() const {
+    Window best{0, 0, 0};
+    size_t start = 0;
+    bool inRun = false;
+    for (size_t h = 0; h <= holds.size(); ++h) {
+        const bool all = h < holds.size() && std::count(scores[h].begin(), scores[h].end(), true) == kDraws;
+        if (all && !inRun) start = h;
+        if (!all && inRun && (best.share == 0 || holds[h - 1] - holds[start] > best.to - best.from))
+            best = {holds[start], holds[h - 1], 1};
+        inRun = all;
+    }
+    return best;
+}
+
 namespace {
 
 LevelResult SolveLevel(Table& table, int level, double step) {
@@ -263,15 +277,35 @@ SolverReport Solve(const SolverOptions& options) {
         report.unjudged += r.unjudged;
     }
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    report.step = step;
     return report;
+}
+
+double BestWindow(const LevelResult& level) {
+    double best = 0;
+    for (const auto& w : level.windows()) best = std::max(best, w.to - w.from);
+    return best;
+}
+
+std::vector<int> EasierThanTheLevelBefore(const SolverReport& report) {
+    std::vector<int> out;
+    for (size_t i = 1; i < report.levels.size(); ++i)
+        if (BestWindow(report.levels[i]) > BestWindow(report.levels[i - 1]) + report.step * 1.001)
+            out.push_back(report.levels[i].level);
+    return out;
 }
 
 int PrintReport(const SolverReport& report, std::ostream& out) {
     int unplayable = 0;
-    out << "level  draws  scoring holds (real seconds, best share of draws)\n";
+    out << "level  draws   sure  scoring holds (real seconds, best share of draws)\n";
     for (const LevelResult& r : report.levels) {
         const auto windows = r.windows();
-        out << std::setw(5) << r.level << "  " << std::setw(4) << int(std::lround(r.drawShare() * 100)) << "%  ";
+        const LevelResult::Window sure = r.sureWindow();
+        out << std::setw(5) << r.level << "  " << std::setw(4) << int(std::lround(r.drawShare() * 100)) << "%  "
+            << std::fixed << std::setprecision(2) << std::setw(5);
+        if (sure.share > 0) out << sure.to - sure.from;
+        else out << "-";
+        out << "  ";
         if (windows.empty()) {
             out << "NONE: this level cannot be scored";
             ++unplayable;
@@ -286,6 +320,14 @@ int PrintReport(const SolverReport& report, std::ostream& out) {
     }
     out << std::defaultfloat << report.kicks << " kicks in " << std::setprecision(3) << report.seconds << " s ("
         << int(static_cast<double>(report.kicks) / std::max(report.seconds, 1e-9)) << " kicks/s)\n";
+    const std::vector<int> easier = EasierThanTheLevelBefore(report);
+    if (easier.empty()) {
+        out << "no level is easier than the one before\n";
+    } else {
+        out << "easier than the level before:";
+        for (int l : easier) out << " " << l;
+        out << "\n";
+    }
     if (report.unjudged == 0)
         out << "every kick was judged within " << kMaxFlightSeconds << " s\n";
     else
@@ -342,7 +384,9 @@ int RunSolveCommand(const SolverOptions& options, std::ostream& out, std::ostrea
     }
     if (unplayable > 0) err << "solve: " << unplayable << " level(s) cannot be scored\n";
     if (report.unjudged > 0) err << "solve: " << report.unjudged << " kick(s) were never judged\n";
-    return unplayable > 0 || report.unjudged > 0 ? 3 : 0;
+    const bool rampBroken = options.checkRamp && !EasierThanTheLevelBefore(report).empty();
+    if (rampBroken) err << "solve: some levels are easier than the level before\n";
+    return unplayable > 0 || report.unjudged > 0 || rampBroken ? 3 : 0;
 }
 
 } // namespace tools

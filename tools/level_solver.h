@@ -15,6 +15,7 @@ struct SolverOptions {
     int stepMs = 50;                   // hold-time grid, real milliseconds
     std::string picture;               // PNG heat map, when set
     int workers = 0;                   // processes playing levels side by side; 0: one per core
+    bool checkRamp = false;            // fail when a level is easier than the one before
 };
 
 struct LevelResult {
@@ -30,6 +31,9 @@ struct LevelResult {
         double from, to, share;
     };
     std::vector<Window> windows() const;
+    /// The widest run of consecutive holds at which every draw scores (share 1); from = to = 0 when
+    /// there is none. What a player can count on, whatever the kick's spin.
+    Window sureWindow() const;
 };
 
 struct SolverReport {
@@ -37,6 +41,7 @@ struct SolverReport {
     long kicks = 0;
     long unjudged = 0;
     double seconds = 0;
+    double step = 0.05; // the hold grid, real seconds
 };
 
 /// The 20 torque draws: RandInt(-5, 15) gives -5 to 14.
@@ -44,6 +49,10 @@ inline constexpr int kFirstDraw = -5, kDraws = 20;
 
 /// Plays the levels; throws std::runtime_error when the content cannot be built.
 SolverReport Solve(const SolverOptions& options);
+/// The width of a level's widest window, in real seconds (0 when nothing scores).
+double BestWindow(const LevelResult& level);
+/// The levels whose widest window is wider than the one before by more than one grid step.
+std::vector<int> EasierThanTheLevelBefore(const SolverReport& report);
 /// Prints the table of windows; returns the number of levels that cannot be scored at all.
 int PrintReport(const SolverReport& report, std::ostream& out);
 /// Writes the heat map: levels top to bottom, hold times left to right, shaded by the share of draws

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "framework/z_game_mgr.h"
 
+#include <cstdint>
+
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/core/static_reset.h"
@@ -85,6 +87,42 @@ void ZGameMgr::ComputeOnline() {
     isOnline = r == engine::Reachability::VIA_CARRIER || r == engine::Reachability::VIA_LOCAL_AREA;
 }
 
+namespace {
+
+/// The first `limit` characters of UTF-8 `bytes`, as UTF-8; each malformed byte reads as U+FFFD, and a
+/// sequence cut off at the end (the rest of it was never read) is left out. `count` is set to the
+/// number of characters taken.
+std::string FirstCharacters(const std::string& bytes, size_t limit, size_t& count) {
+    std::string out;
+    count = 0;
+    size_t i = 0;
+    while (i < bytes.size() && count < limit) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+        bool good = length > 0;
+        if (good && i + length > bytes.size()) break; // cut off by the end of the read
+        uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (size_t k = 1; good && k < length; ++k) {
+            const auto c = static_cast<unsigned char>(bytes[i + k]);
+            good = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3Fu);
+        }
+        static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        good = good && cp >= kSmallest[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
+        if (good) {
+            out.append(bytes, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            i += 1;
+        }
+        ++count;
+    }
+    return out;
+}
+
+} // namespace
+
 void ZGameMgr::CheckInternet() {
     const std::string html = GetHtmlFromUri(m_probeAddress);
     isOnline = !html.empty() && html.find(m_probeMarker) != std::string::npos;
@@ -93,13 +131,16 @@ void ZGameMgr::CheckInternet() {
 std::string ZGameMgr::GetHtmlFromUri(const std::string& resource) {
     constexpr size_t kRead = 80;
     std::string result;
-    // Throws std::invalid_argument for an address no request can be formed from; every other failure
-    // comes back in the response and gives the empty text.
-    const engine::HttpResponse response = engine::Engine::Current().platform().http().Get(resource, m_probeTimeoutMs);
+    // Only the start of the page is fetched: as many bytes as 80 characters of UTF-8 can take. Throws
+    // std::invalid_argument for an address no request can be formed from; every other failure comes back
+    // in the response and gives the empty text.
+    const engine::HttpResponse response =
+        engine::Engine::Current().platform().http().GetFirstRead(resource, m_probeTimeoutMs, kRead * 4);
     if (response.error.empty() && response.status >= 200 && response.status <= 298) {
         // One read into an 80-character buffer, all of which is kept: unfilled places hold code 0.
-        result.assign(kRead, '\0');
-        result.replace(0, std::min(kRead, response.body.size()), response.body, 0, kRead);
+        size_t characters = 0;
+        result = FirstCharacters(response.body, kRead, characters);
+        result.append(kRead - characters, '\0');
     }
     return result;
 }

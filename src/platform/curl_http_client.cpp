@@ -48,11 +48,18 @@ struct Transfer {
     std::string body;
     char errorText[CURL_ERROR_SIZE] = {};
     bool tooLarge = false;
+    size_t firstReadLimit = 0; // when set, the transfer ends after the first piece of body, cut to this
+    bool firstReadDone = false;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t bytes = size * count;
+    if (t->firstReadLimit > 0) {
+        t->body.append(data, std::min(bytes, t->firstReadLimit));
+        t->firstReadDone = true;
+        return 0; // the start is all that was wanted: abort the rest
+    }
     if (t->body.size() + bytes > kMaxBodyBytes) {
         t->tooLarge = true;
         return 0; // a short count makes libcurl abort the transfer
@@ -97,7 +104,7 @@ HttpResponse Collect(Transfer& t, CURLcode code) {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = int(status);
-    if (code == CURLE_OK) {
+    if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && t.firstReadDone)) {
         r.body = std::move(t.body);
     } else if (t.tooLarge) {
         r.error = "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB";
@@ -129,6 +136,20 @@ CurlHttpClient::~CurlHttpClient() {
 HttpResponse CurlHttpClient::Get(const std::string& url, int timeoutMs) {
     CheckHttpRequest(url, timeoutMs);
     Transfer t;
+    if (!Prepare(t, url, timeoutMs))
+        return Failure("libcurl could not create a transfer");
+    CURLcode code = curl_easy_perform(t.easy);
+    HttpResponse r = Collect(t, code);
+    curl_easy_cleanup(t.easy);
+    return r;
+}
+
+HttpResponse CurlHttpClient::GetFirstRead(const std::string& url, int timeoutMs, size_t maxBytes) {
+    CheckHttpRequest(url, timeoutMs);
+    if (maxBytes == 0)
+        maxBytes = 1; // a read of nothing would be a whole download
+    Transfer t;
+    t.firstReadLimit = maxBytes;
     if (!Prepare(t, url, timeoutMs))
         return Failure("libcurl could not create a transfer");
     CURLcode code = curl_easy_perform(t.easy);

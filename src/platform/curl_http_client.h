@@ -19,6 +19,7 @@ public:
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
     HttpResponse Get(const std::string& url, int timeoutMs) override;
+    HttpResponse GetFirstRead(const std::string& url, int timeoutMs, size_t maxBytes) override;
     std::shared_ptr<HttpRequest> Start(const std::string& url, int timeoutMs) override;
     void Poll() override;
 

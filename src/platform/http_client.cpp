@@ -6,6 +6,13 @@
 
 namespace engine {
 
+HttpResponse HttpClient::GetFirstRead(const std::string& url, int timeoutMs, size_t maxBytes) {
+    HttpResponse r = Get(url, timeoutMs);
+    if (r.body.size() > maxBytes)
+        r.body.resize(maxBytes);
+    return r;
+}
+
 void HttpRequest::Finish(HttpResponse response) {
     if (done_)
         return;

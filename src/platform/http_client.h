@@ -2,6 +2,7 @@
 // The game's seam to HTTP: a blocking GET and an awaited GET driven by Poll(), in plain C++ types.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,6 +64,11 @@ public:
 
     /// Fetches url and blocks until the answer is in or timeoutMs (whole transfer, milliseconds) has passed.
     virtual HttpResponse Get(const std::string& url, int timeoutMs) = 0;
+
+    /// Fetches only the start of the body: what the first read of it brings, at most maxBytes, then drops
+    /// the transfer, so a huge or slowly sent page costs no more than its start. timeoutMs bounds the wait
+    /// for that start. The default cuts the body of a whole Get (enough for fakes).
+    virtual HttpResponse GetFirstRead(const std::string& url, int timeoutMs, size_t maxBytes);
 
     /// Starts fetching url and returns at once; Poll() moves the transfer on. The client keeps its own
     /// reference until the request is done, so dropping the returned pointer early is harmless.

@@ -100,6 +100,11 @@ TEST(GameMgrNotifications, SevenRemindersInOrder) {
 class ProbeTest : public GameMgrTest {
 protected:
     testing_support::LocalHttpServer server;
+    static std::string Accents(int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += "\xC3\xA9";
+        return s;
+    }
     std::string Page(size_t length, const std::string& marker, size_t at) {
         std::string body(length, 'x');
         body.replace(at, marker.size(), marker);
@@ -121,6 +126,11 @@ TEST_F(ProbeTest, StatusRangeMarkerAndTheEightyCharacterRead) {
         {"/299", 299, Page(500, "schema.org/WebPage", 10), false, 0},
         {"/300", 300, Page(500, "schema.org/WebPage", 10), false, 0},
         {"/short", 200, "<p>schema.org/WebPage</p>", true, 80},
+        // Only the start of a huge page is read.
+        {"/huge", 200, Page(9u << 20, "schema.org/WebPage", 10), true, 80},
+        // 80 characters, not 80 bytes: 40 two-byte letters, then the marker.
+        {"/accents", 200, Accents(40) + "schema.org/WebPage" + std::string(400, 'x'), true, 120},
+        {"/accents-late", 200, Accents(70) + "schema.org/WebPage" + std::string(400, 'x'), false, 150},
     };
     for (const Case& c : cases) server.Script(c.path, {c.status, c.body, {}, false});
     for (const Case& c : cases) {
@@ -134,6 +144,36 @@ TEST_F(ProbeTest, StatusRangeMarkerAndTheEightyCharacterRead) {
         mgr->isOnline = !c.online;
         mgr->CheckInternet();
         EXPECT_EQ(mgr->isOnline, c.online) << c.path;
+    }
+}
+
+TEST_F(ProbeTest, APageThatTricklesOnAfterTheMarkerIsOnline) {
+    // The start comes at once; the rest would take 7 s, longer than the time-out.
+    testing_support::LocalHttpServer::Reply slow{200, Page(800, "schema.org/WebPage", 10), {}, false};
+    slow.bodyAtOnce = 100;
+    slow.trickleMs = 10;
+    server.Script("/slow", slow);
+    mgr->m_probeAddress = server.Url("/slow");
+    mgr->m_probeMarker = "schema.org/WebPage";
+    mgr->isOnline = false;
+    mgr->CheckInternet();
+    EXPECT_TRUE(mgr->isOnline);
+}
+
+TEST_F(ProbeTest, CutAndMalformedBytesOfTheStart) {
+    struct Case {
+        const char* path;
+        std::string body, expect; // expect: the characters read, before the code-0 padding
+        size_t characters;
+    } cases[] = {
+        {"/bad-byte", "a\xFF" "b", "a\xEF\xBF\xBD" "b", 3},
+        {"/cut", "ab\xC3", "ab", 2},
+        {"/overlong", "\xC0\xAF" "z", "\xEF\xBF\xBD\xEF\xBF\xBD" "z", 3},
+    };
+    for (const Case& c : cases) {
+        server.Script(c.path, {200, c.body, {}, false});
+        const std::string html = mgr->GetHtmlFromUri(server.Url(c.path));
+        EXPECT_EQ(html, c.expect + std::string(80 - c.characters, '\0')) << c.path;
     }
 }
 

@@ -54,6 +54,10 @@ public:
         std::vector<std::pair<std::string, std::string>> headers;
         /// Read the request and never answer (the connection stays open until the server goes).
         bool silent = false;
+        /// When set, only this many bytes of the body go out at once; the rest follows a byte every
+        /// trickleMs, as from a slow server, until the client hangs up.
+        size_t bodyAtOnce = std::string::npos;
+        int trickleMs = 0;
     };
 
     LocalHttpServer() {
@@ -160,8 +164,17 @@ private:
         for (const auto& [name, value] : reply.headers)
             out += name + ": " + value + "\r\n";
         out += "\r\n" + reply.body;
+        const size_t atOnce = out.size() - reply.body.size() + std::min(reply.bodyAtOnce, reply.body.size());
         for (size_t sent = 0; sent < out.size();) {
-            ssize_t n = send(client, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+            const size_t piece = sent < atOnce ? atOnce - sent : 1;
+            if (sent >= atOnce) {
+                pollfd wake{wakeRead_, POLLIN, 0};
+                if (poll(&wake, 1, reply.trickleMs) != 0) {
+                    close(client);
+                    return false;
+                }
+            }
+            ssize_t n = send(client, out.data() + sent, piece, MSG_NOSIGNAL);
             if (n <= 0)
                 break;
             sent += size_t(n);

@@ -33,9 +33,44 @@ TEST(LevelSolverTest, AgreesWithTheGameOnTheFirstLevel) {
     EXPECT_TRUE(DriverScores((w.from + w.to) / 2));
     // Well short of the first window, nothing scores.
     EXPECT_FALSE(DriverScores(w.from - 1.0));
+    // The first level forgives: 0.6 s of holds score whatever the spin, the README's 3.2 s among them.
+    const auto sure = level.sureWindow();
+    EXPECT_GE(sure.to - sure.from, 0.6 - 1e-9);
+    EXPECT_LE(sure.from, 3.2);
+    EXPECT_GE(sure.to, 3.2);
+    EXPECT_TRUE(DriverScores(3.2));
     // Every hold of the grid and the two quick taps (release in the press frame or the next), each draw.
     EXPECT_EQ(report.kicks, long(level.holds.size() + 2) * tools::kDraws);
     EXPECT_EQ(report.unjudged, 0) << "every kick, the hardest included, ends in a verdict";
+}
+
+TEST(LevelSolverTest, TheRampFlagsALevelWiderThanTheOneBeforeByMoreThanAStep) {
+    auto level = [](int number, std::vector<int> scoring) {
+        tools::LevelResult r;
+        r.level = number;
+        for (int h = 0; h < 10; ++h) {
+            r.holds.push_back(3.0 + 0.1 * h);
+            r.scores.push_back(std::vector<bool>(tools::kDraws, scoring[size_t(h)] != 0));
+        }
+        return r;
+    };
+    tools::SolverReport report;
+    report.step = 0.1;
+    report.levels = {level(1, {0, 1, 1, 1, 1, 0, 0, 0, 0, 0}),  // 0.3 s wide
+                     level(2, {0, 0, 1, 1, 1, 1, 1, 0, 0, 0}),  // 0.4 s: one step wider, allowed
+                     level(3, {0, 0, 0, 0, 0, 0, 1, 0, 0, 0}),  // 0 s
+                     level(4, {1, 1, 0, 0, 0, 0, 0, 0, 1, 0})}; // 0.1 s: one step wider, allowed
+    EXPECT_TRUE(tools::EasierThanTheLevelBefore(report).empty());
+    report.levels.push_back(level(5, {0, 1, 1, 1, 0, 0, 0, 0, 0, 0})); // 0.2 s after 0.1 s... one step
+    EXPECT_TRUE(tools::EasierThanTheLevelBefore(report).empty());
+    report.levels.push_back(level(6, {1, 1, 1, 1, 1, 1, 0, 0, 0, 0})); // 0.5 s after 0.2 s
+    EXPECT_EQ(tools::EasierThanTheLevelBefore(report), std::vector<int>{6});
+    EXPECT_DOUBLE_EQ(tools::BestWindow(report.levels[5]), 0.5);
+    const auto sure = report.levels[5].sureWindow();
+    EXPECT_DOUBLE_EQ(sure.from, 3.0);
+    EXPECT_DOUBLE_EQ(sure.to, 3.5);
+    EXPECT_EQ(report.levels[2].sureWindow().share, 1.0) << "a single hold is a window too";
+    EXPECT_EQ(level(7, std::vector<int>(10, 0)).sureWindow().share, 0.0);
 }
 
 TEST(LevelSolverTest, WindowsJoinNeighbouringHolds) {
