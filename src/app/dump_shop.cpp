@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/dump_shop.h"
 
+#include "app/state_dump.h"
+#include "economy/shop_scene.h"
 #include "economy/sound_switch.h"
 #include "engine/core/engine.h"
 #include "gameplay/economy_prefs.h"
@@ -23,6 +25,10 @@ void DumpShop(engine::Engine& engine, nlohmann::ordered_json& j) {
     j["selected_char"] = gs->m_currentBird;
     // The switch is the one writer of the sound pool's mute.
     j["muted"] = game::SoundSwitch::instance && game::SoundSwitch::instance->muted();
+    if (j.contains("shown")) {
+        const game::ShopScene* shop = game::ShopScene::instance;
+        j["shown"]["unlock_now"] = shop && Shown(shop->m_objectUnlockNow);
+    }
 }
 
 } // namespace app

@@ -10,7 +10,8 @@ class Engine;
 
 namespace app {
 
-/// Adds `price`, `owned_chars` and `owned_balls` (lists of 0/1), `selected_char` and `muted`.
+/// Adds `price`, `owned_chars` and `owned_balls` (lists of 0/1), `selected_char`, `muted`, and
+/// `shown.unlock_now` (the shop's unlock-now banner).
 void DumpShop(engine::Engine& engine, nlohmann::ordered_json& dump);
 
 } // namespace app

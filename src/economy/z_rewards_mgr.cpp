@@ -79,10 +79,13 @@ void ZRewardsMgr::Start() {
     m_currentChangeModeTime = Seconds(m_rewardChangeMode.timeInitial);
     m_currentShareTime = Seconds(m_rewardShare.timeInitial);
     m_startInterrupt = false;
+    blinkSteps_.reserve(8);
 }
 
 void ZRewardsMgr::Update() {
     const float dt = engine::Time::deltaTime();
+    clock_ += dt;
+    RunBlinkSteps();
     for (float* timer : {&m_currentIncentifiedAdsTime, &m_currentRateUsTime, &m_currentLikeUsTime,
                          &m_currentMoreGamesTime, &m_currentFollowUsTime, &m_currentFreeCoin, &m_currentShopTime,
                          &m_currentLeaderboardTime, &m_currentChangeModeTime, &m_currentShareTime})
@@ -220,13 +223,27 @@ void ZRewardsMgr::ShowButton(const ZRewardData& data) {
 void ZRewardsMgr::ShowButtonAnimate() {
     if (!m_objectButtons || !m_objectButtons->activeSelf()) return;
     if (m_imageButton) m_imageButton->SetColor(m_colorBase);
-    Later(0.5f, &ZRewardsMgr::ShowButtonAnimateDown);
+    blinkSteps_.push_back({clock_ + 0.5f, true});
 }
 
 void ZRewardsMgr::ShowButtonAnimateDown() {
     if (!m_objectButtons || !m_objectButtons->activeSelf()) return;
     if (m_imageButton) m_imageButton->SetColor(m_colorHighlight);
-    Later(0.5f, &ZRewardsMgr::ShowButtonAnimate);
+    blinkSteps_.push_back({clock_ + 0.5f, false});
+}
+
+void ZRewardsMgr::RunBlinkSteps() {
+    // Steps scheduled while running are half a second out, so this pass never reaches them.
+    for (size_t i = 0; i < blinkSteps_.size();) {
+        if (blinkSteps_[i].due > clock_) {
+            ++i;
+            continue;
+        }
+        const bool down = blinkSteps_[i].down;
+        blinkSteps_.erase(blinkSteps_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (down) ShowButtonAnimateDown();
+        else ShowButtonAnimate();
+    }
 }
 
 void ZRewardsMgr::AnimateButton() {

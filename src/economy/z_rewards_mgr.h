@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "economy/z_reward_data.h"
 #include "engine/audio/audio_clip.h"
@@ -107,6 +108,15 @@ private:
     void Later(float seconds, void (ZRewardsMgr::*step)());
 
     bool offered_ = false;
+    // The blink's pending steps in game time. A chain is a step that, when due, schedules the next; kept
+    // here rather than as delayed calls so that a blinking button costs no allocation per step.
+    struct BlinkStep {
+        float due;
+        bool down;
+    };
+    std::vector<BlinkStep> blinkSteps_;
+    float clock_ = 0;
+    void RunBlinkSteps();
 };
 
 } // namespace game

@@ -58,4 +58,25 @@ TEST_F(ShopE2E, BuyAndSelectACharacter) {
     EXPECT_EQ(again.dumps()[0]["coins"], 70);
 }
 
+TEST_F(ShopE2E, AMissThatAffordsTheNextKickerOffersTheShop) {
+    ASSERT_EQ(Script("shop_savings.tbs").exit, 0);
+    std::string script = e2e::ScriptText("shop_offer_after_miss.tbs");
+    const std::string shot = dir.path() + "/offer.png";
+    script.replace(script.find("SHOT"), 4, shot);
+    ScriptRun r = e2e::RunText(script, Options());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 3u) << r.out;
+    EXPECT_EQ(d[0]["shown"]["miss"], true);
+    EXPECT_EQ(d[0]["shown"]["ready_unlock"], true) << "the badge a second after the miss";
+    EXPECT_EQ(d[0]["shown"]["shop"], false);
+    EXPECT_EQ(d[1]["shown"]["shop"], true) << "the shop 2.5 s after the miss";
+    EXPECT_EQ(d[1]["shown"]["unlock_now"], true);
+    EXPECT_EQ(d[2]["owned_chars"][2], 1);
+    EXPECT_EQ(d[2]["coins"], 70);
+    EXPECT_EQ(d[2]["shown"]["unlock_now"], false) << "a buy in the same opening hides the banner";
+    EXPECT_EQ(d[2]["shown"]["shop"], true);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 } // namespace
