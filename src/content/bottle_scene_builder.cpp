@@ -6,6 +6,7 @@
 #include "actors/water_bottle_checker.h"
 #include "actors/water_bottle_score_checker.h"
 #include "content/content_doc.h"
+#include "content/outcome_messages.h"
 #include "content/platform_table.h"
 #include "content/scenes.h"
 #include "content/shop_catalog.h"
@@ -314,6 +315,7 @@ void Builder::Build() {
     gs.m_audioCoin = Clip("coin");
     gs.m_audioBuy = Clip("buy");
     gs.m_colorTextCorrect = texts_.Color("colors.textCorrect");
+    ReadOutcomeMessages(texts_, gs);
     gs.m_colorTextMiss = texts_.Color("colors.textMiss");
     gs.m_colorTextSuccess = texts_.Color("colors.textSuccess");
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);

@@ -5,6 +5,7 @@
 
 #include "content/content_doc.h"
 #include "content/menu_layer_builder.h"
+#include "content/outcome_messages.h"
 #include "content/hud_builder.h"
 #include "content/overlay_builder.h"
 #include "content/playfield_builder.h"
@@ -85,6 +86,7 @@ void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& game
     gs.m_colorTextCorrect = kit.texts.Color("colors.textCorrect");
     gs.m_colorTextMiss = kit.texts.Color("colors.textMiss");
     gs.m_colorTextSuccess = kit.texts.Color("colors.textSuccess");
+    ReadOutcomeMessages(kit.texts, gs);
     gs.m_listPolePosition = kit.levels.Vec3List("polePositions");
     gs.m_listPolePositionQuart = kit.levels.Vec3List("holePositions");
     // The scene as built shows the first level's layout with its one cup, which a mode never scored

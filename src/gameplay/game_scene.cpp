@@ -224,28 +224,22 @@ void GameScene::IncreaseAttempts() {
     }
 }
 
-std::string GameScene::ScoreMessage(int a) {
-    const std::string n = std::to_string(a);
-    if (a <= 1) return "KICK MASTER!";
-    if (a == 2) return "NICE KICK IN " + n + " TRIES!";
-    if (a == 3) return "AMAZING KICK IN " + n + " TRIES!";
-    if (a == 4) return "NO SWEAT IN " + n + " TRIES!";
-    if (a == 5) return "DONE IN " + n + " TRIES!";
-    if (a <= 15) return "NOT BAD JUST " + n + " TRIES!";
-    if (a <= 29) return "COOL KICK IN " + n + " TRIES!";
-    return "AT LAST IN " + n + " TRIES!";
+std::string GameScene::ScoreMessage(int a) const {
+    for (const ScoreMessageRule& rule : m_listScoreMessages) {
+        if (!rule.last && a > rule.upTo) continue;
+        std::string text = rule.text;
+        static constexpr std::string_view kTries = "{tries}";
+        for (size_t at = text.find(kTries); at != std::string::npos; at = text.find(kTries, at))
+            text.replace(at, kTries.size(), std::to_string(a));
+        return text;
+    }
+    return {};
 }
 
-std::string GameScene::MissMessage(int draw) {
-    switch (draw) {
-    case 1: return "Woops!";
-    case 2: return "Oh no!";
-    case 3: return "No!";
-    case 4: return "Argh!";
-    case 5: return "Nooo!";
-    case 6: return "Ow!";
-    default: return "Miss!";
-    }
+std::string GameScene::MissMessage(int draw) const {
+    if (draw >= 0 && static_cast<size_t>(draw) < m_listMissMessages.size())
+        return m_listMissMessages[static_cast<size_t>(draw)];
+    return m_textMissOtherwise;
 }
 
 void GameScene::Score(int score) {

@@ -27,6 +27,14 @@ namespace game {
 
 class KChicken;
 
+/// One score message: used while the tries counted are at most `upTo` (the last rule takes the rest);
+/// "{tries}" in the text stands for the count.
+struct ScoreMessageRule {
+    int upTo = 0;
+    bool last = false;
+    std::string text;
+};
+
 class GameScene : public engine::Behaviour {
 public:
     static inline GameScene* instance = nullptr;
@@ -111,6 +119,11 @@ public:
     // ---- settings and working values ----
     std::string m_stringSuffix = " KICKS";
     engine::Camera* m_CameraComponent = nullptr;
+    /// The outcome messages, set by the scene: score messages by tries counted, miss messages by draw
+    /// (m_textMissOtherwise for a draw beyond the list).
+    std::vector<ScoreMessageRule> m_listScoreMessages;
+    std::vector<std::string> m_listMissMessages;
+    std::string m_textMissOtherwise;
     /// The camera's distance in front of the playfield (its z), set by the scene.
     float m_cameraDepth = 0;
     std::optional<float> m_referenceOrthoSize;
@@ -226,10 +239,10 @@ public:
     /// The camera does not follow the bottle; kept for the bottle's reset.
     void MoveCamera(engine::Transform&) {}
 
-    /// The score message for `a` tries counted before the score.
-    static std::string ScoreMessage(int a);
-    /// The miss message for a draw of RandInt(0, 9).
-    static std::string MissMessage(int draw);
+    /// The score message for `a` tries counted before the score, from m_listScoreMessages.
+    std::string ScoreMessage(int a) const;
+    /// The miss message for a draw of RandInt(0, 9), from m_listMissMessages.
+    std::string MissMessage(int draw) const;
     /// The camera band of a level, for a table of `bands` entries.
     static int CameraBand(int level, int bands);
     /// The orthographic size the resolution fit gives for a base size on a w x h screen.

@@ -122,9 +122,9 @@ TEST_F(GameSceneTest, ScoreMessagesFollowTheTriesCounted) {
         {3, "AMAZING KICK IN 3 TRIES!"}, {4, "NO SWEAT IN 4 TRIES!"}, {5, "DONE IN 5 TRIES!"},
         {6, "NOT BAD JUST 6 TRIES!"}, {15, "NOT BAD JUST 15 TRIES!"}, {16, "COOL KICK IN 16 TRIES!"},
         {29, "COOL KICK IN 29 TRIES!"}, {30, "AT LAST IN 30 TRIES!"},  {200, "AT LAST IN 200 TRIES!"}};
-    for (auto [a, text] : table) EXPECT_EQ(GameScene::ScoreMessage(a), text) << a;
+    for (auto [a, text] : table) EXPECT_EQ(gs().ScoreMessage(a), text) << a;
     const char* misses[] = {"Miss!", "Woops!", "Oh no!", "No!", "Argh!", "Nooo!", "Ow!", "Miss!", "Miss!"};
-    for (int d = 0; d < 9; ++d) EXPECT_EQ(GameScene::MissMessage(d), misses[d]) << d;
+    for (int d = 0; d < 9; ++d) EXPECT_EQ(gs().MissMessage(d), misses[d]) << d;
 }
 
 TEST_F(GameSceneTest, AScoreOnTheThirdKickInModeZero) {

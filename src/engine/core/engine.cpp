@@ -84,6 +84,7 @@ void Engine::Frame(double realSeconds) {
     Engine* saved = g_current;
     g_current = this;
     clock_.Advance(realSeconds);
+    scenes_->SetInFrame(true);
     input_.ProcessFrame();
     physics_->Simulate(clock_.deltaTime());
     scenes_->RunStartAndUpdate();
@@ -94,6 +95,7 @@ void Engine::Frame(double realSeconds) {
     if (renderer_) renderer_->Render();
     routines_->TickEndOfFrame();
     scenes_->Sweep();
+    scenes_->SetInFrame(false);
     scenes_->ApplyPendingLoad();
     g_current = saved;
 }

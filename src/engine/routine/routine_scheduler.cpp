@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "engine/core/guard.h"
 #include "engine/routine/routine_scheduler.h"
 
 #include <algorithm>
@@ -45,16 +46,13 @@ void RoutineScheduler::Resume(Entry& e) {
     promise.wait = std::monostate{};
     e.handle.resume();
     if (promise.error) {
-        std::string what = "unknown exception";
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& ex) {
-            what = ex.what();
-        } catch (...) {
-        }
-        const Behaviour* b = e.owner.get();
-        Log::Error("Exception in routine '" + e.name + "'" +
-                   (b ? " of " + b->TypeName() + " on '" + b->name() + "'" : std::string()) + ": " + what);
+        Guarded([&] { std::rethrow_exception(promise.error); },
+                [&](std::string_view what) {
+                    const Behaviour* b = e.owner.get();
+                    Log::Error("Exception in routine '" + e.name + "'" +
+                               (b ? " of " + b->TypeName() + " on '" + b->name() + "'" : std::string()) + ": " +
+                               std::string(what));
+                });
         e.stopped = true;
     }
     if (e.handle.done()) e.stopped = true;

@@ -46,10 +46,12 @@ public:
     bool started() const { return started_; }
 
 protected:
-    void OnAttach() override;
-    void OnActivate() override;
-    void OnDeactivate() override;
-    void OnDetach() override;
+    // The bridges from the component's bookkeeping to the hooks above: final, so no behaviour can skip
+    // the routine and tween bookkeeping they do.
+    void OnAttach() final;
+    void OnActivate() final;
+    void OnDeactivate() final;
+    void OnDetach() final;
 
 private:
     friend class SceneManager;

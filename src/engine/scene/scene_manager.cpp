@@ -15,8 +15,9 @@ SceneManager::SceneManager(Engine& engine)
 
 SceneManager::~SceneManager() { Clear(); }
 
-void SceneManager::LogHookFailure(Component& component, const char* hook, const char* what) {
-    Log::Error("Exception in " + component.TypeName() + "." + hook + " on '" + component.name() + "': " + what);
+void SceneManager::LogHookFailure(Component& component, const char* hook, std::string_view what) {
+    Log::Error("Exception in " + component.TypeName() + "." + hook + " on '" + component.name() + "': " +
+               std::string(what));
 }
 
 // ---- scenes ----
@@ -30,6 +31,12 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder 
 void SceneManager::LoadScene(int buildIndex) { pendingLoad_ = buildIndex; }
 
 void SceneManager::LoadSceneNow(int buildIndex) {
+    if (inFrame_) {
+        Log::Error("LoadSceneNow(" + std::to_string(buildIndex) +
+                   ") called inside a frame; the scene loads at the end of the frame instead");
+        pendingLoad_ = buildIndex;
+        return;
+    }
     if (buildIndex < 0 || size_t(buildIndex) >= registry_.size() || !registry_[size_t(buildIndex)]) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
         return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/guard.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 
@@ -33,8 +34,11 @@ public:
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     /// Queues the load of a registered scene; it replaces the active scene between frames.
     void LoadScene(int buildIndex);
-    /// Loads at once (start-up and tests); never call from inside a frame.
+    /// Loads at once (start-up and tests). @warning Illegal inside a frame, where it would destroy the
+    /// objects whose callbacks are running: there it logs an error and queues the load instead.
     void LoadSceneNow(int buildIndex);
+    /// Set by the engine while a frame runs, so that LoadSceneNow can refuse there.
+    void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
     bool hasPendingLoad() const { return pendingLoad_.has_value(); }
     Scene& activeScene();
     /// Holds the objects kept across scene loads.
@@ -90,7 +94,7 @@ public:
     void MoveToSceneOf(SceneObject& object, SceneObject& parent);
     /// Runs a lifecycle hook, logging at error level what it throws.
     template <class F> static void Guard(Component& component, const char* hook, F&& fn);
-    static void LogHookFailure(Component& component, const char* hook, const char* what);
+    static void LogHookFailure(Component& component, const char* hook, std::string_view what);
 
 private:
     void DestroyNow(SceneObject& object);
@@ -116,16 +120,11 @@ private:
     std::vector<ObjectRef> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool behavioursDirty_ = false;
+    bool inFrame_ = false;
 };
 
 template <class F> void SceneManager::Guard(Component& component, const char* hook, F&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        LogHookFailure(component, hook, e.what());
-    } catch (...) {
-        LogHookFailure(component, hook, "unknown exception");
-    }
+    Guarded(std::forward<F>(fn), [&](std::string_view what) { LogHookFailure(component, hook, what); });
 }
 
 template <class T> std::vector<T*> SceneManager::FindObjectsOfType() const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Tweens over game time: first tick captures the start, the last clamps to the end; callbacks may cancel
 // or start tweens while the manager is updating.
+#include "engine/core/guard.h"
 #include "engine/tween/tween_manager.h"
 
 #include <algorithm>
@@ -378,18 +379,17 @@ void TweenManager::Update(float dt) {
             t.dead = true; // the object is gone, and the tween with it
             continue;
         }
-        try {
-            if (Step(t, dt)) {
-                t.dead = true; // before on-complete, so that it sees this tween as over
-                if (t.onComplete) t.onComplete();
-            }
-        } catch (const std::exception& e) {
-            t.dead = true;
-            Log::Error("tween " + std::to_string(t.id) + ": callback threw: " + e.what());
-        } catch (...) {
-            t.dead = true;
-            Log::Error("tween " + std::to_string(t.id) + ": callback threw a non-standard exception");
-        }
+        Guarded(
+            [&] {
+                if (Step(t, dt)) {
+                    t.dead = true; // before on-complete, so that it sees this tween as over
+                    if (t.onComplete) t.onComplete();
+                }
+            },
+            [&](std::string_view what) {
+                t.dead = true;
+                Log::Error("tween " + std::to_string(t.id) + ": callback threw: " + std::string(what));
+            });
     }
     updating_ = false;
     Sweep();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "engine/core/guard.h"
 #include "engine/ui/ui_button.h"
 
 #include <exception>
@@ -14,15 +15,10 @@ void UiButton::Call(const std::vector<Listener>& listeners, UiButton& self, cons
     // A listener may add or clear listeners (or destroy the button): run a copy.
     const std::vector<Listener> snapshot = listeners;
     for (const Listener& fn : snapshot) {
-        try {
-            if (fn)
-                fn();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in UiButton.") + what + " on '" + self.name() +
-                       "': " + e.what());
-        } catch (...) {
-            Log::Error(std::string("Exception in UiButton.") + what + " on '" + self.name() + "': unknown");
-        }
+        if (!fn) continue;
+        Guarded(fn, [&](std::string_view error) {
+            Log::Error(std::string("Exception in UiButton.") + what + " on '" + self.name() + "': " + std::string(error));
+        });
     }
 }
 

@@ -17,6 +17,8 @@ class UiGraphic;
 /// the pointer-down listeners at once; a click needs the press and the release on the same button and
 /// no scroll drag in between. A non-interactable button (its own switch, or a canvas group above it)
 /// ignores the pointer but still stops it; a disabled button component lets it pass to its parents.
+/// The button only hands its click on to its listeners: the game's routing of a click by the button's
+/// name (to an overlay scene, the shop, play) is `game::ZButton`, in framework/z_button.cpp.
 class UiButton : public Component {
 public:
     using Listener = std::function<void()>;

@@ -266,3 +266,20 @@ TEST(TransformTest, EulerZReadsInZeroTo360) {
 }
 
 } // namespace
+
+// A behaviour that loads a scene at once from its Update, which would destroy the objects whose
+// callbacks are running.
+struct EagerLoader : Behaviour {
+    void Update() override { Engine::Current().scenes().LoadSceneNow(1); }
+};
+
+TEST_F(SceneModelTest, LoadSceneNowInsideAFrameIsQueuedForItsEnd) {
+    engine.scenes().RegisterScene(0, "Splash", [](Scene& s) { s.CreateObject("splash").AddComponent<EagerLoader>(); });
+    engine.scenes().RegisterScene(1, "Game", [](Scene& s) { s.CreateObject("game"); });
+    engine.scenes().LoadSceneNow(0);
+    Frame();
+    EXPECT_EQ(engine.scenes().activeScene().buildIndex(), 1);
+    EXPECT_NE(engine.scenes().Find("game"), nullptr);
+    EXPECT_TRUE(testing_support::Logged(engine, LogLevel::ERROR,
+                                        "LoadSceneNow(1) called inside a frame; the scene loads at the end of the frame instead"));
+}
