@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game scene as a player sees it, in the off-screen software renderer at 1080 x 1920: one rendered
-// frame mid-flight (goal: under 8 ms), the time from start to the first rendered frame, and the
-// resident memory of the running game.
+// frame mid-flight, the heap allocations it makes (malloc family included), the time from start to the
+// first rendered frame, and the resident memory of the running game.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/video/offscreen_renderer.h"
 #include "gameplay/game_scene.h"
+#include "support/counting_allocator.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void BM_RenderedFrameMidFlight(benchmark::State& state) {
     engine.input().Push({engine::InputEvent::Type::POINTER_UP, {540, 960}});
     for (int i = 0; i < 20; ++i) engine.Frame(1.0 / 60);
     int frames = 0;
+    long allocations = 0, counted = 0;
     for (auto _ : state) {
         if (++frames % 60 == 0) {
             // Keep the can in the air: set the try up again and kick once more, off the clock.
@@ -56,8 +58,12 @@ void BM_RenderedFrameMidFlight(benchmark::State& state) {
             for (int i = 0; i < 20; ++i) engine.Frame(1.0 / 60);
             state.ResumeTiming();
         }
+        const long before = bench::Allocations();
         engine.Frame(1.0 / 60);
+        allocations += bench::Allocations() - before;
+        ++counted;
     }
+    state.counters["allocs/frame"] = double(allocations) / double(counted);
     state.counters["first_frame_ms"] = firstFrameMs;
     state.counters["rss_MiB"] = double(ResidentKiB()) / 1024.0;
 }

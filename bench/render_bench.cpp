@@ -4,9 +4,7 @@
 // allocations such a frame makes (the goal is none once the textures are cached).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/render/camera.h"
@@ -21,27 +19,8 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/render/world_text.h"
+#include "support/counting_allocator.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-// Our operator new takes from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -122,13 +101,13 @@ void BM_RenderFrame(benchmark::State& state) {
     scene.renderer.SetRenderEveryFrame(true);
     for (int i = 0; i < 3; ++i)
         scene.renderer.Render(); // textures built and cached
-    const long before = g_allocations.load();
+    const long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {
         scene.renderer.Render();
         ++frames;
     }
-    state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(frames);
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(frames);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
 

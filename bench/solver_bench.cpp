@@ -1,7 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Simulated kicks per second of the level solver on one core (one worker process).
+// Simulated kicks per second of the level solver on one core (one worker process), and the cost of a
+// physics step in the solver's kicks against the same kicks stepped in bare Box2D in the same process.
 #include <benchmark/benchmark.h>
 
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "content/scenes.h"
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body_2d.h"
+#include "framework/z_game_mgr.h"
+#include "gameplay/game_scene.h"
+#include "gameplay/k_chicken.h"
+#include "support/bare_world.h"
 #include "tools/level_solver.h"
 
 static void BM_SolverKicksOneCore(benchmark::State& state) {
@@ -20,5 +35,80 @@ static void BM_SolverKicksOneCore(benchmark::State& state) {
     state.counters["kicks_per_second"] = double(kicks) / seconds;
 }
 BENCHMARK(BM_SolverKicksOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kMaxFlightSeconds = 15;
+
+engine::EngineConfig Quiet() {
+    engine::EngineConfig c;
+    c.logEcho = false;
+    return c;
+}
+
+/// The solver's kick, as it plays it: set the level up, six frames for the world to settle the can on
+/// the kicker, the kick, then frames until the verdict. The bare loop copies the world at the kick and
+/// steps it as often as the game did in flight, with the same force and torque on the can.
+void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
+    engine::Engine engine{Quiet()};
+    content::StartGameOrThrow(engine);
+    engine.Frame(kFrame);
+    game::GameScene* gs = game::GameScene::instance;
+    const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;
+    const float dt = engine::Clock::kFixedDeltaTime;
+    double gameUs = 0, bareUs = 0;
+    long gameSteps = 0, bareSteps = 0;
+    int kick = 0;
+    for (auto _ : state) {
+        const int level = 1 + kick % 4;
+        const float strength = 2.0f + float(kick % 5);
+        const int draw = -5 + (kick * 7) % 20;
+        ++kick;
+
+        const int stepsBefore = engine.physics().stepCount();
+        auto t0 = Clock::now();
+        gs->m_currentMode = 0;
+        engine.prefs().SetInt(key, level);
+        gs->SetupLevel();
+        gs->ChangeObstacle();
+        for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
+        gs->m_ekState = game::KGAME_STATE::KICKED;
+        gs->currentStrength = strength;
+        const float force = strength * 600, angle = 72, torque = float(draw) + strength * -70;
+        gs->m_scriptCharacter->Kick(force, angle, torque);
+        auto t1 = Clock::now();
+        // The world as the kick leaves it (off the clock).
+        b2Body* can = gs->m_objectCan->GetComponent<engine::RigidBody2D>()->body();
+        bench::BareWorld bare = bench::CopyWorld(engine.physics().world(), can);
+        const int flightFrom = engine.physics().stepCount();
+        auto t2 = Clock::now();
+        const long maxFrames = long(kMaxFlightSeconds / kFrame);
+        for (long f = 0; f < maxFrames && gs->m_ekState != game::KGAME_STATE::RESULT; ++f) engine.Frame(kFrame);
+        auto t3 = Clock::now();
+        engine.tweens().CancelAll();
+        const int flightSteps = engine.physics().stepCount() - flightFrom;
+        gameUs += std::chrono::duration<double, std::micro>((t1 - t0) + (t3 - t2)).count();
+        gameSteps += engine.physics().stepCount() - stepsBefore;
+
+        const float rad = angle * engine::kDeg2Rad;
+        bare.followed->ApplyForceToCenter(b2Vec2(std::cos(rad) * force, std::sin(rad) * force), true);
+        bare.followed->ApplyTorque(torque, true);
+        auto t4 = Clock::now();
+        for (int i = 0; i < flightSteps; ++i)
+            bare.world->Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+        bareUs += std::chrono::duration<double, std::micro>(Clock::now() - t4).count();
+        bareSteps += flightSteps;
+        state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());
+    }
+    const double game = gameUs / double(gameSteps), floor = bareUs / double(bareSteps);
+    state.counters["game_us_per_step"] = game;
+    state.counters["bare_us_per_step"] = floor;
+    state.counters["ratio"] = game / floor;
+}
+BENCHMARK(BM_KickLoopAgainstBareBox2D)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+} // namespace
 
 BENCHMARK_MAIN();

@@ -21,6 +21,7 @@ Engine::Engine(EngineConfig config)
     log_.SetEcho(config_.logEcho);
     platform_.SetApp(AppInfo{AppInfo{}.packageId, config_.dataDir});
     resources_ = std::make_unique<ResourceStore>(log_, config_.assetsDir);
+    if (!config_.dataDir.empty()) resources_->SetCacheDir(config_.dataDir + "/cache");
     prefs_ = std::make_unique<PrefStore>(log_, config_.dataDir);
     if (!config_.dataDir.empty()) prefs_->Load();
     audio_ = std::make_unique<AudioSystem>(clock_);

@@ -153,6 +153,7 @@ Collider2D::Frame Collider2D::ComputeFrame() const {
 }
 
 void Collider2D::CreateFixture(b2Body& on) {
+    shapeVersion_ = transform().version();
     geometry_ = Shape(ComputeFrame());
     b2PolygonShape box;
     b2CircleShape circle;
@@ -186,6 +187,7 @@ void Collider2D::SetCollisionGroup(int group) {
 
 void Collider2D::UpdateShape() {
     if (!fixture_) return;
+    shapeVersion_ = transform().version();
     const Geometry g = Shape(ComputeFrame());
     const Geometry& o = geometry_;
     if (g.circle == o.circle && Near(g.center.x, o.center.x) && Near(g.center.y, o.center.y) &&

@@ -3,6 +3,8 @@
 // the nearest ancestor's; without one it gets a static body of its own.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/component.h"
 #include "engine/core/math.h"
 
@@ -90,6 +92,7 @@ private:
     void Release();
     PhysicsWorld* world_ = nullptr;
     Geometry geometry_{};   // as the fixture was last built
+    uint64_t shapeVersion_ = 0; // the transform's version when the shape was last brought up to date
     Vec3 syncedPosition_{}; // the object's pose when the own body last followed it
     float syncedAngle_ = 0;
 };

@@ -252,7 +252,9 @@ void PhysicsWorld::PushTransforms() {
                                       c->syncedAngle_ * kDeg2Rad);
             WakeAround(world, *c->ownBody_);
         }
-        c->UpdateShape();
+        // The shape follows the object's scale and its place under the body: nothing to do unless the
+        // transform or one above it changed since.
+        if (c->transform().version() != c->shapeVersion_) c->UpdateShape();
     }
     impl_->awakeBeforeStep.resize(impl_->bodies.size());
     for (size_t i = 0; i < impl_->bodies.size(); ++i)

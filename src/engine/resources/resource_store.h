@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/resources/raster_cache.h"
 
 namespace engine {
 
@@ -42,12 +43,18 @@ public:
 
     const std::string& assetsDir() const { return assetsDir_; }
 
+    /// Rasterised art, shared by every scene and renderer of the engine; on disk under `folder`/art
+    /// once a cache folder is set (the data folder's cache), else in memory only.
+    RasterCache& rasters() { return *rasters_; }
+    void SetCacheDir(const std::string& folder) { rasters_ = std::make_unique<RasterCache>(folder + "/art"); }
+
 private:
     Logger& log_;
     std::string assetsDir_;
     std::map<std::string, Prefab> prefabs_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_; // none stored for a failed load
+    std::unique_ptr<RasterCache> rasters_ = std::make_unique<RasterCache>();
 };
 
 } // namespace engine

@@ -97,7 +97,10 @@ SceneObject& SceneManager::Instantiate(const Prefab& prefab, SceneObject* parent
 // ---- lifecycle ----
 
 void SceneManager::OnAttached(Component& component) {
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) behaviours_.push_back(b);
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        behaviours_.push_back(b);
+        ActivationChanged();
+    }
     if (constructionDepth_ > 0) {
         component.pending_ = true;
         pendingAttach_.emplace_back(&component);
@@ -126,9 +129,11 @@ void SceneManager::Refresh(Component& c) {
     const bool shouldLive = c.attached_ && c.enabled_ && !c.destroyed_ && c.object_->activeInHierarchy();
     if (shouldLive && !c.live_) {
         c.live_ = true;
+        ActivationChanged();
         Guard(c, "OnEnable", [&c] { c.OnActivate(); });
     } else if (!shouldLive && c.live_) {
         c.live_ = false;
+        ActivationChanged();
         Guard(c, "OnDisable", [&c] { c.OnDeactivate(); });
     }
 }
@@ -146,12 +151,14 @@ void SceneManager::Destroy(SceneObject* object) {
     std::vector<SceneObject*> subtree;
     CollectSubtree(*object, subtree);
     for (SceneObject* o : subtree) o->destroyed_ = true;
+    ActivationChanged();
     destroyQueue_.emplace_back(object);
 }
 
 void SceneManager::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    ActivationChanged();
     componentDestroyQueue_.push_back(component);
 }
 
@@ -161,6 +168,7 @@ void SceneManager::CollectSubtree(SceneObject& object, std::vector<SceneObject*>
 }
 
 void SceneManager::Teardown(SceneObject& object) {
+    ActivationChanged();
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (c.live_) {
@@ -180,6 +188,7 @@ void SceneManager::Teardown(SceneObject& object) {
 }
 
 void SceneManager::DropDestroyedBehaviours() {
+    ActivationChanged(); // the indices of the live list shift
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
                                      [](Behaviour* b) { return b->destroyed_; }),
                       behaviours_.end());
@@ -194,6 +203,7 @@ void SceneManager::DestroyNow(SceneObject& object) {
         auto& siblings = object.parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
         object.parent_ = nullptr;
+        object.transform_.Changed();
     }
     DropDestroyedBehaviours();
     // Keep the subtree alive until every object has left its scene, then let it go at once.
@@ -232,6 +242,7 @@ void SceneManager::Sweep() {
             SceneObject& o = *c->object_;
             if (c->live_) {
                 c->live_ = false;
+                ActivationChanged();
                 Guard(*c, "OnDisable", [c] { c->OnDeactivate(); });
             }
             if (c->attached_ && !c->detached_) {
@@ -280,25 +291,51 @@ SceneObject* SceneManager::Find(const std::string& name) const {
 
 // ---- frame phases ----
 
-void SceneManager::RunStartAndUpdate() {
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (!b->started_ && b->isActiveAndEnabled()) {
-            b->started_ = true;
-            Guard(*b, "Start", [b] { b->Start(); });
-        }
+void SceneManager::RebuildLive() {
+    live_.clear();
+    liveUnstarted_ = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (!behaviours_[i]->isActiveAndEnabled()) continue;
+        live_.push_back(i);
+        if (!behaviours_[i]->started_) ++liveUnstarted_;
     }
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b->started_ && b->isActiveAndEnabled()) Guard(*b, "Update", [b] { b->Update(); });
+    liveEpoch_ = activationEpoch_;
+}
+
+template <class F> void SceneManager::ForEachListed(size_t n, F&& fn) {
+    if (liveEpoch_ != activationEpoch_) RebuildLive();
+    for (size_t k = 0; k < live_.size(); ++k) {
+        const size_t i = live_[k];
+        if (i >= n || i >= behaviours_.size()) break;
+        fn(behaviours_[i]);
+        if (liveEpoch_ != activationEpoch_) {
+            // Something was enabled, disabled or destroyed: go on after this one in the new list.
+            RebuildLive();
+            k = size_t(std::upper_bound(live_.begin(), live_.end(), i) - live_.begin());
+            --k; // the loop's ++k lands on the first index after i (unsigned wrap-around intended)
+        }
     }
 }
 
+void SceneManager::RunStartAndUpdate() {
+    if (liveEpoch_ != activationEpoch_) RebuildLive();
+    if (liveUnstarted_ > 0)
+        ForEachListed(behaviours_.size(), [this](Behaviour* b) {
+            if (!b->started_ && b->isActiveAndEnabled()) {
+                b->started_ = true;
+                ActivationChanged(); // one fewer waiting for Start
+                Guard(*b, "Start", [b] { b->Start(); });
+            }
+        });
+    ForEachListed(behaviours_.size(), [](Behaviour* b) {
+        if (b->started_ && b->isActiveAndEnabled()) Guard(*b, "Update", [b] { b->Update(); });
+    });
+}
+
 void SceneManager::RunLateUpdate() {
-    for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+    ForEachListed(behaviours_.size(), [](Behaviour* b) {
         if (b->started_ && b->isActiveAndEnabled()) Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
-    }
+    });
 }
 
 void SceneManager::ForEachLiveBehaviour(const char* hook, const std::function<void(Behaviour&)>& fn) {

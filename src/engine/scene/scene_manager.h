@@ -3,6 +3,7 @@
 // deferred destruction, templates and queued scene loads.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -104,6 +105,11 @@ private:
     void DestroyAllOf(Scene& scene);
     void DropDestroyedBehaviours();
     void ForEachObject(const std::function<bool(SceneObject&)>& fn) const;
+    /// Calls `fn` on the behaviours among the first `n` that are live, in creation order; the list is
+    /// rebuilt only after activation changed, and a change made by a callback is seen by the rest.
+    template <class F> void ForEachListed(size_t n, F&& fn);
+    void RebuildLive();
+    void ActivationChanged() { ++activationEpoch_; }
 
     Engine* engine_;
     struct Registered {
@@ -120,6 +126,9 @@ private:
     std::vector<ObjectRef> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool behavioursDirty_ = false;
+    std::vector<size_t> live_; // indices into behaviours_ of those live when the list was built
+    size_t liveUnstarted_ = 0; // how many of them still wait for Start
+    uint64_t activationEpoch_ = 1, liveEpoch_ = 0;
     bool inFrame_ = false;
 };
 

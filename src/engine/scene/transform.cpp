@@ -10,6 +10,12 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::Changed() {
+    valid_ = 0;
+    ++version_;
+    for (SceneObject* child : owner_->children()) child->transform().Changed();
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = local;
     for (const Transform* t = this; t; t = t->parent())
@@ -18,20 +24,59 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    if (!(valid_ & POSITION)) {
+        const Transform* p = parent();
+        position_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+        valid_ |= POSITION;
+    }
+    return position_;
 }
 
 Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (const Transform* t = parent(); t; t = t->parent()) q = t->localRotation_ * q;
-    return q;
+    if (!(valid_ & ROTATION)) {
+        Quat q = localRotation_;
+        for (const Transform* t = parent(); t; t = t->parent()) q = t->localRotation_ * q;
+        rotation_ = q;
+        valid_ |= ROTATION;
+    }
+    return rotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale_;
-    for (const Transform* t = parent(); t; t = t->parent()) s = Scale(t->localScale_, s);
-    return s;
+    if (!(valid_ & SCALE)) {
+        Vec3 s = localScale_;
+        for (const Transform* t = parent(); t; t = t->parent()) s = Scale(t->localScale_, s);
+        lossyScale_ = s;
+        valid_ |= SCALE;
+    }
+    return lossyScale_;
+}
+
+float Transform::eulerZ() const {
+    if (!(valid_ & EULER)) {
+        eulerZ_ = rotation().EulerZ();
+        valid_ |= EULER;
+    }
+    return eulerZ_;
+}
+
+float Transform::localEulerZ() const {
+    if (!(valid_ & LOCAL_EULER)) {
+        localEulerZ_ = localRotation_.EulerZ();
+        valid_ |= LOCAL_EULER;
+    }
+    return localEulerZ_;
+}
+
+Affine2 Transform::worldAffine() const {
+    if (!(valid_ & AFFINE)) {
+        const Vec3 o = TransformPoint({0, 0, 0});
+        const Vec3 x = TransformPoint({1, 0, 0}) - o;
+        const Vec3 y = TransformPoint({0, 1, 0}) - o;
+        affine_ = {x.x, x.y, y.x, y.y, o.x, o.y};
+        valid_ |= AFFINE;
+    }
+    return affine_;
 }
 
 static float SafeDiv(float a, float b) { return b == 0 ? 0 : a / b; }
@@ -45,15 +90,18 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
     localRotation_ = p ? (p->rotation().Conjugate() * world).Normalized() : world;
+    Changed();
 }
 
 void Transform::Rotate(Vec3 axis, float degrees) {
     localRotation_ = (localRotation_ * Quat::AngleAxis(degrees, axis)).Normalized();
+    Changed();
 }
 
 } // namespace engine

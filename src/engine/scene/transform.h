@@ -2,12 +2,17 @@
 // Position, rotation and scale of a scene object, local to its parent; world values are derived.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/core/affine2.h"
 #include "engine/core/math.h"
 
 namespace engine {
 
 class SceneObject;
 
+/// World values are worked out on first use after a change of this transform or of an ancestor, and
+/// kept until the next such change: objects that did not move cost nothing to ask.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -16,11 +21,20 @@ public:
     Transform* parent() const;
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Changed();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q; }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q;
+        Changed();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Changed();
+    }
 
     /// World position, rotation and (lossy) scale, through the parent chain.
     Vec3 position() const;
@@ -30,23 +44,39 @@ public:
     Vec3 lossyScale() const;
 
     /// The z Euler angle of the local rotation in degrees, in [0, 360).
-    float localEulerZ() const { return localRotation_.EulerZ(); }
+    float localEulerZ() const;
     /// Sets the local rotation to a pure rotation of `degrees` about z.
-    void SetLocalEulerZ(float degrees) { localRotation_ = Quat::FromEulerZ(degrees); }
+    void SetLocalEulerZ(float degrees) { SetLocalRotation(Quat::FromEulerZ(degrees)); }
     /// The z Euler angle of the world rotation in degrees, in [0, 360).
-    float eulerZ() const { return rotation().EulerZ(); }
+    float eulerZ() const;
 
     /// Turns the object by `degrees` about `axis`, given in its own (local) frame.
     void Rotate(Vec3 axis, float degrees);
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    /// The world pose as a 2D map: the images of the origin and of the unit x and y axes.
+    Affine2 worldAffine() const;
+
+    /// Grows whenever the world pose of this transform may have changed (it or an ancestor changed, or
+    /// the object moved to another parent).
+    uint64_t version() const { return version_; }
+    /// The world pose of this transform and of its whole subtree must be derived anew.
+    void Changed();
 
 private:
+    enum : uint8_t { POSITION = 1, ROTATION = 2, SCALE = 4, EULER = 8, LOCAL_EULER = 16, AFFINE = 32 };
+
     SceneObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    uint64_t version_ = 0;
+    mutable uint8_t valid_ = 0; // which of the cached values below are current
+    mutable float eulerZ_ = 0, localEulerZ_ = 0;
+    mutable Vec3 position_{}, lossyScale_{};
+    mutable Quat rotation_{};
+    mutable Affine2 affine_{};
 };
 
 } // namespace engine

@@ -44,10 +44,7 @@ int AlignIndex(TextAlign a) {
 
 // The world pose of an object as a 2D map (exact through nested rotations and scales).
 Affine2 WorldAffine(const Transform& t) {
-    const Vec3 o = t.TransformPoint({0, 0, 0});
-    const Vec3 x = t.TransformPoint({1, 0, 0}) - o;
-    const Vec3 y = t.TransformPoint({0, 1, 0}) - o;
-    return {x.x, x.y, y.x, y.y, o.x, o.y};
+    return t.worldAffine();
 }
 
 float LinearScale(const Affine2& m) {
@@ -69,6 +66,13 @@ struct SdlRenderer::Impl : public UiVisitor {
         SDL_RendererInfo info{};
         software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
+    ~Impl() { DropPrescaled(); }
+    void DropPrescaled() {
+        for (Prescaled& p : prescaled)
+            if (p.scaled)
+                SDL_DestroyTexture(p.scaled);
+        prescaled.clear();
+    }
 
     void Draw();
     void DrawWorld(const Camera& camera);
@@ -83,6 +87,10 @@ struct SdlRenderer::Impl : public UiVisitor {
               float v1, SDL_Color color);
     void SetClip(bool clipped, const UiRect& clip);
     void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+    /// Copies `part` of `texture` scaled to `to`: from a copy made at that size when the same copy was
+    /// asked for in the frame before too (backdrops and still sprites), else scaled by SDL as it goes.
+    void CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to);
+    void DropUnusedPrescaled();
     Image ReadPixels();
     bool WritePng(const std::string& path);
 
@@ -94,8 +102,18 @@ struct SdlRenderer::Impl : public UiVisitor {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<std::string> captures;
+    /// Copies of textures made at the size they are drawn, so steady frames copy pixels one to one.
+    struct Prescaled {
+        SDL_Texture* source = nullptr;
+        SDL_Rect part{};
+        int w = 0, h = 0;
+        SDL_Texture* scaled = nullptr; // made on the second frame in a row that asks for it
+        uint64_t usedIn = 0;           // the frame that last asked for it
+    };
+    std::vector<Prescaled> prescaled;
     CaptureCallback onCapture;
     bool software = false;
+    bool stableTexture = false; // the texture being drawn lives until the caches are invalidated
     bool clipOn = false;
     SDL_Rect clipRect{};
     uint64_t frames = 0;
@@ -143,6 +161,7 @@ bool SdlRenderer::WritePng(const std::string& path) {
 }
 
 void SdlRenderer::InvalidateTextures() {
+    impl_->DropPrescaled();
     impl_->textures.Invalidate();
     impl_->texts.Invalidate();
 }
@@ -170,8 +189,93 @@ void SdlRenderer::Impl::Draw() {
     SetClip(false, {});
 
     texts.EndFrame();
+    DropUnusedPrescaled();
     if (frames % 600 == 0)
         textures.Sweep();
+}
+
+void SdlRenderer::Impl::DropUnusedPrescaled() {
+    // A copy not drawn this frame is stale (the camera moved, the sprite turned or was hidden).
+    for (size_t i = 0; i < prescaled.size();) {
+        if (prescaled[i].usedIn == frames) {
+            ++i;
+            continue;
+        }
+        if (prescaled[i].scaled)
+            SDL_DestroyTexture(prescaled[i].scaled);
+        prescaled[i] = prescaled.back();
+        prescaled.pop_back();
+    }
+}
+
+void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
+    // SDL truncates the destination to whole pixels; the copy is made at exactly that size.
+    const SDL_Rect at{int(to.x), int(to.y), int(to.w), int(to.h)};
+    if (!software || !stableTexture || at.w <= 0 || at.h <= 0 || (at.w == part.w && at.h == part.h)) {
+        SDL_RenderCopyF(renderer, texture, &part, &to);
+        return;
+    }
+    // Plain copies, and smoothly scaled ones, which SDL scales first and blends after: the same two
+    // passes as a prescaled copy, so every pixel stays as it was. A blend done while scaling (nearest)
+    // or a colour applied on the way rounds differently, and is left to SDL.
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    SDL_ScaleMode scaling = SDL_ScaleModeNearest;
+    Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
+    SDL_GetTextureBlendMode(texture, &mode);
+    SDL_GetTextureScaleMode(texture, &scaling);
+    SDL_GetTextureColorMod(texture, &mr, &mg, &mb);
+    SDL_GetTextureAlphaMod(texture, &ma);
+    const bool plain = mode == SDL_BLENDMODE_NONE || (scaling != SDL_ScaleModeNearest && mr == 255 && mg == 255 &&
+                                                      mb == 255 && ma == 255);
+    if (!plain) {
+        SDL_RenderCopyF(renderer, texture, &part, &to);
+        return;
+    }
+    Prescaled* entry = nullptr;
+    for (Prescaled& p : prescaled)
+        if (p.source == texture && p.w == at.w && p.h == at.h && p.part.x == part.x && p.part.y == part.y &&
+            p.part.w == part.w && p.part.h == part.h) {
+            entry = &p;
+            break;
+        }
+    if (!entry) {
+        prescaled.push_back({texture, part, at.w, at.h, nullptr, frames});
+        SDL_RenderCopyF(renderer, texture, &part, &to);
+        return;
+    }
+    entry->usedIn = frames;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    if (!entry->scaled) {
+        // Scaled by SDL itself, the same way it would scale the copy to the screen, once.
+        SDL_Texture* scaled =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
+            SDL_SetTextureColorMod(texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            const SDL_Rect whole{0, 0, at.w, at.h};
+            SDL_RenderCopy(renderer, texture, &part, &whole);
+            SDL_SetRenderTarget(renderer, nullptr);
+            SDL_SetTextureColorMod(texture, r, g, b);
+            SDL_SetTextureAlphaMod(texture, a);
+            SDL_SetTextureBlendMode(texture, blend);
+            entry->scaled = scaled;
+        } else if (scaled) {
+            SDL_DestroyTexture(scaled);
+        }
+        if (!entry->scaled) {
+            SDL_RenderCopyF(renderer, texture, &part, &to);
+            return;
+        }
+    }
+    SDL_SetTextureColorMod(entry->scaled, r, g, b);
+    SDL_SetTextureAlphaMod(entry->scaled, a);
+    SDL_SetTextureBlendMode(entry->scaled, blend);
+    SDL_RenderCopy(renderer, entry->scaled, nullptr, &at);
 }
 
 void SdlRenderer::Impl::SetClip(bool clipped, const UiRect& clip) {
@@ -201,7 +305,7 @@ void SdlRenderer::Impl::CopyClipped(SDL_Texture* texture, const SDL_Rect& src, c
     const float x1 = std::min(dst.x + dst.w, float(ow)), y1 = std::min(dst.y + dst.h, float(oh));
     if (x1 <= x0 || y1 <= y0) return;
     if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
-        SDL_RenderCopyF(renderer, texture, &src, &dst);
+        CopyScaled(texture, src, dst);
         return;
     }
     const float kx = float(src.w) / dst.w, ky = float(src.h) / dst.h;
@@ -212,7 +316,7 @@ void SdlRenderer::Impl::CopyClipped(SDL_Texture* texture, const SDL_Rect& src, c
                         std::max(1, std::min(sy1, src.y + src.h) - sy0)};
     const SDL_FRect to{dst.x + float(part.x - src.x) / kx, dst.y + float(part.y - src.y) / ky, float(part.w) / kx,
                        float(part.h) / ky};
-    SDL_RenderCopyF(renderer, texture, &part, &to);
+    CopyScaled(texture, part, to);
 }
 
 void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0,
@@ -357,7 +461,9 @@ void SdlRenderer::Impl::DrawSprite(const SpriteRenderer& sprite, const Affine2& 
     const float wu = float(native.width) / native.pixelsPerUnit,
                 hu = float(native.height) / native.pixelsPerUnit;
     const UiRect rect{-native.pivot.x * wu, -(1 - native.pivot.y) * hu, wu, hu};
+    stableTexture = true;
     Quad(tex.texture, toScreen, rect, 0, 0, 1, 1, ToSdl(c));
+    stableTexture = false;
 }
 
 void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine2& worldToScreen, float k) {
@@ -457,8 +563,11 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         const float onScreen = target.width * LinearScale(node.toScreen);
         const SdlTextureCache::Sprite& tex =
             textures.Get(image->sprite(), onScreen / float(std::max(native.width, 1)));
-        if (tex.texture)
+        if (tex.texture) {
+            stableTexture = true;
             Quad(tex.texture, node.toScreen, target, 0, 0, 1, 1, color);
+            stableTexture = false;
+        }
         return;
     }
     if (auto* raw = dynamic_cast<UiRawImage*>(&graphic))

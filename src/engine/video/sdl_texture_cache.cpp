@@ -102,6 +102,7 @@ void SdlTextureCache::Load(const std::string& name, Entry& entry) {
                 entry.native = {nullptr,       recipe->width, recipe->height, recipe->pixelsPerUnit,
                                 recipe->pivot, false};
                 entry.recipe = std::move(recipe);
+                entry.recipeText = *text;
                 entry.kind = Entry::Kind::RECIPE;
                 return;
             } catch (const std::exception& e) {
@@ -156,7 +157,9 @@ const SdlTextureCache::Sprite& SdlTextureCache::Get(const std::string& name, flo
         return slot;
     const float s = ScaleOf(index);
     try {
-        const Image image = Rasterize(*entry.recipe, s);
+        const std::shared_ptr<const Image> raster = resources_.rasters().Get(
+            name, entry.recipeText, s, [&entry, s] { return Rasterize(*entry.recipe, s); });
+        const Image& image = *raster;
         slot = {Upload(image),
                 image.width(),
                 image.height(),

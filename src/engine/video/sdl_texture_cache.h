@@ -63,6 +63,7 @@ private:
         enum class Kind { RECIPE, PNG, MISSING } kind = Kind::MISSING;
         bool loaded = false;
         std::unique_ptr<SpriteRecipe> recipe; // kept so other scales need no new parse
+        std::string recipeText;               // what the rasters are keyed by
         Sprite native;                        // size at scale 1; the texture itself for PNG and MISSING
         std::array<Sprite, kScales> scaled{}; // recipes only
     };

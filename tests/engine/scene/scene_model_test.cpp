@@ -265,6 +265,134 @@ TEST(TransformTest, EulerZReadsInZeroTo360) {
     }
 }
 
+
+// Each change to a transform above the leaf, or to the leaf itself, shows in the leaf's world pose at
+// once, however often it was read before.
+struct PoseChange {
+    const char* name;
+    void (*apply)(SceneObject& root, SceneObject& mid, SceneObject& leaf, SceneObject& other);
+};
+
+class TransformCacheTest : public ::testing::TestWithParam<PoseChange> {};
+
+TEST_P(TransformCacheTest, WorldPoseFollowsTheChange) {
+    Engine engine{testing_support::QuietConfig()};
+    auto& root = engine.scenes().CreateObject("root");
+    auto& mid = engine.scenes().CreateObject("mid", &root);
+    auto& leaf = engine.scenes().CreateObject("leaf", &mid);
+    auto& other = engine.scenes().CreateObject("other");
+    root.transform().SetLocalPosition({1, 2, 0});
+    mid.transform().SetLocalEulerZ(30);
+    leaf.transform().SetLocalPosition({2, 0, 0});
+    other.transform().SetLocalPosition({-5, 5, 0});
+    other.transform().SetLocalScale({3, 3, 1});
+    const Transform& t = leaf.transform();
+    // Read everything, so that it is all cached.
+    (void)t.position(), (void)t.rotation(), (void)t.lossyScale(), (void)t.eulerZ(), (void)t.worldAffine();
+    const uint64_t version = t.version();
+
+    GetParam().apply(root, mid, leaf, other);
+
+    // The same values worked out from the locals up the chain, by hand.
+    Vec3 p = t.localPosition(), s = t.localScale();
+    Quat q = t.localRotation();
+    for (const Transform* a = t.parent(); a; a = a->parent()) {
+        p = a->localRotation() * Scale(a->localScale(), p) + a->localPosition();
+        q = a->localRotation() * q;
+        s = Scale(a->localScale(), s);
+    }
+    EXPECT_GT(t.version(), version);
+    EXPECT_NEAR(t.position().x, p.x, 1e-4);
+    EXPECT_NEAR(t.position().y, p.y, 1e-4);
+    EXPECT_NEAR(t.lossyScale().x, s.x, 1e-5);
+    EXPECT_NEAR(t.eulerZ(), q.EulerZ(), 1e-3);
+    EXPECT_NEAR(t.worldAffine().tx, p.x, 1e-4);
+    EXPECT_NEAR(t.worldAffine().ty, p.y, 1e-4);
+    EXPECT_NEAR(t.worldAffine().a, (q * Vec3{s.x, 0, 0}).x, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TransformCacheTest,
+    ::testing::Values(
+        PoseChange{"RootMoved", [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&) {
+                       r.transform().SetLocalPosition({4, -1, 0});
+                   }},
+        PoseChange{"RootScaled", [](SceneObject& r, SceneObject&, SceneObject&, SceneObject&) {
+                       r.transform().SetLocalScale({2, 0.5f, 1});
+                   }},
+        PoseChange{"MidTurned", [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+                       m.transform().Rotate({0, 0, 1}, 45);
+                   }},
+        PoseChange{"MidPlacedInTheWorld", [](SceneObject&, SceneObject& m, SceneObject&, SceneObject&) {
+                       m.transform().SetPosition({7, 7, 0});
+                       m.transform().SetRotation(Quat::FromEulerZ(200));
+                   }},
+        PoseChange{"LeafMovedAndTurned", [](SceneObject&, SceneObject&, SceneObject& l, SceneObject&) {
+                       l.transform().SetLocalPosition({0, 3, 0});
+                       l.transform().SetLocalEulerZ(-60);
+                   }},
+        PoseChange{"MidMovedToAnotherParent", [](SceneObject&, SceneObject& m, SceneObject&, SceneObject& o) {
+                       m.SetParent(&o, false);
+                   }},
+        PoseChange{"LeafMovedToTheTop", [](SceneObject&, SceneObject&, SceneObject& l, SceneObject&) {
+                       l.SetParent(nullptr, false);
+                   }}),
+    [](const ::testing::TestParamInfo<PoseChange>& p) { return std::string(p.param.name); });
+
+// A behaviour that enables, disables or destroys another one during Update.
+class Switcher : public Behaviour {
+public:
+    Behaviour* target = nullptr;
+    int action = 0; // 1 enable, 2 disable, 3 destroy
+    void Update() override {
+        if (!target) return;
+        if (action == 1) target->SetEnabled(true);
+        if (action == 2) target->SetEnabled(false);
+        if (action == 3) object().scene().manager().Destroy(&target->object());
+        target = nullptr;
+    }
+};
+
+TEST_F(SceneModelTest, ActivationChangedByAnUpdateIsSeenByTheRestOfThatFrame) {
+    struct Case {
+        int action;
+        bool targetFirst; // the target comes before the switcher in creation order
+        Calls expected;   // the target's calls in the frame of the switch
+    } cases[] = {
+        {1, false, {"t:OnEnable", "t:Update", "t:LateUpdate"}}, // enabled before its turn: updated
+        {2, false, {"t:OnDisable"}},                            // disabled before its turn: skipped
+        {3, false, {"t:OnDisable", "t:OnDestroy"}},             // destroyed: skipped, then swept away
+        {1, true, {"t:OnEnable", "t:LateUpdate"}},              // enabled after its turn: the later phase
+        {2, true, {"t:Update", "t:OnDisable"}},                 // disabled after its turn: it already ran
+    };
+    engine.scenes().RegisterScene(5, "Empty", [](Scene&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "action " << c.action << (c.targetFirst ? " target first" : ""));
+        engine.scenes().LoadSceneNow(5);
+        Probe* target = nullptr;
+        Switcher* switcher = nullptr;
+        auto makeTarget = [&] {
+            target = &engine.scenes().CreateObject("t").AddComponent<Probe>();
+            target->label = "t";
+        };
+        if (c.targetFirst) makeTarget();
+        switcher = &engine.scenes().CreateObject("s").AddComponent<Switcher>();
+        if (!c.targetFirst) makeTarget();
+        Frame(); // every Start done
+        if (c.action == 1) target->SetEnabled(false);
+        Frame();
+        // After the second frame's warm list, the switch.
+        Take();
+        switcher->target = target;
+        switcher->action = c.action;
+        Frame();
+        Calls got;
+        for (const std::string& call : Take())
+            if (call.rfind("t:", 0) == 0) got.push_back(call);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
 } // namespace
 
 // A behaviour that loads a scene at once from its Update, which would destroy the objects whose

@@ -107,6 +107,31 @@ TEST_F(OffscreenRendererTest, FrameHasScreenSizeAndShowsSpritesMirroredAndTurned
     EXPECT_EQ(frame.At(50, 20), Opaque(0, 0, 255)) << "straight up, off it";
 }
 
+TEST_F(OffscreenRendererTest, StillSpritesDrawnFromACopyAtTheirSizeMoveAndChangeAsBefore) {
+    // Scaled to 0.7 of their texture: steady frames copy them from a picture made at that size.
+    auto& halves = Sprite("halves", {0, 0.5f, 0});
+    halves.transform().SetLocalScale({0.7f, 0.7f, 1});
+    auto& bar = Sprite("bar", {0, -0.5f, 0});
+    bar.transform().SetLocalScale({0.45f, 1.3f, 1});
+    const Image first = renderer.DrawNow();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(renderer.DrawNow().bytes(), first.bytes()) << "frame " << i;
+    EXPECT_EQ(first.At(40, 50), Opaque(255, 0, 0));
+    EXPECT_EQ(first.At(60, 50), Opaque(255, 255, 255));
+
+    // Moved, resized and hidden: no stale copy shows.
+    halves.transform().SetLocalPosition({0, -0.5f, 0});
+    bar.object().SetActive(false);
+    Image moved = renderer.DrawNow();
+    EXPECT_EQ(moved.At(40, 50), Opaque(0, 0, 255)) << "left its old place";
+    EXPECT_EQ(moved.At(40, 150), Opaque(255, 0, 0)) << "drawn at the new one";
+    halves.transform().SetLocalScale({0.3f, 0.3f, 1});
+    moved = renderer.DrawNow();
+    moved = renderer.DrawNow();
+    EXPECT_EQ(moved.At(25, 150), Opaque(0, 0, 255)) << "smaller now";
+    EXPECT_EQ(moved.At(45, 150), Opaque(255, 0, 0));
+}
+
 TEST_F(OffscreenRendererTest, UiImageDrawsOverTheWorldAtItsAnchor) {
     Sprite("halves", {0, 0.5f, 0});
     SceneObject& canvas = engine.scenes().CreateObject("Canvas");

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+// Counts every heap allocation the process makes: malloc, calloc, realloc, the aligned forms, and so
+// also operator new and whatever SDL or the C library allocate. Linked into each benchmark.
+#pragma once
+
+namespace bench {
+
+/// Allocations made since the process started.
+long Allocations();
+
+} // namespace bench
