@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <iostream>
 
 #include "actors/csv_reader.h"
@@ -40,7 +41,7 @@ std::string ParseScreenSize(const std::string& text, int& w, int& h) {
 
 int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err) {
     // A debugging aid, so the limit only keeps a mistaken path (a disk image, a log) from eating memory.
-    constexpr std::uintmax_t kLimit = 64u << 20;
+    constexpr std::uintmax_t kLimit = 16u << 20;
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (ec) {
@@ -58,7 +59,13 @@ int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err
         err << "cannot read " << path << "\n";
         return 2;
     }
-    const game::CSVReader::Grid grid = game::CSVReader::SplitCsvGrid(text.str());
+    game::CSVReader::Grid grid;
+    try {
+        grid = game::CSVReader::SplitCsvGrid(text.str());
+    } catch (const std::length_error& e) {
+        err << path << ": " << e.what() << "\n";
+        return 2;
+    }
     out << game::CSVReader::SizeLine(grid) << "\n" << game::CSVReader::GridText(grid);
     return 0;
 }
