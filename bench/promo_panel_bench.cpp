@@ -4,12 +4,16 @@
 // the panel is open).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "content/scenes.h"
 #include "engine/core/engine.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/video/offscreen_renderer.h"
 #include "platform/fake_http_client.h"
 #include "promo/z_playnook.h"
@@ -49,6 +53,13 @@ struct OpenPanel {
             renderer.SetRenderEveryFrame(true);
             engine.SetRenderer(&renderer);
         }
+        // A list three screens long, so the drag has something to scroll.
+        std::string list = R"({"GameList": [{"bundleId": "org.tinbounce.pocketorbit", "gameName": "PocketOrbit", "tag": 0})";
+        const char* icons[] = {"MarbleMarsh", "SkyFerry", "PickleParade", "TumbleTower", "LanternLane", "GustyGliders"};
+        for (int i = 0; i < 24; ++i)
+            list += std::string(R"(, {"bundleId": "org.tinbounce.g)") + std::to_string(i) + R"(", "gameName": ")" +
+                    icons[i % 6] + R"(", "tag": )" + std::to_string(1 + i % 3) + "}";
+        engine.resources().RegisterText(game::ZPlaynook::kDocumentPath, list + "]}");
         content::StartGameOrThrow(engine);
         engine.Frame(1.0 / 60);
         game::ZPlaynook::Instance()->Initialize();
@@ -69,13 +80,21 @@ void Run(benchmark::State& state, bool draw) {
     OpenPanel panel(draw);
     for (int i = 0; i < 160; ++i) panel.Frame(); // warm: pools, caches and textures filled
     long allocations = 0, frames = 0;
+    engine::ScrollRect& scroll = *game::ZPlaynook::Instance()->m_ScrollRect;
+    float lowest = 1, highest = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
         panel.Frame();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         ++frames;
+        state.PauseTiming();
+        const float at = scroll.verticalNormalizedPosition();
+        lowest = std::min(lowest, at), highest = std::max(highest, at);
+        state.ResumeTiming();
     }
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    // How far the drag moved the list (0 would mean nothing scrolled).
+    state.counters["scrolled"] = double(highest - lowest);
 }
 
 void BM_PromoPanelScrollFrame(benchmark::State& state) { Run(state, false); }

@@ -28,9 +28,12 @@ void BM_RenderedFrameShopOpen(benchmark::State& state) {
     game::GameScene::instance->ShowShop();
     if (state.range(0) == 1)
         if (auto* list = engine.scenes().Find("list"))
-            if (auto* view = list->GetComponent<engine::ScrollRect>()) view->SetVerticalNormalizedPosition(0);
-    for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60); // rasterise every picture once, off the clock
-    for (auto _ : state) engine.Frame(1.0 / 60);
+            if (auto* view = list->GetComponent<engine::ScrollRect>())
+                view->SetVerticalNormalizedPosition(0);
+    for (int i = 0; i < 10; ++i)
+        engine.Frame(1.0 / 60); // rasterise every picture once, off the clock
+    for (auto _ : state)
+        engine.Frame(1.0 / 60);
 }
 BENCHMARK(BM_RenderedFrameShopOpen)->Arg(0)->Arg(1)->ArgName("scrolled")->Unit(benchmark::kMillisecond);
 

@@ -12,12 +12,14 @@ namespace app {
 
 void DumpShop(engine::Engine& engine, nlohmann::ordered_json& j) {
     game::GameScene* gs = game::GameScene::instance;
-    if (!gs) return;
+    if (!gs)
+        return;
     j["price"] = gs->GetCurrentShopPrice();
     // As the shop reads them: owned is a stored flag above 0.
     auto owned = [&](size_t count, auto key) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (size_t i = 0; i < count; ++i) list.push_back(engine.prefs().GetInt(key(static_cast<int>(i))) > 0 ? 1 : 0);
+        for (size_t i = 0; i < count; ++i)
+            list.push_back(engine.prefs().GetInt(key(static_cast<int>(i))) > 0 ? 1 : 0);
         return list;
     };
     j["owned_chars"] = owned(gs->m_listShopBirds.size(), game::EconomyPrefs::CharacterKey);

@@ -200,7 +200,8 @@ void Builder::Build() {
     gameMgr.m_listLeaderboard.push_back({bottle_.String("mode.name"), bottle_.String("mode.saveName"),
                                          bottle_.String("mode.leaderboardIOS", ""),
                                          bottle_.String("mode.leaderboardAndroid", "")});
-    Make("ObjectPool").AddComponent<game::ZObjectMgr>();
+    // No pool object here: the pool is made on first use and kept across scene loads, so a change of
+    // play style finds it alive (a pool destroyed with its scene is never made again).
 
     // ---- camera and sky ----
     SceneObject& cameraObject = Make("Main Camera", nullptr, {0, 2, bottle_.Float("camera.z")});

@@ -10,6 +10,7 @@
 #include "content/overlay_builder.h"
 #include "content/playfield_builder.h"
 #include "content/promo_panel_builder.h"
+#include "content/ui_motion_builder.h"
 #include "content/reward_builder.h"
 #include "content/scene_kit.h"
 #include "content/shop_catalog.h"
@@ -53,7 +54,8 @@ game::ZGameMgr& BuildManagers(SceneKit& kit) {
     gameMgr.UPDATE_NUMBER = settings.Int("updateNumber");
     gameMgr.m_probeAddress = settings.String("probe.address");
     gameMgr.m_probeMarker = settings.String("probe.marker");
-    kit.Make("ObjectPool").AddComponent<game::ZObjectMgr>();
+    // No pool object here: the pool is made on first use and kept across scene loads, so a change of
+    // play style finds it alive (a pool destroyed with its scene is never made again).
     return gameMgr;
 }
 
@@ -127,6 +129,7 @@ void BuildGameScene(engine::Scene& scene) {
 
     BuildRewards(scene, *hud.canvas, gs);
     BuildPromoPanel(scene);
+    AttachUiMotion(scene);
 }
 
 } // namespace content

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_pointer_events.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/play_control_key.h"
+#include "gameplay/watch_video_offer.h"
 
 namespace content {
 
@@ -85,6 +86,18 @@ void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
     gs.m_objectNoInternet = Banner(kit, canvas, "notice_no_internet");
     gs.m_objectReadyUnlock = Banner(kit, canvas, "notice_ready_unlock");
     gs.m_objectWatchVideo = Banner(kit, canvas, "prompt_watch_video");
+    {
+        // The prompt is the button that starts the video; it is offered shortly after a miss.
+        SceneObject& watch = kit.Make("btn_watch_video", gs.m_objectWatchVideo);
+        SceneKit::Stretch(watch);
+        SceneKit::Picture(watch, "", {1, 1, 1, 0});
+        watch.AddComponent<engine::UiButton>().AddOnClick([&gs] { gs.ShowRewardedVideo(); });
+        const ContentDoc offerDoc = ContentDoc::Load("continue");
+        auto& offer = kit.Make("WatchVideoOffer").AddComponent<game::WatchVideoOffer>();
+        offer.m_gameScene = &gs;
+        offer.m_delay = offerDoc.Float("offerDelay");
+        offer.m_fromLevel = offerDoc.Int("fromLevel");
+    }
     gs.m_objectTarget = Banner(kit, canvas, "target_marker");
     // The mode button cycles the modes.
     hud.modeButton = &ModeButton(kit, canvas);

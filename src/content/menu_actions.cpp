@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 
 #include "economy/sound_switch.h"
+#include "engine/core/engine.h"
 #include "gameplay/game_scene.h"
 
 namespace content {
@@ -13,10 +14,13 @@ const std::vector<MenuAction>& MenuActions() {
     static const std::vector<MenuAction> actions = {
         {"btn_shop", [](game::GameScene& gs) { gs.ShowShop(); }, {}},
         {"btn_promo", [](game::GameScene& gs) { gs.GameButtonCallback(0); }, {}},
+        // The bottle flip, a play style of its own; its back key comes back here.
+        {"btn_style_bottle", [](game::GameScene&) { engine::Objects::LoadScene(kBottleScene); }, {}},
         {"btn_style_runner", [](game::GameScene&) { engine::Objects::LoadScene(kRunnerScene); }, {}},
         {"btn_sound",
          [](game::GameScene&) {
-             if (game::SoundSwitch::instance) game::SoundSwitch::instance->Toggle();
+             if (game::SoundSwitch::instance)
+                 game::SoundSwitch::instance->Toggle();
          },
          [] { return !game::SoundSwitch::instance || !game::SoundSwitch::instance->muted(); }},
     };
@@ -25,7 +29,8 @@ const std::vector<MenuAction>& MenuActions() {
 
 const MenuAction* FindMenuAction(const std::string& name) {
     for (const MenuAction& a : MenuActions())
-        if (a.name == name) return &a;
+        if (a.name == name)
+            return &a;
     return nullptr;
 }
 

@@ -14,9 +14,9 @@ class GameScene;
 namespace content {
 
 struct MenuAction {
-    std::string name;                          // the button's object name, as in content/menu.json
+    std::string name; // the button's object name, as in content/menu.json
     std::function<void(game::GameScene&)> click;
-    std::function<bool()> isOn;                // a switch's state (its on / off icon); empty for a plain button
+    std::function<bool()> isOn; // a switch's state (its on / off icon); empty for a plain button
 };
 
 const std::vector<MenuAction>& MenuActions();

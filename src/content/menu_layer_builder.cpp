@@ -30,8 +30,8 @@ void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::Aud
     auto& bc = barCanvas.AddComponent<engine::Canvas>();
     bc.SetReferenceResolution({720, 1280});
     bc.SetSortingOrder(-1);
-    SceneObject& bar =
-        ui::Node(scene, "top_bar", barCanvas, doc.Vec2("topBar.anchor"), doc.Vec2("topBar.pos"), doc.Vec2("topBar.size"));
+    SceneObject& bar = ui::Node(scene, "top_bar", barCanvas, doc.Vec2("topBar.anchor"),
+                                doc.Vec2("topBar.pos"), doc.Vec2("topBar.size"));
     ui::Picture(bar, doc.String("topBar.image"));
     gs.m_objectTopBar = &bar;
 
@@ -48,7 +48,8 @@ void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::Aud
     std::map<std::string, int> filled; // buttons placed so far in each column
     std::set<std::string> names;
     const nlohmann::json& buttons = doc.At("buttons");
-    if (!buttons.is_array()) throw ContentError(file + "'buttons' must be a list");
+    if (!buttons.is_array())
+        throw ContentError(file + "'buttons' must be a list");
     for (size_t i = 0; i < buttons.size(); ++i) {
         const nlohmann::json& b = buttons[i];
         const std::string at = file + "'buttons' entry " + std::to_string(i);
@@ -57,17 +58,21 @@ void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::Aud
             throw ContentError(at + " needs a name, a column and an icon");
         const std::string name = b["name"].get<std::string>(), column = b["column"].get<std::string>();
         const MenuAction* action = FindMenuAction(name);
-        if (!action) throw ContentError(at + " (" + name + ") has no action in the game");
-        if (!names.insert(name).second) throw ContentError(at + " (" + name + ") is listed twice");
+        if (!action)
+            throw ContentError(at + " (" + name + ") has no action in the game");
+        if (!names.insert(name).second)
+            throw ContentError(at + " (" + name + ") is listed twice");
         const std::string col = "columns." + column;
-        if (!doc.Has(col)) throw ContentError(at + " (" + name + "): no column '" + column + "'");
+        if (!doc.Has(col))
+            throw ContentError(at + " (" + name + "): no column '" + column + "'");
         const int slot = filled[column]++;
         const Vec2 start = doc.Vec2(col + ".start"), step = doc.Vec2(col + ".step");
         SceneObject& o = ui::Node(scene, name, root, doc.Vec2(col + ".anchor"),
                                   {start.x + step.x * float(slot), start.y + step.y * float(slot)}, size);
         o.AddComponent<engine::UiImage>().SetSprite(face);
         o.AddComponent<engine::UiButton>().AddOnClick([click = action->click] {
-            if (game::GameScene::instance) click(*game::GameScene::instance);
+            if (game::GameScene::instance)
+                click(*game::GameScene::instance);
         });
         SceneObject& icon = ui::Node(scene, "icon", o, {0.5f, 0.5f}, {0, 0}, iconSize);
         auto& image = ui::Picture(icon, b["icon"].get<std::string>());

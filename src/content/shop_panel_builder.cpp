@@ -4,6 +4,7 @@
 #include "content/content_doc.h"
 #include "content/shop_catalog.h"
 #include "content/ui_parts.h"
+#include "economy/shop_scene.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/vertical_layout_group.h"
-#include "economy/shop_scene.h"
 #include "gameplay/game_scene.h"
 
 namespace content {
@@ -43,7 +43,8 @@ struct PanelBuilder {
         SceneObject& o = scene.CreateObject("section_" + key, &list);
         auto& rt = o.AddComponent<engine::RectTransform>();
         rt.SetSizeDelta({0, doc.Float("panel.section.height")});
-        ui::Label(o, doc.String("panel.section." + key), doc.Int("panel.section.font"), doc.Color("panel.section.color"));
+        ui::Label(o, doc.String("panel.section." + key), doc.Int("panel.section.font"),
+                  doc.Color("panel.section.color"));
         return o;
     }
 
@@ -89,18 +90,22 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
                                   m.at(2).get<float>(), m.at(3).get<float>());
     ui::Picture(panel, doc.String(k + ".image")).SetRaycastTarget(true);
 
-    ui::Label(ui::Node(scene, "title", panel, {0.5f, 1}, {0, -doc.Float(k + ".title.top")}, {600, doc.Float(k + ".title.height")}),
+    ui::Label(ui::Node(scene, "title", panel, {0.5f, 1}, {0, -doc.Float(k + ".title.top")},
+                       {600, doc.Float(k + ".title.height")}),
               doc.String(k + ".title.text"), doc.Int(k + ".title.font"), textColor);
     {
         const float top = doc.Float(k + ".coins.top"), icon = doc.Float(k + ".coins.iconSize");
-        SceneObject& coins = ui::Node(scene, "coins", panel, {0.5f, 1}, {0, -top}, {doc.Float(k + ".coins.width"), doc.Float(k + ".coins.height")});
+        SceneObject& coins = ui::Node(scene, "coins", panel, {0.5f, 1}, {0, -top},
+                                      {doc.Float(k + ".coins.width"), doc.Float(k + ".coins.height")});
         shop.m_textCoins = &ui::Label(coins, "", doc.Int(k + ".coins.font"), doc.Color(k + ".coins.color"));
         shop.m_stringCoinsSuffix = gs.m_stringSuffix;
-        ui::Picture(ui::Node(scene, "coin_icon", coins, {0, 0.5f}, {-icon / 2 + 10, 0}, {icon, icon}), doc.String(k + ".coins.icon"));
+        ui::Picture(ui::Node(scene, "coin_icon", coins, {0, 0.5f}, {-icon / 2 + 10, 0}, {icon, icon}),
+                    doc.String(k + ".coins.icon"));
     }
 
     // The list scrolls where the screen is too short for it.
-    SceneObject& view = ui::Fill(scene, "list", panel, 0, doc.Float(k + ".list.bottom"), 0, doc.Float(k + ".list.top"));
+    SceneObject& view =
+        ui::Fill(scene, "list", panel, 0, doc.Float(k + ".list.bottom"), 0, doc.Float(k + ".list.top"));
     ui::Picture(view, "", {0, 0, 0, 0}).SetRaycastTarget(true); // a drag anywhere in the list scrolls it
     auto& scroll = view.AddComponent<engine::ScrollRect>();
     SceneObject& list = scene.CreateObject("content", &view);
@@ -124,7 +129,8 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
         engine::UiImage* face = nullptr;
         const int index = static_cast<int>(i);
         Cell(characters.object(), "shop_char_" + std::to_string(i), face).AddOnClick([index] {
-            if (game::GameScene::instance) game::GameScene::instance->UseBird(index);
+            if (game::GameScene::instance)
+                game::GameScene::instance->UseBird(index);
         });
         SceneObject& cell = face->object();
         bird.imageButtons = face;
@@ -142,7 +148,8 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
         SceneObject& inUse = CellPart("in_use", cell, c + ".inUse.rect");
         ui::Picture(inUse, doc.String(c + ".inUse.image"));
         SceneObject& inUseLabel = ui::Fill(scene, "label", inUse);
-        ui::Label(inUseLabel, doc.String(c + ".inUse.text"), doc.Int(c + ".inUse.font"), doc.Color(c + ".inUse.color"));
+        ui::Label(inUseLabel, doc.String(c + ".inUse.text"), doc.Int(c + ".inUse.font"),
+                  doc.Color(c + ".inUse.color"));
         inUse.SetActive(false);
         shop.m_listInUse.push_back(&inUse);
     }
@@ -155,29 +162,32 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
         game::ShopScene::BallEntry entry;
         const int index = static_cast<int>(i);
         Cell(balls.object(), "shop_ball_" + std::to_string(i), entry.face).AddOnClick([index] {
-            if (game::GameScene::instance) game::GameScene::instance->BuyBall(index);
+            if (game::GameScene::instance)
+                game::GameScene::instance->BuyBall(index);
         });
         SceneObject& cell = entry.face->object();
         entry.picture = &ui::Picture(CellPart("picture", cell, b + ".picture"), item.sprite);
         entry.picture->SetPreserveAspect(true);
         ui::Label(CellPart("name", cell, b + ".name"), item.name, doc.Int(b + ".nameFont"), textColor);
-        entry.caption = &ui::Label(CellPart("price", cell, b + ".price"), "", doc.Int(b + ".priceFont"), textColor);
+        entry.caption =
+            &ui::Label(CellPart("price", cell, b + ".price"), "", doc.Int(b + ".priceFont"), textColor);
         shop.m_listBalls.push_back(entry);
     }
 
     {
         const std::string u = k + ".unlockNow";
-        SceneObject& banner =
-            ui::Node(scene, "unlock_now", panel, {0.5f, 1}, {0, -doc.Float(u + ".top")}, doc.Vec2(u + ".size"));
+        SceneObject& banner = ui::Node(scene, "unlock_now", panel, {0.5f, 1}, {0, -doc.Float(u + ".top")},
+                                       doc.Vec2(u + ".size"));
         ui::Picture(banner, doc.String(u + ".image"));
-        ui::Label(ui::Fill(scene, "label", banner), doc.String(u + ".text"), doc.Int(u + ".font"), doc.Color(u + ".color"));
+        ui::Label(ui::Fill(scene, "label", banner), doc.String(u + ".text"), doc.Int(u + ".font"),
+                  doc.Color(u + ".color"));
         banner.SetActive(false);
         shop.m_objectUnlockNow = &banner;
     }
 
     const std::string bk = k + ".back";
-    SceneObject& back = ui::Node(scene, doc.String(bk + ".name"), panel, {0.5f, 0}, {0, doc.Float(bk + ".bottom")},
-                                 doc.Vec2(bk + ".size"));
+    SceneObject& back = ui::Node(scene, doc.String(bk + ".name"), panel, {0.5f, 0},
+                                 {0, doc.Float(bk + ".bottom")}, doc.Vec2(bk + ".size"));
     back.AddComponent<engine::UiImage>().SetSprite(doc.String(bk + ".image"));
     back.AddComponent<engine::UiButton>().AddOnClick([&shop] { shop.Back(); });
     ui::Label(ui::Fill(scene, "label", back), doc.String(bk + ".text"), doc.Int(bk + ".font"), textColor);

@@ -19,8 +19,8 @@ engine::SceneObject& Node(engine::Scene& scene, const std::string& name, engine:
     return o;
 }
 
-engine::SceneObject& Fill(engine::Scene& scene, const std::string& name, engine::SceneObject& parent, float left,
-                          float bottom, float right, float top) {
+engine::SceneObject& Fill(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
+                          float left, float bottom, float right, float top) {
     engine::SceneObject& o = scene.CreateObject(name, &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.SetAnchors({0, 0}, {1, 1});

@@ -25,6 +25,7 @@ engine::SceneObject& Fill(engine::Scene& scene, const std::string& name, engine:
 engine::UiText& Label(engine::SceneObject& o, const std::string& text, int font, engine::Color color,
                       engine::TextAlign align = engine::TextAlign::CENTER);
 /// An image that never takes the pointer (`sprite` empty: a plain rectangle of the colour).
-engine::UiImage& Picture(engine::SceneObject& o, const std::string& sprite, engine::Color color = {1, 1, 1, 1});
+engine::UiImage& Picture(engine::SceneObject& o, const std::string& sprite,
+                         engine::Color color = {1, 1, 1, 1});
 
 } // namespace content::ui

@@ -19,9 +19,9 @@ class MenuLayer : public engine::Behaviour {
 public:
     struct SwitchIcon {
         engine::UiImage* icon = nullptr;
-        std::string on, off;       // recipes
+        std::string on, off;        // recipes
         std::function<bool()> isOn; // the switch's state
-        int shown = -1;            // what the icon shows now: -1 nothing yet, 0 off, 1 on
+        int shown = -1;             // what the icon shows now: -1 nothing yet, 0 off, 1 on
     };
 
     std::vector<SwitchIcon> m_listSwitchIcons;

@@ -22,26 +22,33 @@ void SoundSwitch::Awake() {
         Prefs::SetInt(kPrefKey, 0);
     }
     muted_ = Prefs::GetInt(kPrefKey) == 1;
-    if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->SetMuted(muted_);
+    if (ZAudioMgr* audio = ZAudioMgr::Instance())
+        audio->SetMuted(muted_);
 }
 
 void SoundSwitch::Update() {
-    if (engine::Engine::Current().input().GetKeyDown(engine::Key::MUTE)) Toggle();
+    if (engine::Engine::Current().input().GetKeyDown(engine::Key::MUTE))
+        Toggle();
 }
 
 void SoundSwitch::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this)
+        instance = nullptr;
 }
 
-void SoundSwitch::Toggle() { SetMuted(!muted_); }
+void SoundSwitch::Toggle() {
+    SetMuted(!muted_);
+}
 
 void SoundSwitch::SetMuted(bool muted) {
     muted_ = muted;
     ZAudioMgr* audio = ZAudioMgr::Instance();
-    if (audio) audio->SetMuted(muted);
+    if (audio)
+        audio->SetMuted(muted);
     Prefs::SetInt(kPrefKey, muted ? 1 : 0);
     Prefs::Save();
-    if (!muted && audio) audio->PlaySFX(m_audioButton);
+    if (!muted && audio)
+        audio->PlaySFX(m_audioButton);
 }
 
 } // namespace game

@@ -25,6 +25,9 @@ const engine::Prefab* ZObjectMgr::LoadPrefab(const std::string& path) const {
 void ZObjectMgr::MakeCopies(const engine::Prefab& prefab, const std::string& name, int capacity,
                             engine::SceneObject* parent, bool logEach) {
     auto& list = objectContainer[name];
+    // Copies die with the scene they were made in while the pool lives on across scene loads; a scene
+    // that registers the template again replaces them rather than handing out copies that are gone.
+    std::erase_if(list, [](const engine::ObjectRef& ref) { return !ref; });
     for (int i = 0; i < capacity; ++i) {
         engine::SceneObject& copy = engine::Objects::Instantiate(prefab);
         copy.SetActive(false);

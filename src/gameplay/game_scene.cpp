@@ -322,13 +322,16 @@ void GameScene::Pulse(engine::SceneObject& object, bool resetScale) {
 // ---------------------------------------------------------------- continue, hit effects, level complete
 
 void GameScene::ShowRewardedVideo() {
-    if (m_showRewardedVideo) m_showRewardedVideo();
+    engine::Engine::Current().platform().video().Show(
+        "rewardedVideo", [self = engine::ComponentRef<GameScene>(this)](engine::VideoResult result) {
+            if (GameScene* scene = self.get()) scene->AdCallbackhanler(result);
+        });
     SetShown(m_objectWatchVideo, false);
     PlaySFX(m_audioButton);
 }
 
-void GameScene::AdCallbackhanler(AdResult result) {
-    if (result == AdResult::FINISHED) {
+void GameScene::AdCallbackhanler(engine::VideoResult result) {
+    if (result == engine::VideoResult::FINISHED) {
         ContinueLevel();
         return;
     }
@@ -594,7 +597,8 @@ int GameScene::GetCurrentShopPrice() const {
 }
 
 void GameScene::RefreshCoinText() {
-    SetText(m_textHit, std::to_string(m_currentHits) + "/" + std::to_string(GetCurrentShopPrice()) + m_stringSuffix);
+    SetText(m_textHit,
+            std::to_string(m_currentHits) + "/" + std::to_string(GetCurrentShopPrice()) + m_stringSuffix);
 }
 
 void GameScene::AddCoins(int index, bool playSound) {
@@ -616,7 +620,8 @@ void GameScene::UseBird(int count) {
     } else {
         m_currentBird = count;
         SetShown(m_objectShop, false);
-        if (m_rendererCharacterChicken) m_rendererCharacterChicken->SetSprite(m_listShopBirds[size_t(count)].spriteImage);
+        if (m_rendererCharacterChicken)
+            m_rendererCharacterChicken->SetSprite(m_listShopBirds[size_t(count)].spriteImage);
         SetupBird();
         Prefs::SetInt("currentBird", count);
         PlaySFX(m_audioButton);
@@ -626,7 +631,8 @@ void GameScene::UseBird(int count) {
 }
 
 void GameScene::SetupBird() {
-    for (size_t i = 0; i < m_listShopBirds.size(); ++i) SetShown(m_listShopBirds[i].objectImage, int(i) == m_currentBird);
+    for (size_t i = 0; i < m_listShopBirds.size(); ++i)
+        SetShown(m_listShopBirds[i].objectImage, int(i) == m_currentBird);
 }
 
 void GameScene::BuyBird(int count) {

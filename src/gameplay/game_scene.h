@@ -13,6 +13,7 @@
 #include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
 #include "engine/routine/routine.h"
+#include "platform/rewarded_video.h"
 #include "gameplay/game_enums.h"
 #include "gameplay/shop_bird.h"
 
@@ -175,12 +176,10 @@ public:
     virtual void Die();
 
     // ---- continue, hit effects and level complete ----
-    /// What the rewarded-video service answers when a video started by ShowRewardedVideo ends.
-    enum class AdResult { FINISHED, SKIPPED, FAILED };
     /// Bound to the watch-video prompt: shows the video of placement "rewardedVideo".
     void ShowRewardedVideo();
-    /// The end of the video: a finished one continues the level, any other sets it up again after 1 s.
-    void AdCallbackhanler(AdResult result);
+    /// The end of that video: a finished one continues the level, any other sets it up again after 1 s.
+    void AdCallbackhanler(engine::VideoResult result);
     /// Hit effects of the runner actors, at a world position.
     void Hit(engine::Vec3 position);
     void HitHeadshot(engine::Vec3 position);
@@ -188,8 +187,6 @@ public:
     void Success();
     /// Starts the "whileTest" routine unless the play state is RESULTS.
     void SpawnEnemyQuick();
-    /// How the scene asks for a video; empty means the service is not there and nothing is shown.
-    std::function<void()> m_showRewardedVideo;
 
     // ---- endless platforms ----
     /// The statistics entry of a level: x = width to the next platform, y = height, z = template index.

@@ -27,11 +27,11 @@ TEST_F(MenuLayerBuilderTest, EveryButtonTakesThePressFromThePlayControl) {
         const engine::Vec2 at = button->GetComponent<engine::RectTransform>()->screenRect().center();
         const auto hits = engine.ui().RaycastAll(at);
         ASSERT_FALSE(hits.empty());
-        EXPECT_EQ(hits[0].object, button)
-            << "topmost: " << hits[0].object->name();
+        EXPECT_EQ(hits[0].object, button) << "topmost: " << hits[0].object->name();
     }
     // A real press on the shop button opens the shop and winds nothing.
-    const engine::Vec2 at = engine.scenes().Find("btn_shop")->GetComponent<engine::RectTransform>()->screenRect().center();
+    const engine::Vec2 at =
+        engine.scenes().Find("btn_shop")->GetComponent<engine::RectTransform>()->screenRect().center();
     engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, at});
     Frame();
     engine.input().Push({engine::InputEvent::Type::POINTER_UP, at});
@@ -49,8 +49,9 @@ TEST_F(MenuLayerBuilderTest, AButtonWithoutAnActionStopsTheStart) {
         StartGame();
         FAIL() << "started";
     } catch (const content::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("content/menu.json: 'buttons' entry 1 (btn_nothing) has no action"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(e.what()).find("content/menu.json: 'buttons' entry 1 (btn_nothing) has no action"),
+            std::string::npos)
             << e.what();
     }
 }

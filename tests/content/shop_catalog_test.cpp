@@ -17,14 +17,21 @@ using nlohmann::json;
 json Items(int n) {
     json list = json::array();
     for (int i = 0; i < n; ++i)
-        list.push_back({{"name", "N" + std::to_string(i)}, {"sprite", "s" + std::to_string(i)}, {"shade", "d" + std::to_string(i)}});
+        list.push_back({{"name", "N" + std::to_string(i)},
+                        {"sprite", "s" + std::to_string(i)},
+                        {"shade", "d" + std::to_string(i)}});
     return list;
 }
 
 json Valid() {
     json prices = json::array();
-    for (int i = 0; i < 20; ++i) prices.push_back(10 * (i + 1));
-    return {{"characterPrices", prices}, {"ballPrice", 250}, {"maxCoins", 1000000}, {"characters", Items(20)}, {"balls", Items(10)}};
+    for (int i = 0; i < 20; ++i)
+        prices.push_back(10 * (i + 1));
+    return {{"characterPrices", prices},
+            {"ballPrice", 250},
+            {"maxCoins", 1000000},
+            {"characters", Items(20)},
+            {"balls", Items(10)}};
 }
 
 TEST(ShopCatalogTest, TheShippedShopReads) {
@@ -38,7 +45,8 @@ TEST(ShopCatalogTest, TheShippedShopReads) {
         EXPECT_TRUE(engine.resources().LoadText("art/" + item.sprite + ".json")) << item.sprite;
         EXPECT_TRUE(engine.resources().LoadText("art/" + item.shade + ".json")) << item.shade;
     }
-    for (const auto& item : c.balls) EXPECT_TRUE(engine.resources().LoadText("art/" + item.sprite + ".json")) << item.sprite;
+    for (const auto& item : c.balls)
+        EXPECT_TRUE(engine.resources().LoadText("art/" + item.sprite + ".json")) << item.sprite;
 }
 
 struct BadCase {
@@ -65,17 +73,22 @@ TEST_P(ShopCatalogBadTest, NamesTheDocumentAndTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ShopCatalogBadTest,
     ::testing::Values(
-        BadCase{"empty", [](json& d) { d["characterPrices"] = json::array(); }, "'characterPrices' must be a list"},
+        BadCase{"empty", [](json& d) { d["characterPrices"] = json::array(); },
+                "'characterPrices' must be a list"},
         BadCase{"missing", [](json& d) { d.erase("characterPrices"); }, "'characterPrices' is missing"},
-        BadCase{"not_rising", [](json& d) { d["characterPrices"][5] = 40; }, "'characterPrices' entry 5 (40) must be above"},
+        BadCase{"not_rising", [](json& d) { d["characterPrices"][5] = 40; },
+                "'characterPrices' entry 5 (40) must be above"},
         BadCase{"equal", [](json& d) { d["characterPrices"][1] = 10; }, "'characterPrices' entry 1"},
         BadCase{"too_short", [](json& d) { d["characterPrices"].erase(19); }, "holds 19 prices"},
-        BadCase{"not_a_number", [](json& d) { d["characterPrices"][0] = "ten"; }, "entry 0 must be a whole number"},
+        BadCase{"not_a_number", [](json& d) { d["characterPrices"][0] = "ten"; },
+                "entry 0 must be a whole number"},
         BadCase{"zero_price", [](json& d) { d["characterPrices"][0] = 0; }, "entry 0 must be from 1"},
         BadCase{"no_ball_price", [](json& d) { d.erase("ballPrice"); }, "'ballPrice'"},
         BadCase{"ceiling_too_low", [](json& d) { d["maxCoins"] = 100; }, "'maxCoins'"},
-        BadCase{"nineteen_characters", [](json& d) { d["characters"].erase(0); }, "'characters' must list exactly 20"},
-        BadCase{"character_without_shade", [](json& d) { d["characters"][7].erase("shade"); }, "'characters' entry 7 needs a shade"},
+        BadCase{"nineteen_characters", [](json& d) { d["characters"].erase(0); },
+                "'characters' must list exactly 20"},
+        BadCase{"character_without_shade", [](json& d) { d["characters"][7].erase("shade"); },
+                "'characters' entry 7 needs a shade"},
         BadCase{"ball_without_sprite", [](json& d) { d["balls"][3].erase("sprite"); }, "'balls' entry 3"}),
     [](const ::testing::TestParamInfo<BadCase>& param) { return std::string(param.param.name); });
 

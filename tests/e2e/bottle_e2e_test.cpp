@@ -67,4 +67,19 @@ TEST_F(BottleE2E, TheKickGameIsTheDefaultAndAnUnknownSceneIsRefused) {
     EXPECT_NE(bad.err.find("--scene"), std::string::npos);
 }
 
+TEST_F(BottleE2E, TheMenuButtonOpensTheBottleSceneAndTheBackKeyReturns) {
+    app::HeadlessOptions o;
+    o.dataDir = dir.path();
+    ScriptRun r = e2e::RunText(
+        "click btn_style_bottle\nframes 2\ndump\nkey back\nframes 2\ndump\nclick btn_style_bottle\nframes 2\ndump\n", o);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 3u) << r.out;
+    EXPECT_EQ(d[0]["scene"], "bottle");
+    EXPECT_EQ(d[0]["platforms"].size(), 2u);
+    EXPECT_EQ(d[1]["scene"], "kick");
+    EXPECT_FALSE(d[1].contains("bottle"));
+    EXPECT_EQ(d[2]["platforms"], d[0]["platforms"]) << "a second visit lays the platforms out again";
+}
+
 } // namespace

@@ -29,7 +29,8 @@ TEST_F(ShopE2E, BuyAndSelectACharacter) {
     EXPECT_EQ(d[0]["texts"]["hit"], "100/30 KICKS");
     EXPECT_EQ(d[0]["price"], 30);
     json fresh = json::array();
-    for (int i = 0; i < 20; ++i) fresh.push_back(i == 0 ? 1 : 0);
+    for (int i = 0; i < 20; ++i)
+        fresh.push_back(i == 0 ? 1 : 0);
     EXPECT_EQ(d[0]["owned_chars"], fresh);
     EXPECT_EQ(d[0]["owned_balls"], json({1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(d[0]["muted"], false);

@@ -41,7 +41,8 @@ protected:
 };
 
 TEST_F(ShopSceneTest, AFreshInstallShowsOneOwnedCharacterAndOnePriceForTheRest) {
-    for (int i = 0; i < 20; ++i) ExpectOwnedLook(i, i == 0);
+    for (int i = 0; i < 20; ++i)
+        ExpectOwnedLook(i, i == 0);
     EXPECT_TRUE(shop().m_listInUse[0]->activeSelf());
     EXPECT_FALSE(shop().m_objectUnlockNow->activeSelf());
     EXPECT_EQ(shop().m_listBalls[0].caption->text(), "");
@@ -53,7 +54,8 @@ TEST_F(ShopSceneTest, ABuyTurnsTheEntryOwnedAndRaisesEveryOtherPrice) {
     const std::string before = PriceText();
     gs().UseBird(3);
     EXPECT_NE(PriceText(), before);
-    for (int i = 0; i < 20; ++i) ExpectOwnedLook(i, i == 0 || i == 3);
+    for (int i = 0; i < 20; ++i)
+        ExpectOwnedLook(i, i == 0 || i == 3);
     EXPECT_TRUE(shop().object().activeSelf()) << "a buy keeps the shop open; a second press selects";
     gs().UseBird(3);
     EXPECT_FALSE(shop().object().activeSelf());
@@ -84,12 +86,15 @@ TEST_F(ShopSceneTest, TheListScrollsToTheLastBallOnAPhoneScreen) {
     ASSERT_NE(view, nullptr);
     EXPECT_FLOAT_EQ(view->verticalNormalizedPosition(), 1) << "starts at the top";
     const engine::UiRect viewRect = view->object().GetComponent<engine::RectTransform>()->screenRect();
-    auto lastBall = [&] { return engine.scenes().Find("shop_ball_9")->GetComponent<engine::RectTransform>()->screenRect(); };
+    auto lastBall = [&] {
+        return engine.scenes().Find("shop_ball_9")->GetComponent<engine::RectTransform>()->screenRect();
+    };
     EXPECT_GT(lastBall().center().y, viewRect.yMax()) << "below the fold at first";
     // A finger drags the list up.
     const engine::Vec2 at = viewRect.center();
     engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, at});
-    for (int i = 1; i <= 30; ++i) engine.input().Push({engine::InputEvent::Type::POINTER_MOVE, {at.x, at.y - 60.0f * float(i)}});
+    for (int i = 1; i <= 30; ++i)
+        engine.input().Push({engine::InputEvent::Type::POINTER_MOVE, {at.x, at.y - 60.0f * float(i)}});
     engine.input().Push({engine::InputEvent::Type::POINTER_UP, {at.x, at.y - 1800}});
     Seconds(2);
     engine.ui().UpdateLayout();

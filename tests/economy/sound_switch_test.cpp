@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "economy/sound_switch.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
-#include "engine/scene/scene_object.h"
 #include "framework/z_audio_mgr.h"
 #include "game_fixture.h"
 
@@ -26,7 +26,9 @@ protected:
         engine.input().Push({engine::InputEvent::Type::KEY_UP, {}, engine::Key::MUTE});
         Frame();
     }
-    std::string Icon() { return engine.scenes().Find("btn_sound")->children()[0]->GetComponent<engine::UiImage>()->sprite(); }
+    std::string Icon() {
+        return engine.scenes().Find("btn_sound")->children()[0]->GetComponent<engine::UiImage>()->sprite();
+    }
 };
 
 TEST_F(SoundSwitchTest, MutedNothingPlaysAndTheKickGoesOn) {

@@ -22,22 +22,28 @@ class EconomyPrefsTest : public ::testing::TestWithParam<MendCase> {
 protected:
     engine::Engine engine{testing_support::QuietConfig()};
     void StoreFreshInstall() {
-        for (const char* key : {"Hit", "currentBird", "currentPurchaseCount"}) engine.prefs().SetInt(key, 0);
-        for (int i = 0; i < 20; ++i) engine.prefs().SetInt(EconomyPrefs::CharacterKey(i), i == 0);
-        for (int i = 0; i < 10; ++i) engine.prefs().SetInt(EconomyPrefs::BallKey(i), i == 0);
+        for (const char* key : {"Hit", "currentBird", "currentPurchaseCount"})
+            engine.prefs().SetInt(key, 0);
+        for (int i = 0; i < 20; ++i)
+            engine.prefs().SetInt(EconomyPrefs::CharacterKey(i), i == 0);
+        for (int i = 0; i < 10; ++i)
+            engine.prefs().SetInt(EconomyPrefs::BallKey(i), i == 0);
     }
     int Warnings() {
         int n = 0;
-        for (const auto& e : engine.log().entries()) n += e.level == engine::LogLevel::WARNING;
+        for (const auto& e : engine.log().entries())
+            n += e.level == engine::LogLevel::WARNING;
         return n;
     }
 };
 
 TEST_P(EconomyPrefsTest, MendsOnlyWhatIsOutOfRange) {
     StoreFreshInstall();
-    for (const auto& [key, value] : GetParam().stored) engine.prefs().SetInt(key, value);
+    for (const auto& [key, value] : GetParam().stored)
+        engine.prefs().SetInt(key, value);
     EconomyPrefs::Mend({20, 10, 20, 999999999});
-    for (const auto& [key, value] : GetParam().expected) EXPECT_EQ(engine.prefs().GetInt(key), value) << key;
+    for (const auto& [key, value] : GetParam().expected)
+        EXPECT_EQ(engine.prefs().GetInt(key), value) << key;
     EXPECT_EQ(Warnings(), GetParam().warnings);
 }
 
@@ -57,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"birdbought3", 7}, {"birdbought4", -1}, {"ballbought2", 2}, {"Hit", 80}},
                  {{"birdbought3", 1}, {"birdbought4", 0}, {"ballbought2", 1}, {"Hit", 80}},
                  3},
-        MendCase{"first_always_owned", {{"birdbought0", 0}, {"ballbought0", 5}}, {{"birdbought0", 1}, {"ballbought0", 1}}, 2},
+        MendCase{"first_always_owned",
+                 {{"birdbought0", 0}, {"ballbought0", 5}},
+                 {{"birdbought0", 1}, {"ballbought0", 1}},
+                 2},
         MendCase{"count_past_the_prices",
                  {{"currentPurchaseCount", 99}, {"birdbought2", 1}, {"birdbought9", 1}},
                  {{"currentPurchaseCount", 2}, {"birdbought2", 1}, {"birdbought9", 1}},

@@ -31,14 +31,16 @@ TEST_F(GameSceneCoinsTest, AFreshInstallOwnsAndWearsTheFirstCharacter) {
     EXPECT_EQ(gs().m_currentBird, 0);
     EXPECT_EQ(KickerSprite(), gs().m_listShopBirds[0].spriteImage);
     EXPECT_EQ(gs().m_ekState, KGAME_STATE::START);
-    EXPECT_EQ(gs().m_eState, GAME_STATE::START) << "start-up's selection leaves the screen state as start-up sets it";
+    EXPECT_EQ(gs().m_eState, GAME_STATE::START)
+        << "start-up's selection leaves the screen state as start-up sets it";
 }
 
 TEST_F(GameSceneCoinsTest, EveryCharacterBoughtCostsTheNextPriceWhicheverItIs) {
     // Buy in an arbitrary order: the price follows the number bought, not the character.
     const int order[] = {5, 2, 19, 7};
     int spent = 0;
-    for (int n = 0; n < 4; ++n) spent += Price(n);
+    for (int n = 0; n < 4; ++n)
+        spent += Price(n);
     SetCoins(spent + 3);
     for (int n = 0; n < 4; ++n) {
         const int before = gs().m_currentHits;
@@ -47,7 +49,8 @@ TEST_F(GameSceneCoinsTest, EveryCharacterBoughtCostsTheNextPriceWhicheverItIs) {
         EXPECT_EQ(Owned(order[n]), 1);
         EXPECT_EQ(gs().m_currentBird, 0) << "a character bought is not selected";
         EXPECT_EQ(engine.prefs().GetInt("currentPurchaseCount"), n + 1);
-        EXPECT_EQ(gs().m_textHit->text(), std::to_string(gs().m_currentHits) + "/" + std::to_string(Price(n + 1)) + " KICKS");
+        EXPECT_EQ(gs().m_textHit->text(),
+                  std::to_string(gs().m_currentHits) + "/" + std::to_string(Price(n + 1)) + " KICKS");
     }
     EXPECT_EQ(gs().m_currentHits, 3);
     EXPECT_EQ(engine.prefs().GetInt("Hit"), 3);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "engine/ui/ui_text.h"
+#include "platform/fake_rewarded_video.h"
 #include "game_fixture.h"
 
 namespace {
@@ -28,19 +31,22 @@ protected:
 };
 
 TEST_F(OutcomesTest, AFinishedVideoContinuesWithTheScoreAndLeavesTheSetUpToTheMiss) {
-    int asked = 0;
-    gs().m_showRewardedVideo = [&] { ++asked; };
+    auto fake = std::make_unique<engine::FakeRewardedVideo>();
+    engine::FakeRewardedVideo& video = *fake;
+    engine.platform().SetVideo(std::move(fake));
+    video.SetAnswer(engine::VideoResult::FINISHED);
     gs().m_currentScore = 7;
     gs().Die();
     gs().m_objectWatchVideo->SetActive(true); // the scene offers it after the miss
     const int clicks = PlaysOf("button");
     gs().ShowRewardedVideo();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(video.shows(), std::vector<std::string>{"rewardedVideo"});
     EXPECT_FALSE(gs().m_objectWatchVideo->activeSelf());
     EXPECT_EQ(PlaysOf("button"), clicks + 1);
 
     gs().m_objectTutorial->SetActive(false);
-    gs().AdCallbackhanler(GameScene::AdResult::FINISHED);
+    EXPECT_NE(gs().m_textLevel->text(), "Continue") << "the answer comes on a later frame";
+    Frame();
     EXPECT_EQ(gs().m_textLevel->text(), "Continue");
     EXPECT_EQ(gs().m_textScore->text(), "7");
     EXPECT_EQ(gs().m_textScore->color(), gs().m_colorTextSuccess) << "no longer the miss colour";
@@ -53,7 +59,7 @@ TEST_F(OutcomesTest, AFinishedVideoContinuesWithTheScoreAndLeavesTheSetUpToTheMi
     EXPECT_EQ(gs().m_ekState, KGAME_STATE::IDLE) << "the set-up the miss scheduled";
 }
 
-class VideoNotWatchedTest : public OutcomesTest, public ::testing::WithParamInterface<GameScene::AdResult> {};
+class VideoNotWatchedTest : public OutcomesTest, public ::testing::WithParamInterface<engine::VideoResult> {};
 
 TEST_P(VideoNotWatchedTest, SetsTheLevelUpAgainAfterOneSecond) {
     gs().m_ekState = KGAME_STATE::RESULT; // a miss whose own set-up has already run
@@ -66,11 +72,40 @@ TEST_P(VideoNotWatchedTest, SetsTheLevelUpAgainAfterOneSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, VideoNotWatchedTest,
-                         ::testing::Values(GameScene::AdResult::SKIPPED, GameScene::AdResult::FAILED),
-                         [](const ::testing::TestParamInfo<GameScene::AdResult>& p) {
-                             return p.param == GameScene::AdResult::SKIPPED ? std::string("Skipped")
+                         ::testing::Values(engine::VideoResult::SKIPPED, engine::VideoResult::FAILED),
+                         [](const ::testing::TestParamInfo<engine::VideoResult>& p) {
+                             return p.param == engine::VideoResult::SKIPPED ? std::string("Skipped")
                                                                             : std::string("Failed");
                          });
+
+TEST_F(OutcomesTest, TheVideoIsOfferedShortlyAfterAMissFromLevelThreeWhenOneIsReady) {
+    auto fake = std::make_unique<engine::FakeRewardedVideo>();
+    engine::FakeRewardedVideo& video = *fake;
+    engine.platform().SetVideo(std::move(fake));
+    struct Case {
+        const char* what;
+        int level;
+        bool ready, miss, offered;
+    } cases[] = {
+        {"miss at level 3", 3, true, true, true},
+        {"miss at level 2", 2, true, true, false},
+        {"no video ready", 5, false, true, false},
+        {"a score", 5, true, false, false},
+    };
+    for (const Case& c : cases) {
+        gs().m_currentLevel = gs().m_currentScore = c.level;
+        video.SetAnswer(c.ready ? std::optional(engine::VideoResult::FINISHED) : std::nullopt);
+        gs().m_ekState = KGAME_STATE::KICKED;
+        if (c.miss) gs().Die();
+        else gs().Score(1);
+        GameSeconds(0.4);
+        EXPECT_FALSE(gs().m_objectWatchVideo->activeSelf()) << c.what << ": not at once";
+        GameSeconds(0.2);
+        EXPECT_EQ(gs().m_objectWatchVideo->activeSelf(), c.offered) << c.what;
+        GameSeconds(2.5); // past the verdict's set-ups
+        gs().m_objectWatchVideo->SetActive(false);
+    }
+}
 
 TEST_F(OutcomesTest, HitBurstsWhereTheActorWasHit) {
     gs().Hit({3, 4, 0});

@@ -68,9 +68,12 @@ struct SdlRenderer::Impl : public UiVisitor {
     }
     ~Impl() { DropPrescaled(); }
     void DropPrescaled() {
-        for (Prescaled& p : prescaled)
+        for (Prescaled& p : prescaled) {
             if (p.scaled)
                 SDL_DestroyTexture(p.scaled);
+            if (p.band)
+                SDL_DestroyTexture(p.band);
+        }
         prescaled.clear();
     }
 
@@ -91,6 +94,12 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// asked for in the frame before too (backdrops and still sprites), else scaled by SDL as it goes.
     void CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to);
     void DropUnusedPrescaled();
+    struct Prescaled;
+    void FindOpaqueBand(Prescaled& entry);
+    std::vector<Uint32> bandPixels;
+    /// Clears the frame unless the first thing drawn is an opaque copy over all of it, which makes the
+    /// clear invisible (the sky): every drawing call asks first.
+    void ClearIfPending();
     Image ReadPixels();
     bool WritePng(const std::string& path);
 
@@ -108,12 +117,18 @@ struct SdlRenderer::Impl : public UiVisitor {
         SDL_Rect part{};
         int w = 0, h = 0;
         SDL_Texture* scaled = nullptr; // made on the second frame in a row that asks for it
+        // Rows [bandTop, bandBottom) of a blended copy are all opaque: drawn without blending, from
+        // their own copy, they come out the same for less.
+        SDL_Texture* band = nullptr;
+        int bandTop = 0, bandBottom = 0;
         uint64_t usedIn = 0;           // the frame that last asked for it
     };
     std::vector<Prescaled> prescaled;
     CaptureCallback onCapture;
     bool software = false;
     bool stableTexture = false; // the texture being drawn lives until the caches are invalidated
+    bool pendingClear = false;
+    SDL_Color clearColor{};
     bool clipOn = false;
     SDL_Rect clipRect{};
     uint64_t frames = 0;
@@ -177,11 +192,11 @@ void SdlRenderer::Impl::Draw() {
     SetClip(false, {});
     Camera* camera = Camera::main();
     const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(renderer);
+    clearColor = {Channel(bg.r), Channel(bg.g), Channel(bg.b), 255};
+    pendingClear = true;
     if (camera)
         DrawWorld(*camera);
+    ClearIfPending();
 
     UiSystem& ui = engine.ui();
     ui.UpdateLayout();
@@ -194,6 +209,15 @@ void SdlRenderer::Impl::Draw() {
         textures.Sweep();
 }
 
+void SdlRenderer::Impl::ClearIfPending() {
+    if (!pendingClear)
+        return;
+    pendingClear = false;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, clearColor.r, clearColor.g, clearColor.b, 255);
+    SDL_RenderClear(renderer);
+}
+
 void SdlRenderer::Impl::DropUnusedPrescaled() {
     // A copy not drawn this frame is stale (the camera moved, the sprite turned or was hidden).
     for (size_t i = 0; i < prescaled.size();) {
@@ -203,6 +227,8 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         }
         if (prescaled[i].scaled)
             SDL_DestroyTexture(prescaled[i].scaled);
+        if (prescaled[i].band)
+            SDL_DestroyTexture(prescaled[i].band);
         prescaled[i] = prescaled.back();
         prescaled.pop_back();
     }
@@ -211,6 +237,16 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
 void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
     // SDL truncates the destination to whole pixels; the copy is made at exactly that size.
     const SDL_Rect at{int(to.x), int(to.y), int(to.w), int(to.h)};
+    if (pendingClear) {
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        SDL_BlendMode drawn = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &drawn);
+        if (drawn == SDL_BLENDMODE_NONE && at.x <= 0 && at.y <= 0 && at.x + at.w >= ow && at.y + at.h >= oh)
+            pendingClear = false; // every pixel is about to be overwritten
+        else
+            ClearIfPending();
+    }
     if (!software || !stableTexture || at.w <= 0 || at.h <= 0 || (at.w == part.w && at.h == part.h)) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
@@ -239,7 +275,13 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             break;
         }
     if (!entry) {
-        prescaled.push_back({texture, part, at.w, at.h, nullptr, frames});
+        Prescaled fresh;
+        fresh.source = texture;
+        fresh.part = part;
+        fresh.w = at.w;
+        fresh.h = at.h;
+        fresh.usedIn = frames;
+        prescaled.push_back(fresh);
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
@@ -259,6 +301,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             const SDL_Rect whole{0, 0, at.w, at.h};
             SDL_RenderCopy(renderer, texture, &part, &whole);
+            if (blend == SDL_BLENDMODE_BLEND)
+                FindOpaqueBand(*entry);
             SDL_SetRenderTarget(renderer, nullptr);
             SDL_SetTextureColorMod(texture, r, g, b);
             SDL_SetTextureAlphaMod(texture, a);
@@ -275,7 +319,55 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     SDL_SetTextureColorMod(entry->scaled, r, g, b);
     SDL_SetTextureAlphaMod(entry->scaled, a);
     SDL_SetTextureBlendMode(entry->scaled, blend);
-    SDL_RenderCopy(renderer, entry->scaled, nullptr, &at);
+    if (!entry->band || blend != SDL_BLENDMODE_BLEND || a != 255) {
+        SDL_RenderCopy(renderer, entry->scaled, nullptr, &at);
+        return;
+    }
+    // Blended above and below the band, copied within it.
+    const int t = entry->bandTop, bt = entry->bandBottom;
+    if (t > 0) {
+        const SDL_Rect from{0, 0, at.w, t}, into{at.x, at.y, at.w, t};
+        SDL_RenderCopy(renderer, entry->scaled, &from, &into);
+    }
+    SDL_SetTextureColorMod(entry->band, r, g, b);
+    const SDL_Rect into{at.x, at.y + t, at.w, bt - t};
+    SDL_RenderCopy(renderer, entry->band, nullptr, &into);
+    if (bt < at.h) {
+        const SDL_Rect from{0, bt, at.w, at.h - bt}, below{at.x, at.y + bt, at.w, at.h - bt};
+        SDL_RenderCopy(renderer, entry->scaled, &from, &below);
+    }
+}
+
+void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {
+    // Read back once, while the copy is the render target.
+    bandPixels.resize(size_t(entry.w) * size_t(entry.h));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(), entry.w * 4) != 0)
+        return;
+    int bestTop = 0, bestBottom = 0, runTop = -1;
+    for (int y = 0; y <= entry.h; ++y) {
+        bool opaque = y < entry.h;
+        for (int x = 0; opaque && x < entry.w; ++x)
+            opaque = (bandPixels[size_t(y) * size_t(entry.w) + size_t(x)] >> 24) == 0xff;
+        if (opaque && runTop < 0)
+            runTop = y;
+        if (!opaque && runTop >= 0) {
+            if (y - runTop > bestBottom - bestTop)
+                bestTop = runTop, bestBottom = y;
+            runTop = -1;
+        }
+    }
+    // Worth a second copy only for a good share of the picture.
+    if ((bestBottom - bestTop) * 4 < entry.h || entry.w * (bestBottom - bestTop) < 4096)
+        return;
+    SDL_Texture* band = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w,
+                                          bestBottom - bestTop);
+    if (!band)
+        return;
+    SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(bestTop) * size_t(entry.w)], entry.w * 4);
+    SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
+    entry.band = band;
+    entry.bandTop = bestTop;
+    entry.bandBottom = bestBottom;
 }
 
 void SdlRenderer::Impl::SetClip(bool clipped, const UiRect& clip) {
@@ -333,6 +425,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
     const bool mirrored = cross < 0;
     const double angle = std::atan2(mirrored ? -ex.y : ex.y, mirrored ? -ex.x : ex.x) * double(kRad2Deg);
     const bool upright = std::fabs(angle) < 1e-3;
+    if (!(texture && orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1))
+        ClearIfPending();
     // The software renderer turns a texture by rotating a copy of all of it first; its triangles only
     // touch the pixels drawn, which is several times faster for turned sprites.
     if (orthogonal && u0 <= u1 && v0 <= v1 && (upright || !software)) {
@@ -467,6 +561,7 @@ void SdlRenderer::Impl::DrawSprite(const SpriteRenderer& sprite, const Affine2& 
 }
 
 void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine2& worldToScreen, float k) {
+    ClearIfPending();
     SDL_Texture* disc = textures.Disc();
     if (!disc)
         return;
