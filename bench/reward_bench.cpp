@@ -22,14 +22,19 @@ std::atomic<long> g_allocations{0};
 
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
     throw std::bad_alloc();
 }
 // Our operator new takes from malloc, so free is the matching release.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -41,7 +46,8 @@ engine::EngineConfig Quiet() {
 }
 
 void Frames(engine::Engine& e, int n) {
-    for (int i = 0; i < n; ++i) e.Frame(1.0 / 60);
+    for (int i = 0; i < n; ++i)
+        e.Frame(1.0 / 60);
 }
 
 /// Kicks and lets the can fly a little, with the video offer on the reward button (its blink running).
@@ -105,7 +111,8 @@ void BM_FlightFrameRewardButtonBlinking(benchmark::State& state) {
             ++frames;
             const bool blinked = !(game::ZRewardsMgr::instance->m_imageButton->color() == before);
             blinkFrames += blinked;
-            if (blinked) blinkAllocs += made;
+            if (blinked)
+                blinkAllocs += made;
         }
     }
     state.counters["flight_frames"] = double(frames);

@@ -27,10 +27,14 @@ StepResult Video(StepContext& ctx, const StepArgs& a) {
         return StepResult::Ok();
     }
     std::optional<engine::VideoResult> result;
-    if (answer == "finished") result = engine::VideoResult::FINISHED;
-    else if (answer == "skipped") result = engine::VideoResult::SKIPPED;
-    else if (answer == "failed") result = engine::VideoResult::FAILED;
-    else if (answer != "none") return StepResult::Malformed("video takes finished, skipped, failed, none or panel");
+    if (answer == "finished")
+        result = engine::VideoResult::FINISHED;
+    else if (answer == "skipped")
+        result = engine::VideoResult::SKIPPED;
+    else if (answer == "failed")
+        result = engine::VideoResult::FAILED;
+    else if (answer != "none")
+        return StepResult::Malformed("video takes finished, skipped, failed, none or panel");
     auto* fake = dynamic_cast<engine::FakeRewardedVideo*>(&platform.video());
     if (!fake) {
         platform.SetVideo(std::make_unique<engine::FakeRewardedVideo>());
@@ -41,8 +45,10 @@ StepResult Video(StepContext& ctx, const StepArgs& a) {
 }
 
 StepResult Online(StepContext& ctx, const StepArgs& a) {
-    if (a[0] != "yes" && a[0] != "no") return StepResult::Malformed("online takes yes or no");
-    if (!SetHeadlessOnline(ctx, a[0] == "yes")) return StepResult::Malformed("this run has no fixed connectivity");
+    if (a[0] != "yes" && a[0] != "no")
+        return StepResult::Malformed("online takes yes or no");
+    if (!SetHeadlessOnline(ctx, a[0] == "yes"))
+        return StepResult::Malformed("this run has no fixed connectivity");
     return StepResult::Ok();
 }
 
@@ -53,6 +59,8 @@ constexpr StepVerb kRewards[] = {
 
 } // namespace
 
-StepGroup RewardSteps() { return {kRewards, InstallFakes}; }
+StepGroup RewardSteps() {
+    return {kRewards, InstallFakes};
+}
 
 } // namespace app

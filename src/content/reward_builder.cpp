@@ -27,7 +27,8 @@ struct RewardBuilder {
     engine::Scene& scene;
     ContentDoc doc = ContentDoc::Load("rewards");
 
-    SceneObject& Node(const std::string& name, SceneObject& parent, const std::string& key, Vec2 anchor = {0.5f, 0.5f}) {
+    SceneObject& Node(const std::string& name, SceneObject& parent, const std::string& key,
+                      Vec2 anchor = {0.5f, 0.5f}) {
         SceneObject& o = scene.CreateObject(name, &parent);
         auto& rt = o.AddComponent<engine::RectTransform>();
         const Vec2 a = doc.Has(key + ".anchor") ? doc.Vec2(key + ".anchor") : anchor;
@@ -59,8 +60,8 @@ struct RewardBuilder {
         game::ZRewardData d;
         const std::string type = doc.String(k + ".type");
         if (game::RewardTypeNamed(type) != expected)
-            throw ContentError("content/rewards.json: '" + k + ".type' must be " + game::Name(expected) + ", not '" +
-                               type + "'");
+            throw ContentError("content/rewards.json: '" + k + ".type' must be " + game::Name(expected) +
+                               ", not '" + type + "'");
         d.types = expected;
         d.displayName = doc.String(k + ".caption");
         d.icon = doc.String(k + ".icon");

@@ -13,28 +13,35 @@ namespace game {
 
 void SponsorPanel::Awake() {
     engine::Engine::Current().platform().SetSponsorStage(this);
-    if (m_objectPanel) m_objectPanel->SetActive(false);
+    if (m_objectPanel)
+        m_objectPanel->SetActive(false);
 }
 
 void SponsorPanel::OnDestroy() {
     engine::PlatformServices& platform = engine::Engine::Current().platform();
-    if (platform.sponsorStage() == this) platform.SetSponsorStage(nullptr);
+    if (platform.sponsorStage() == this)
+        platform.SetSponsorStage(nullptr);
     // A caller still waiting hears that the clip did not play to the end.
-    if (done_) Finish(engine::VideoResult::FAILED);
+    if (done_)
+        Finish(engine::VideoResult::FAILED);
 }
 
 void SponsorPanel::Play(engine::RewardedVideo::Done done) {
-    if (done_ || !done) return;
+    if (done_ || !done)
+        return;
     done_ = std::move(done);
     remaining_ = m_clipSeconds;
     elapsed_ = 0;
-    if (m_objectPanel) m_objectPanel->SetActive(true);
-    if (m_textCountdown) m_textCountdown->SetText(CountdownText(remaining_));
+    if (m_objectPanel)
+        m_objectPanel->SetActive(true);
+    if (m_textCountdown)
+        m_textCountdown->SetText(CountdownText(remaining_));
     PoseClip();
 }
 
 void SponsorPanel::Update() {
-    if (!done_) return;
+    if (!done_)
+        return;
     // Real seconds: the clip lasts as long however the game's clock is scaled.
     const float dt = engine::Time::unscaledDeltaTime();
     elapsed_ += dt;
@@ -43,34 +50,41 @@ void SponsorPanel::Update() {
         Finish(engine::VideoResult::FINISHED);
         return;
     }
-    if (m_textCountdown) m_textCountdown->SetText(CountdownText(remaining_));
+    if (m_textCountdown)
+        m_textCountdown->SetText(CountdownText(remaining_));
     PoseClip();
 }
 
 void SponsorPanel::Close() {
-    if (done_) Finish(engine::VideoResult::SKIPPED);
+    if (done_)
+        Finish(engine::VideoResult::SKIPPED);
 }
 
 void SponsorPanel::Finish(engine::VideoResult result) {
     engine::RewardedVideo::Done done = std::move(done_);
     done_ = nullptr;
     remaining_ = 0;
-    if (m_objectPanel) m_objectPanel->SetActive(false);
-    if (done) done(result);
+    if (m_objectPanel)
+        m_objectPanel->SetActive(false);
+    if (done)
+        done(result);
 }
 
 std::string SponsorPanel::CountdownText(float secondsLeft) const {
     const int whole = secondsLeft > 0 ? static_cast<int>(std::ceil(secondsLeft)) : 0;
     std::string text = m_countdownFormat;
     const size_t at = text.find("{s}");
-    if (at != std::string::npos) text.replace(at, 3, std::to_string(whole));
+    if (at != std::string::npos)
+        text.replace(at, 3, std::to_string(whole));
     return text;
 }
 
 void SponsorPanel::PoseClip() {
-    if (!m_objectCan || m_hopSeconds <= 0) return;
+    if (!m_objectCan || m_hopSeconds <= 0)
+        return;
     auto* rt = m_objectCan->GetComponent<engine::RectTransform>();
-    if (!rt) return;
+    if (!rt)
+        return;
     // One hop along a parabola, a short rest in the cup, then the next.
     const float t = std::fmod(elapsed_, m_hopSeconds) / m_hopSeconds;
     const float hop = std::min(1.0f, t / 0.8f);

@@ -21,7 +21,7 @@ public:
     // ---- editor-set ----
     engine::SceneObject* m_objectPanel = nullptr; // the full-screen panel, hidden while idle
     engine::UiText* m_textCountdown = nullptr;
-    std::string m_countdownFormat = "{s}";         // "{s}" is replaced by the whole seconds left
+    std::string m_countdownFormat = "{s}"; // "{s}" is replaced by the whole seconds left
     float m_clipSeconds = 5;
     // The clip: a can hops from the kicker into the cup, again and again.
     engine::SceneObject* m_objectCan = nullptr;

@@ -6,8 +6,9 @@
 namespace game {
 
 namespace {
-constexpr std::array<const char*, 10> kNames = {"SHOP",   "SHARE",    "RATEUS",      "MOREGAMES",  "WATCHVIDEO",
-                                                "LIKEUS", "FOLLOWUS", "LEADERBOARD", "CHANGEMODE", "FREECOIN"};
+constexpr std::array<const char*, 10> kNames = {"SHOP",       "SHARE",   "RATEUS",   "MOREGAMES",
+                                                "WATCHVIDEO", "LIKEUS",  "FOLLOWUS", "LEADERBOARD",
+                                                "CHANGEMODE", "FREECOIN"};
 }
 
 const char* Name(REWARD_TYPES type) {
@@ -17,7 +18,8 @@ const char* Name(REWARD_TYPES type) {
 
 std::optional<REWARD_TYPES> RewardTypeNamed(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i)
-        if (name == kNames[i]) return static_cast<REWARD_TYPES>(i);
+        if (name == kNames[i])
+            return static_cast<REWARD_TYPES>(i);
     return std::nullopt;
 }
 

@@ -35,9 +35,9 @@ struct ZRewardData {
     std::string icon;        // sprite of the offer's icon
     engine::Color baseColor{1, 1, 1, 1};
     engine::Color highlightColor{1, 1, 1, 1};
-    int rewardValue = 0;     // coins paid; 0 or less pays none
-    int timeInitial = 0;     // seconds from start-up until first due
-    int timeReccuring = 0;   // seconds until due again after being shown
+    int rewardValue = 0;   // coins paid; 0 or less pays none
+    int timeInitial = 0;   // seconds from start-up until first due
+    int timeReccuring = 0; // seconds until due again after being shown
 };
 
 } // namespace game

@@ -28,7 +28,9 @@ namespace {
 constexpr const char* kSocialKeys[] = {"rewardsShare", "rewardLikeUs", "rewardFollowUs", "rewardMoreGames",
                                        "rewardRateUs"};
 
-int UpdateNumber() { return ZGameMgr::instance ? ZGameMgr::instance->UPDATE_NUMBER : 1; }
+int UpdateNumber() {
+    return ZGameMgr::instance ? ZGameMgr::instance->UPDATE_NUMBER : 1;
+}
 
 // Integer seconds, added before the conversion; content keeps the times far from overflow, this keeps a bad
 // value from wrapping round to "due at once".
@@ -37,11 +39,14 @@ float Seconds(int recurring, int extra = 0) {
     return static_cast<float>(std::clamp<long long>(s, INT_MIN, INT_MAX));
 }
 
-ZAnalytics* Analytics() { return ZAnalytics::Instance(); }
+ZAnalytics* Analytics() {
+    return ZAnalytics::Instance();
+}
 
 // The shop panel redraws from the store; `isNormal` false shows the unlock-now banner.
 void OpenShopScene(bool isNormal) {
-    if (ShopPanel::live) ShopPanel::live->SetupScene(isNormal, false);
+    if (ShopPanel::live)
+        ShopPanel::live->SetupScene(isNormal, false);
 }
 
 // INTERIM until sharing and leaderboards land; no offer of the scheduler leads here yet.
@@ -55,7 +60,8 @@ void OpenLeaderboard() {}
 void ZRewardsMgr::Start() {
     instance = this;
     for (const char* key : kSocialKeys)
-        if (!Prefs::HasKey(key)) Prefs::SetInt(key, 0);
+        if (!Prefs::HasKey(key))
+            Prefs::SetInt(key, 0);
     // A stored version is only ever one this game wrote: below 0 or above the current version it came from
     // elsewhere. Keep what it means (done or not done) and bring it into range.
     const int version = UpdateNumber();
@@ -64,7 +70,8 @@ void ZRewardsMgr::Start() {
         if (stored < 0 || (version >= 1 && stored > version)) {
             const int mended = stored < 0 ? 0 : version;
             engine::Log::Warning(std::string("Stored '") + key + "' = " + std::to_string(stored) +
-                                 " is outside 0.." + std::to_string(version) + "; using " + std::to_string(mended));
+                                 " is outside 0.." + std::to_string(version) + "; using " +
+                                 std::to_string(mended));
             Prefs::SetInt(key, mended);
         }
     }
@@ -86,41 +93,50 @@ void ZRewardsMgr::Update() {
     const float dt = engine::Time::deltaTime();
     clock_ += dt;
     RunBlinkSteps();
-    for (float* timer : {&m_currentIncentifiedAdsTime, &m_currentRateUsTime, &m_currentLikeUsTime,
-                         &m_currentMoreGamesTime, &m_currentFollowUsTime, &m_currentFreeCoin, &m_currentShopTime,
-                         &m_currentLeaderboardTime, &m_currentChangeModeTime, &m_currentShareTime})
+    for (float* timer :
+         {&m_currentIncentifiedAdsTime, &m_currentRateUsTime, &m_currentLikeUsTime, &m_currentMoreGamesTime,
+          &m_currentFollowUsTime, &m_currentFreeCoin, &m_currentShopTime, &m_currentLeaderboardTime,
+          &m_currentChangeModeTime, &m_currentShareTime})
         *timer -= dt;
 }
 
 void ZRewardsMgr::OnApplicationFocus(bool) {
-    if (!m_startInterrupt) return;
-    if (m_currentRewardValue >= 1) RewardPlayer();
+    if (!m_startInterrupt)
+        return;
+    if (m_currentRewardValue >= 1)
+        RewardPlayer();
     m_startInterrupt = false;
     const int version = UpdateNumber();
     ZAnalytics* analytics = Analytics();
     switch (m_currentRewardType) {
     case REWARD_TYPES::RATEUS:
         Prefs::SetInt("rewardRateUs", version);
-        if (analytics) analytics->SendRateUsComplete();
+        if (analytics)
+            analytics->SendRateUsComplete();
         break;
     case REWARD_TYPES::MOREGAMES:
         Prefs::SetInt("rewardMoreGames", version);
-        if (analytics) analytics->SendMoreGamesComplete();
+        if (analytics)
+            analytics->SendMoreGamesComplete();
         break;
     case REWARD_TYPES::LIKEUS:
         Prefs::SetInt("rewardLikeUs", version);
-        if (analytics) analytics->SendLikeUsComplete();
+        if (analytics)
+            analytics->SendLikeUsComplete();
         break;
     case REWARD_TYPES::FOLLOWUS:
         Prefs::SetInt("rewardFollowUs", version);
-        if (analytics) analytics->SendFollowUsComplete();
+        if (analytics)
+            analytics->SendFollowUsComplete();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void ZRewardsMgr::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance == this)
+        instance = nullptr;
 }
 
 // ---------------------------------------------------------------- scheduler
@@ -129,23 +145,35 @@ bool ZRewardsMgr::RateOpen() const {
     return m_currentRateUsTime <= 0 && Prefs::GetInt("rewardRateUs") < UpdateNumber();
 }
 
-bool ZRewardsMgr::SocialOpen(float timer, const char* key) const { return timer <= 0 && Prefs::GetInt(key) <= 0; }
+bool ZRewardsMgr::SocialOpen(float timer, const char* key) const {
+    return timer <= 0 && Prefs::GetInt(key) <= 0;
+}
 
-bool ZRewardsMgr::WillShowShopButton() const { return m_currentShopTime <= 0; }
+bool ZRewardsMgr::WillShowShopButton() const {
+    return m_currentShopTime <= 0;
+}
 
-bool ZRewardsMgr::WillShowRewardSuccess() const { return ChooseOffer().has_value(); }
+bool ZRewardsMgr::WillShowRewardSuccess() const {
+    return ChooseOffer().has_value();
+}
 
 bool ZRewardsMgr::WillShowReward() const {
     return m_currentIncentifiedAdsTime <= 0 || m_currentLeaderboardTime <= 0 || m_currentChangeModeTime <= 0;
 }
 
 std::optional<REWARD_TYPES> ZRewardsMgr::ChooseOffer() const {
-    if (m_currentIncentifiedAdsTime <= 0) return REWARD_TYPES::WATCHVIDEO;
-    if (RateOpen()) return REWARD_TYPES::RATEUS;
-    if (SocialOpen(m_currentLikeUsTime, "rewardLikeUs")) return REWARD_TYPES::LIKEUS;
-    if (SocialOpen(m_currentMoreGamesTime, "rewardMoreGames")) return REWARD_TYPES::MOREGAMES;
-    if (SocialOpen(m_currentFollowUsTime, "rewardFollowUs")) return REWARD_TYPES::FOLLOWUS;
-    if (m_currentFreeCoin <= 0) return REWARD_TYPES::FREECOIN;
+    if (m_currentIncentifiedAdsTime <= 0)
+        return REWARD_TYPES::WATCHVIDEO;
+    if (RateOpen())
+        return REWARD_TYPES::RATEUS;
+    if (SocialOpen(m_currentLikeUsTime, "rewardLikeUs"))
+        return REWARD_TYPES::LIKEUS;
+    if (SocialOpen(m_currentMoreGamesTime, "rewardMoreGames"))
+        return REWARD_TYPES::MOREGAMES;
+    if (SocialOpen(m_currentFollowUsTime, "rewardFollowUs"))
+        return REWARD_TYPES::FOLLOWUS;
+    if (m_currentFreeCoin <= 0)
+        return REWARD_TYPES::FREECOIN;
     return std::nullopt;
 }
 
@@ -163,11 +191,18 @@ void ZRewardsMgr::RearmSocial(REWARD_TYPES chosen) {
 
 void ZRewardsMgr::ShowRewardSuccess() {
     const std::optional<REWARD_TYPES> offer = ChooseOffer();
-    if (!offer) return;
+    if (!offer)
+        return;
     switch (*offer) {
-    case REWARD_TYPES::WATCHVIDEO: m_currentIncentifiedAdsTime = Seconds(m_rewardWatchVideo.timeReccuring); break;
-    case REWARD_TYPES::FREECOIN: m_currentFreeCoin = Seconds(m_rewardFreeCoin.timeReccuring); break;
-    default: RearmSocial(*offer); break;
+    case REWARD_TYPES::WATCHVIDEO:
+        m_currentIncentifiedAdsTime = Seconds(m_rewardWatchVideo.timeReccuring);
+        break;
+    case REWARD_TYPES::FREECOIN:
+        m_currentFreeCoin = Seconds(m_rewardFreeCoin.timeReccuring);
+        break;
+    default:
+        RearmSocial(*offer);
+        break;
     }
     ShowButton(Descriptor(*offer));
     AnimateButton();
@@ -184,16 +219,26 @@ void ZRewardsMgr::ShowShopButton(bool) {
 
 const ZRewardData& ZRewardsMgr::Descriptor(REWARD_TYPES type) const {
     switch (type) {
-    case REWARD_TYPES::SHOP: return m_rewardShop;
-    case REWARD_TYPES::SHARE: return m_rewardShare;
-    case REWARD_TYPES::RATEUS: return m_rewardRateUs;
-    case REWARD_TYPES::MOREGAMES: return m_rewardMoreGames;
-    case REWARD_TYPES::WATCHVIDEO: return m_rewardWatchVideo;
-    case REWARD_TYPES::LIKEUS: return m_rewardLikeUs;
-    case REWARD_TYPES::FOLLOWUS: return m_rewardFollowUs;
-    case REWARD_TYPES::LEADERBOARD: return m_rewardLeaderboard;
-    case REWARD_TYPES::CHANGEMODE: return m_rewardChangeMode;
-    case REWARD_TYPES::FREECOIN: return m_rewardFreeCoin;
+    case REWARD_TYPES::SHOP:
+        return m_rewardShop;
+    case REWARD_TYPES::SHARE:
+        return m_rewardShare;
+    case REWARD_TYPES::RATEUS:
+        return m_rewardRateUs;
+    case REWARD_TYPES::MOREGAMES:
+        return m_rewardMoreGames;
+    case REWARD_TYPES::WATCHVIDEO:
+        return m_rewardWatchVideo;
+    case REWARD_TYPES::LIKEUS:
+        return m_rewardLikeUs;
+    case REWARD_TYPES::FOLLOWUS:
+        return m_rewardFollowUs;
+    case REWARD_TYPES::LEADERBOARD:
+        return m_rewardLeaderboard;
+    case REWARD_TYPES::CHANGEMODE:
+        return m_rewardChangeMode;
+    case REWARD_TYPES::FREECOIN:
+        return m_rewardFreeCoin;
     }
     return m_rewardShop;
 }
@@ -201,17 +246,23 @@ const ZRewardData& ZRewardsMgr::Descriptor(REWARD_TYPES type) const {
 // ---------------------------------------------------------------- the button
 
 std::pair<std::string, std::string> ZRewardsMgr::Captions(const ZRewardData& data) {
-    if (data.rewardValue <= 0) return {data.displayName, "CHECK NOW"};
+    if (data.rewardValue <= 0)
+        return {data.displayName, "CHECK NOW"};
     return {"EARN +" + std::to_string(data.rewardValue), data.displayName};
 }
 
 void ZRewardsMgr::ShowButton(const ZRewardData& data) {
-    if (m_objectButtons) m_objectButtons->SetActive(true);
-    if (m_imageIcon) m_imageIcon->SetSprite(data.icon);
-    if (m_imageButton) m_imageButton->SetColor(data.baseColor);
+    if (m_objectButtons)
+        m_objectButtons->SetActive(true);
+    if (m_imageIcon)
+        m_imageIcon->SetSprite(data.icon);
+    if (m_imageButton)
+        m_imageButton->SetColor(data.baseColor);
     auto [main, second] = Captions(data);
-    if (m_text) m_text->SetText(std::move(main));
-    if (m_textDisplay) m_textDisplay->SetText(std::move(second));
+    if (m_text)
+        m_text->SetText(std::move(main));
+    if (m_textDisplay)
+        m_textDisplay->SetText(std::move(second));
     m_colorBase = data.baseColor;
     m_colorHighlight = data.highlightColor;
     m_currentRewardData = &data;
@@ -221,14 +272,18 @@ void ZRewardsMgr::ShowButton(const ZRewardData& data) {
 }
 
 void ZRewardsMgr::ShowButtonAnimate() {
-    if (!m_objectButtons || !m_objectButtons->activeSelf()) return;
-    if (m_imageButton) m_imageButton->SetColor(m_colorBase);
+    if (!m_objectButtons || !m_objectButtons->activeSelf())
+        return;
+    if (m_imageButton)
+        m_imageButton->SetColor(m_colorBase);
     blinkSteps_.push_back({clock_ + 0.5f, true});
 }
 
 void ZRewardsMgr::ShowButtonAnimateDown() {
-    if (!m_objectButtons || !m_objectButtons->activeSelf()) return;
-    if (m_imageButton) m_imageButton->SetColor(m_colorHighlight);
+    if (!m_objectButtons || !m_objectButtons->activeSelf())
+        return;
+    if (m_imageButton)
+        m_imageButton->SetColor(m_colorHighlight);
     blinkSteps_.push_back({clock_ + 0.5f, false});
 }
 
@@ -241,13 +296,16 @@ void ZRewardsMgr::RunBlinkSteps() {
         }
         const bool down = blinkSteps_[i].down;
         blinkSteps_.erase(blinkSteps_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (down) ShowButtonAnimateDown();
-        else ShowButtonAnimate();
+        if (down)
+            ShowButtonAnimateDown();
+        else
+            ShowButtonAnimate();
     }
 }
 
 void ZRewardsMgr::AnimateButton() {
-    if (!m_objectButtons) return;
+    if (!m_objectButtons)
+        return;
     engine::Tween::Cancel(*m_objectButtons);
     m_objectButtons->transform().SetLocalScale({0.9f, 0.9f, 0.9f});
     engine::Tween::Scale(*m_objectButtons, {1.1f, 1.1f, 1.1f}, 0.2f)
@@ -257,53 +315,70 @@ void ZRewardsMgr::AnimateButton() {
 
 void ZRewardsMgr::ShowShopButtonRoutine() {
     PlayButton();
-    if (m_objectShop) m_objectShop->SetActive(true);
+    if (m_objectShop)
+        m_objectShop->SetActive(true);
     OpenShopScene(false);
 }
 
 void ZRewardsMgr::ActionButton() {
-    if (m_objectButtons) m_objectButtons->SetActive(false);
+    if (m_objectButtons)
+        m_objectButtons->SetActive(false);
     PlayButton();
     ZAnalytics* analytics = Analytics();
     auto outside = [this] {
         m_startInterrupt = true;
-        if (ZGameMgr::instance) ZGameMgr::instance->m_startInterrupt = true;
+        if (ZGameMgr::instance)
+            ZGameMgr::instance->m_startInterrupt = true;
     };
     switch (m_currentRewardType) {
     case REWARD_TYPES::SHOP:
-        if (m_objectShop) m_objectShop->SetActive(true);
+        if (m_objectShop)
+            m_objectShop->SetActive(true);
         OpenShopScene(true);
-        if (analytics) analytics->SendShopButton();
+        if (analytics)
+            analytics->SendShopButton();
         break;
     case REWARD_TYPES::SHARE:
         ShareGame();
-        if (analytics) analytics->SendShareButton();
+        if (analytics)
+            analytics->SendShareButton();
         break;
     case REWARD_TYPES::RATEUS:
-        if (ZRateUsMgr* rate = ZRateUsMgr::Instance()) rate->RateUs();
+        if (ZRateUsMgr* rate = ZRateUsMgr::Instance())
+            rate->RateUs();
         outside();
         break;
     case REWARD_TYPES::MOREGAMES:
-        if (ZFollowUsMgr* follow = ZFollowUsMgr::Instance()) follow->MoreGames();
+        if (ZFollowUsMgr* follow = ZFollowUsMgr::Instance())
+            follow->MoreGames();
         outside();
         break;
-    case REWARD_TYPES::WATCHVIDEO: ShowRewardedVideo(); break;
+    case REWARD_TYPES::WATCHVIDEO:
+        ShowRewardedVideo();
+        break;
     case REWARD_TYPES::LIKEUS:
-        if (ZFollowUsMgr* follow = ZFollowUsMgr::Instance()) follow->LikeUs();
+        if (ZFollowUsMgr* follow = ZFollowUsMgr::Instance())
+            follow->LikeUs();
         outside();
         break;
     case REWARD_TYPES::FOLLOWUS:
-        if (ZFollowUsMgr* follow = ZFollowUsMgr::Instance()) follow->FollowUs();
+        if (ZFollowUsMgr* follow = ZFollowUsMgr::Instance())
+            follow->FollowUs();
         outside();
         break;
     case REWARD_TYPES::LEADERBOARD:
-        if (ZGameMgr::instance && ZGameMgr::instance->isOnline) OpenLeaderboard();
-        else ShowNoInternet();
+        if (ZGameMgr::instance && ZGameMgr::instance->isOnline)
+            OpenLeaderboard();
+        else
+            ShowNoInternet();
         break;
     case REWARD_TYPES::CHANGEMODE:
-        if (GameScene::instance) GameScene::instance->ChangeMode();
+        if (GameScene::instance)
+            GameScene::instance->ChangeMode();
         break;
-    case REWARD_TYPES::FREECOIN: RewardPlayer(); break;
+    case REWARD_TYPES::FREECOIN:
+        RewardPlayer();
+        break;
     }
 }
 
@@ -314,14 +389,17 @@ void ZRewardsMgr::ShowRewardedVideo() {
         return;
     }
     video.Show(kVideoPlacement, [self = engine::ComponentRef<ZRewardsMgr>(this)](engine::VideoResult result) {
-        if (ZRewardsMgr* mgr = self.get()) mgr->AdCallbackhanler(result);
+        if (ZRewardsMgr* mgr = self.get())
+            mgr->AdCallbackhanler(result);
     });
 }
 
 void ZRewardsMgr::AdCallbackhanler(engine::VideoResult result) {
-    if (result != engine::VideoResult::FINISHED) return;
+    if (result != engine::VideoResult::FINISHED)
+        return;
     RewardPlayer();
-    if (ZAnalytics* analytics = Analytics()) analytics->SendEarnComplete();
+    if (ZAnalytics* analytics = Analytics())
+        analytics->SendEarnComplete();
 }
 
 void ZRewardsMgr::RewardPlayer() {
@@ -335,10 +413,14 @@ void ZRewardsMgr::RewardPlayer() {
 void ZRewardsMgr::RewardPlayerRoutine() {
     const int value = m_currentRewardValue;
     if (ZAnalytics* analytics = Analytics())
-        analytics->SendEarnCoinsEvent(std::string("reward") + Name(m_currentRewardType), static_cast<float>(value));
-    if (GameScene::instance) GameScene::instance->AddCoins(value, false);
-    if (m_objectGetCash) m_objectGetCash->SetActive(true);
-    if (m_textEarned) m_textEarned->SetText("+" + std::to_string(value));
+        analytics->SendEarnCoinsEvent(std::string("reward") + Name(m_currentRewardType),
+                                      static_cast<float>(value));
+    if (GameScene::instance)
+        GameScene::instance->AddCoins(value, false);
+    if (m_objectGetCash)
+        m_objectGetCash->SetActive(true);
+    if (m_textEarned)
+        m_textEarned->SetText("+" + std::to_string(value));
     PlayButton();
     if (m_objectGetCash) {
         const engine::Vec3 s = m_objectGetCash->transform().localScale();
@@ -349,7 +431,8 @@ void ZRewardsMgr::RewardPlayerRoutine() {
 }
 
 void ZRewardsMgr::ShowShop() {
-    if (m_objectShop) m_objectShop->SetActive(true);
+    if (m_objectShop)
+        m_objectShop->SetActive(true);
 }
 
 void ZRewardsMgr::ShowNoInternet() {
@@ -358,12 +441,14 @@ void ZRewardsMgr::ShowNoInternet() {
 }
 
 void ZRewardsMgr::PlayButton() {
-    if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->PlaySFX(m_audioButton);
+    if (ZAudioMgr* audio = ZAudioMgr::Instance())
+        audio->PlaySFX(m_audioButton);
 }
 
 void ZRewardsMgr::Later(float seconds, void (ZRewardsMgr::*step)()) {
     engine::Tween::DelayedCall(seconds, [self = engine::ComponentRef<ZRewardsMgr>(this), step] {
-        if (ZRewardsMgr* mgr = self.get()) (mgr->*step)();
+        if (ZRewardsMgr* mgr = self.get())
+            (mgr->*step)();
     });
 }
 

@@ -27,12 +27,14 @@ public:
 
     // ---- descriptors (editor-set) ----
     ZRewardData m_rewardWatchVideo, m_rewardRateUs, m_rewardLikeUs, m_rewardMoreGames, m_rewardFollowUs,
-        m_rewardFreeCoin, m_rewardShop, m_rewardShare, m_rewardLeaderboard, m_rewardChangeMode, m_rewardNewChar;
+        m_rewardFreeCoin, m_rewardShop, m_rewardShare, m_rewardLeaderboard, m_rewardChangeMode,
+        m_rewardNewChar;
 
     // ---- timers (seconds of game time; due at 0 or less; no lower bound) ----
     float m_currentIncentifiedAdsTime = 30, m_currentRateUsTime = 30, m_currentLikeUsTime = 30,
-          m_currentMoreGamesTime = 30, m_currentFollowUsTime = 30, m_currentFreeCoin = 30, m_currentShopTime = 30,
-          m_currentLeaderboardTime = 30, m_currentChangeModeTime = 30, m_currentShareTime = 30;
+          m_currentMoreGamesTime = 30, m_currentFollowUsTime = 30, m_currentFreeCoin = 30,
+          m_currentShopTime = 30, m_currentLeaderboardTime = 30, m_currentChangeModeTime = 30,
+          m_currentShareTime = 30;
 
     // ---- the button and the payout (editor-set) ----
     engine::SceneObject* m_objectButtons = nullptr;

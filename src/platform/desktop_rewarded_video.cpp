@@ -11,12 +11,14 @@ namespace engine {
 
 bool DesktopRewardedVideo::IsReady(const std::string&) {
     SponsorStage* stage = services_.sponsorStage();
-    if (!stage || !stage->IsIdle()) return false;
+    if (!stage || !stage->IsIdle())
+        return false;
     return services_.reachability().Current() != Reachability::NOT_REACHABLE;
 }
 
 void DesktopRewardedVideo::Show(const std::string& placement, Done done) {
-    if (!done) return;
+    if (!done)
+        return;
     if (!IsReady(placement)) {
         failed_.push_back(std::move(done));
         return;
@@ -28,7 +30,8 @@ void DesktopRewardedVideo::Poll() {
     // Taken out first: a callback may ask for another video.
     std::deque<Done> due;
     due.swap(failed_);
-    for (Done& done : due) done(VideoResult::FAILED);
+    for (Done& done : due)
+        done(VideoResult::FAILED);
 }
 
 } // namespace engine

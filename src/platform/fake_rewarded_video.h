@@ -23,13 +23,15 @@ public:
 
     void Show(const std::string& placement, Done done) override {
         shows_.push_back(placement);
-        if (done) pending_.emplace_back(answer_.value_or(VideoResult::FAILED), std::move(done));
+        if (done)
+            pending_.emplace_back(answer_.value_or(VideoResult::FAILED), std::move(done));
     }
 
     void Poll() override {
         auto due = std::move(pending_);
         pending_.clear();
-        for (auto& [result, done] : due) done(result);
+        for (auto& [result, done] : due)
+            done(result);
     }
 
     /// The placement of every show, oldest first.

@@ -5,9 +5,12 @@ namespace engine {
 
 const char* VideoResultName(VideoResult result) {
     switch (result) {
-    case VideoResult::FINISHED: return "finished";
-    case VideoResult::SKIPPED: return "skipped";
-    case VideoResult::FAILED: return "failed";
+    case VideoResult::FINISHED:
+        return "finished";
+    case VideoResult::SKIPPED:
+        return "skipped";
+    case VideoResult::FAILED:
+        return "failed";
     }
     return "failed";
 }

@@ -7,12 +7,14 @@
 namespace game {
 
 int LoadSocialFlag(const std::string& key) {
-    if (!engine::Prefs::HasKey(key)) engine::Prefs::SetInt(key, 0);
+    if (!engine::Prefs::HasKey(key))
+        engine::Prefs::SetInt(key, 0);
     return engine::Prefs::GetInt(key);
 }
 
 void OpenSocialLink(std::string ZGameMgr::*setting) {
-    if (!ZGameMgr::instance) return;
+    if (!ZGameMgr::instance)
+        return;
     engine::Engine::Current().platform().urls().Open(ZGameMgr::instance->*setting);
 }
 

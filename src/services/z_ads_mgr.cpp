@@ -5,11 +5,17 @@
 
 namespace game {
 
-void ZAdsMgr::Start() { m_currentTries = 0; }
+void ZAdsMgr::Start() {
+    m_currentTries = 0;
+}
 
-void ZAdsMgr::ShowVideoAd() { m_currentTries = m_currentTries >= 3 ? 0 : m_currentTries + 1; }
+void ZAdsMgr::ShowVideoAd() {
+    m_currentTries = m_currentTries >= 3 ? 0 : m_currentTries + 1;
+}
 
-void ZAdsMgr::ShowRewardedVideoAds() { ShowVideoAd(); }
+void ZAdsMgr::ShowRewardedVideoAds() {
+    ShowVideoAd();
+}
 
 bool ZAdsMgr::DontShowAd() {
     if (m_currentTries < 3) {
@@ -26,7 +32,8 @@ template <class Edit> void ZAdsMgr::Replace(Edit edit) {
         auto next = std::make_shared<CallbackList>(current ? *current : CallbackList{});
         edit(*next);
         // On failure `current` is reloaded with the list that came in between, and the edit starts again.
-        if (s_didCompleteRewardedVideo.compare_exchange_weak(current, std::shared_ptr<const CallbackList>(next)))
+        if (s_didCompleteRewardedVideo.compare_exchange_weak(current,
+                                                             std::shared_ptr<const CallbackList>(next)))
             return;
     }
 }
@@ -38,7 +45,8 @@ void ZAdsMgr::AddDidCompleteRewardedVideo(Callback callback) {
 void ZAdsMgr::RemoveDidCompleteRewardedVideo(Callback callback) {
     Replace([callback](CallbackList& list) {
         auto last = std::find(list.rbegin(), list.rend(), callback);
-        if (last != list.rend()) list.erase(std::next(last).base());
+        if (last != list.rend())
+            list.erase(std::next(last).base());
     });
 }
 
@@ -47,6 +55,8 @@ std::shared_ptr<const ZAdsMgr::CallbackList> ZAdsMgr::didCompleteRewardedVideo()
     return list ? list : std::make_shared<const CallbackList>();
 }
 
-void ZAdsMgr::ResetEvent() { s_didCompleteRewardedVideo.store(nullptr); }
+void ZAdsMgr::ResetEvent() {
+    s_didCompleteRewardedVideo.store(nullptr);
+}
 
 } // namespace game

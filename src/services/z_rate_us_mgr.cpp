@@ -5,8 +5,12 @@
 
 namespace game {
 
-void ZRateUsMgr::Start() { isRateUs = LoadSocialFlag("rateus"); }
+void ZRateUsMgr::Start() {
+    isRateUs = LoadSocialFlag("rateus");
+}
 
-void ZRateUsMgr::RateUs() { OpenSocialLink(&ZGameMgr::RATEUS_URL_ANDROID); }
+void ZRateUsMgr::RateUs() {
+    OpenSocialLink(&ZGameMgr::RATEUS_URL_ANDROID);
+}
 
 } // namespace game

@@ -48,7 +48,8 @@ TEST_P(RewardContentFaults, StopTheStartNamingTheFileAndTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RewardContentFaults,
     ::testing::Values(
-        FaultCase{"descriptor_missing", [](auto& d) { d["descriptors"].erase("freeCoin"); }, "descriptors.freeCoin"},
+        FaultCase{"descriptor_missing", [](auto& d) { d["descriptors"].erase("freeCoin"); },
+                  "descriptors.freeCoin"},
         FaultCase{"wrong_kind", [](auto& d) { d["descriptors"]["rateUs"]["type"] = "LIKEUS"; },
                   "descriptors.rateUs.type"},
         FaultCase{"negative_time", [](auto& d) { d["descriptors"]["watchVideo"]["initial"] = -5; },
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "descriptors.likeUs.recurring"},
         FaultCase{"coins_not_a_number", [](auto& d) { d["descriptors"]["freeCoin"]["coins"] = "ten"; },
                   "descriptors.freeCoin.coins"},
-        FaultCase{"clip_of_no_length", [](auto& d) { d["sponsor"]["clipSeconds"] = 0; }, "sponsor.clipSeconds"}),
+        FaultCase{"clip_of_no_length", [](auto& d) { d["sponsor"]["clipSeconds"] = 0; },
+                  "sponsor.clipSeconds"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(RewardContent, TheShippedDocumentGivesEveryKindItsOwnDescriptor) {

@@ -78,7 +78,8 @@ TEST_F(RewardsE2E, HeadlessStartsOfflineWithNoVideoAndNothingOpened) {
     EXPECT_EQ(d["reward"]["type"], nullptr);
     EXPECT_FALSE(d["reward"]["visible"]);
     EXPECT_EQ(d["opened"], json::array());
-    for (const char* key : {"reward_button", "payout", "sponsor"}) EXPECT_FALSE(d["shown"][key]) << key;
+    for (const char* key : {"reward_button", "payout", "sponsor"})
+        EXPECT_FALSE(d["shown"][key]) << key;
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "economy/sponsor_panel.h"
 #include "economy/z_rewards_mgr.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_text.h"
 #include "framework/z_game_mgr.h"
@@ -58,11 +60,20 @@ protected:
     /// Shows one offer the way a miss at level 3 would.
     void Offer(REWARD_TYPES type) {
         switch (type) {
-        case REWARD_TYPES::WATCHVIDEO: m().m_currentIncentifiedAdsTime = 0; break;
-        case REWARD_TYPES::FREECOIN: m().m_currentFreeCoin = 0; break;
-        case REWARD_TYPES::RATEUS: m().m_currentRateUsTime = 0; break;
-        case REWARD_TYPES::LIKEUS: m().m_currentLikeUsTime = 0; break;
-        default: FAIL() << "no timer for " << game::Name(type);
+        case REWARD_TYPES::WATCHVIDEO:
+            m().m_currentIncentifiedAdsTime = 0;
+            break;
+        case REWARD_TYPES::FREECOIN:
+            m().m_currentFreeCoin = 0;
+            break;
+        case REWARD_TYPES::RATEUS:
+            m().m_currentRateUsTime = 0;
+            break;
+        case REWARD_TYPES::LIKEUS:
+            m().m_currentLikeUsTime = 0;
+            break;
+        default:
+            FAIL() << "no timer for " << game::Name(type);
         }
         m().ShowRewardSuccess();
         ASSERT_EQ(m().m_currentRewardType, type);
@@ -89,7 +100,8 @@ class MissPaths : public RewardButtonTest, public ::testing::WithParamInterface<
 TEST_P(MissPaths, ChooseBetweenTheRewardButtonAndAPlainSetUp) {
     const MissCase& c = GetParam();
     Start(c.level);
-    if (c.rewardDue) m().m_currentFreeCoin = 0;
+    if (c.rewardDue)
+        m().m_currentFreeCoin = 0;
     gs().Die();
     EXPECT_EQ(Shown(&button()), c.buttonShown);
     Seconds(c.setUpAfter - 0.15);
@@ -153,6 +165,22 @@ TEST_F(RewardButtonTest, TheButtonShowsTheOfferAndBlinksBetweenItsColoursUntilPr
     EXPECT_EQ(colour(), pressed) << "the chain ends with the button hidden";
 }
 
+TEST_F(RewardButtonTest, APointerPressAndReleaseOnTheButtonActs) {
+    Start(3);
+    SetOnline(false);
+    Offer(REWARD_TYPES::FREECOIN);
+    Frame();
+    engine.ui().UpdateLayout();
+    const engine::Vec2 at = button().GetComponent<engine::RectTransform>()->screenRect().center();
+    engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, at});
+    Frame();
+    engine.input().Push({engine::InputEvent::Type::POINTER_UP, at});
+    Frame();
+    EXPECT_FALSE(Shown(&button()));
+    EXPECT_TRUE(Shown(gs().m_objectNoInternet));
+    EXPECT_EQ(gs().m_ekState, game::KGAME_STATE::START) << "the press did not reach the play control";
+}
+
 // ---------------------------------------------------------------- payouts
 
 struct PayoutCase {
@@ -185,7 +213,8 @@ TEST_P(FreeGift, PaysHalfASecondLaterWithoutTheCoinSoundOnlyWhenOnline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FreeGift,
-                         ::testing::Values(PayoutCase{"online", true, true}, PayoutCase{"offline", false, false}),
+                         ::testing::Values(PayoutCase{"online", true, true},
+                                           PayoutCase{"offline", false, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RewardButtonTest, ThePayoutEffectGoesAtTheNextPress) {
@@ -284,8 +313,9 @@ TEST_F(RewardButtonTest, TheGameScenesLinkEntryPointsDifferInSoundAndReports) {
     gs().MoreGames();
     EXPECT_EQ(PlaysOf("button"), before + 3);
     const auto* mgr = game::ZGameMgr::instance;
-    EXPECT_EQ(urls->calls(), (std::vector<std::string>{mgr->RATEUS_URL_ANDROID, mgr->LIKEUS_URL_ANDROID,
-                                                       mgr->FOLLOWUS_URL_ANDROID, mgr->MOREGAMES_URL_ANDROID}));
+    EXPECT_EQ(urls->calls(),
+              (std::vector<std::string>{mgr->RATEUS_URL_ANDROID, mgr->LIKEUS_URL_ANDROID,
+                                        mgr->FOLLOWUS_URL_ANDROID, mgr->MOREGAMES_URL_ANDROID}));
 }
 
 // ---------------------------------------------------------------- the desktop sponsor panel
@@ -319,7 +349,8 @@ TEST_P(SponsorPanelPlays, WatchingToTheEndFinishesClosingEarlySkips) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SponsorPanelPlays,
-                         ::testing::Values(SponsorCase{"watched", -1, true}, SponsorCase{"closed_at_once", 0, false},
+                         ::testing::Values(SponsorCase{"watched", -1, true},
+                                           SponsorCase{"closed_at_once", 0, false},
                                            SponsorCase{"closed_at_four_seconds", 4, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
@@ -351,19 +382,32 @@ TEST_P(ShippedPace, AnOfferEveryFewMinutesNeverOnTwoMissesInARow) {
         for (float* t : {&m().m_currentIncentifiedAdsTime, &m().m_currentRateUsTime, &m().m_currentLikeUsTime,
                          &m().m_currentMoreGamesTime, &m().m_currentFollowUsTime, &m().m_currentFreeCoin})
             *t -= static_cast<float>(c.missEvery);
-        if (!m().WillShowRewardSuccess()) continue;
+        if (!m().WillShowRewardSuccess())
+            continue;
         m().ShowRewardSuccess();
         EXPECT_NE(previousMiss, now - c.missEvery) << "offers on two misses in a row at " << now << " s";
         previousMiss = now;
-        if (first < 0) first = now;
-        if (last >= 0) longest = std::max(longest, now - last);
+        if (first < 0)
+            first = now;
+        if (last >= 0)
+            longest = std::max(longest, now - last);
         last = now;
-        if (c.doesSocial) switch (m().m_currentRewardType) {
-            case REWARD_TYPES::RATEUS: engine.prefs().SetInt("rewardRateUs", 1); break;
-            case REWARD_TYPES::LIKEUS: engine.prefs().SetInt("rewardLikeUs", 1); break;
-            case REWARD_TYPES::MOREGAMES: engine.prefs().SetInt("rewardMoreGames", 1); break;
-            case REWARD_TYPES::FOLLOWUS: engine.prefs().SetInt("rewardFollowUs", 1); break;
-            default: break;
+        if (c.doesSocial)
+            switch (m().m_currentRewardType) {
+            case REWARD_TYPES::RATEUS:
+                engine.prefs().SetInt("rewardRateUs", 1);
+                break;
+            case REWARD_TYPES::LIKEUS:
+                engine.prefs().SetInt("rewardLikeUs", 1);
+                break;
+            case REWARD_TYPES::MOREGAMES:
+                engine.prefs().SetInt("rewardMoreGames", 1);
+                break;
+            case REWARD_TYPES::FOLLOWUS:
+                engine.prefs().SetInt("rewardFollowUs", 1);
+                break;
+            default:
+                break;
             }
     }
     EXPECT_GT(first, 0);
@@ -373,7 +417,8 @@ TEST_P(ShippedPace, AnOfferEveryFewMinutesNeverOnTwoMissesInARow) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShippedPace,
                          ::testing::Values(PaceCase{"every_10s", 10, false}, PaceCase{"every_15s", 15, true},
-                                           PaceCase{"every_20s", 20, false}, PaceCase{"every_20s_social", 20, true},
+                                           PaceCase{"every_20s", 20, false},
+                                           PaceCase{"every_20s_social", 20, true},
                                            PaceCase{"every_30s", 30, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 

@@ -69,7 +69,7 @@ protected:
 TEST_F(SchedulerTest, AllDueAtOnceGiveVideoThenRateThenFreeCoinThenNothing) {
     Build();
     EXPECT_EQ(Drain(), (std::vector<REWARD_TYPES>{REWARD_TYPES::WATCHVIDEO, REWARD_TYPES::RATEUS,
-                                                   REWARD_TYPES::FREECOIN}));
+                                                  REWARD_TYPES::FREECOIN}));
     // Showing rate re-armed all four social timers, the chosen one two minutes later.
     EXPECT_EQ(mgr->m_currentRateUsTime, 220);
     EXPECT_EQ(mgr->m_currentLikeUsTime, 100);
@@ -86,10 +86,11 @@ TEST_F(SchedulerTest, TimersFallWithGameTimeBelowZeroAndTheSocialOffersComeOneAt
     Drain();
     // 100 s of game time (1.1 x real time) brings like, more games and follow back; rate stays 120 s behind.
     engine::Time::SetTimeScale(1.1f);
-    for (int i = 0; i < 100; ++i) engine.Frame(1.0 / 1.1);
+    for (int i = 0; i < 100; ++i)
+        engine.Frame(1.0 / 1.1);
     EXPECT_LT(mgr->m_currentShopTime, -99.0f);
     EXPECT_EQ(Drain(), (std::vector<REWARD_TYPES>{REWARD_TYPES::WATCHVIDEO, REWARD_TYPES::LIKEUS,
-                                                   REWARD_TYPES::FREECOIN}));
+                                                  REWARD_TYPES::FREECOIN}));
 }
 
 struct VersionCase {
@@ -145,7 +146,8 @@ TEST_F(SchedulerTest, ARaisedVersionReopensRateWhenItsTimerIsDue) {
 TEST_F(SchedulerTest, StartWritesTheMissingKeysAndArmsEveryTimer) {
     engine.prefs().SetInt("rewardLikeUs", 1);
     Build(1, 100);
-    for (const char* key : {"rewardsShare", "rewardLikeUs", "rewardFollowUs", "rewardMoreGames", "rewardRateUs"})
+    for (const char* key :
+         {"rewardsShare", "rewardLikeUs", "rewardFollowUs", "rewardMoreGames", "rewardRateUs"})
         EXPECT_TRUE(engine.prefs().HasKey(key)) << key;
     EXPECT_EQ(engine.prefs().GetInt("rewardLikeUs"), 1);
     EXPECT_TRUE(mgr->WillShowShopButton());
@@ -187,7 +189,8 @@ TEST_P(Completion, RecordsTheActionAtTheCurrentVersionOnTheFirstFocusChange) {
 INSTANTIATE_TEST_SUITE_P(Cases, Completion,
                          ::testing::Values(CompletionCase{"rate", REWARD_TYPES::RATEUS, "rewardRateUs"},
                                            CompletionCase{"like", REWARD_TYPES::LIKEUS, "rewardLikeUs"},
-                                           CompletionCase{"more_games", REWARD_TYPES::MOREGAMES, "rewardMoreGames"},
+                                           CompletionCase{"more_games", REWARD_TYPES::MOREGAMES,
+                                                          "rewardMoreGames"},
                                            CompletionCase{"follow", REWARD_TYPES::FOLLOWUS, "rewardFollowUs"},
                                            CompletionCase{"free_coin", REWARD_TYPES::FREECOIN, nullptr}),
                          [](const auto& param) { return std::string(param.param.name); });
@@ -200,7 +203,8 @@ TEST(RewardCaptions, NoCoinsReadCheckNowCoinsReadEarn) {
     EXPECT_EQ(ZRewardsMgr::Captions(d).second, "CHECK NOW");
     d.rewardValue = 25;
     d.displayName = "WATCH A VIDEO";
-    EXPECT_EQ(ZRewardsMgr::Captions(d), std::make_pair(std::string("EARN +25"), std::string("WATCH A VIDEO")));
+    EXPECT_EQ(ZRewardsMgr::Captions(d),
+              std::make_pair(std::string("EARN +25"), std::string("WATCH A VIDEO")));
 }
 
 } // namespace

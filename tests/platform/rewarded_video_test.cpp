@@ -51,8 +51,10 @@ class DesktopVideoReady : public DesktopVideoTest, public ::testing::WithParamIn
 TEST_P(DesktopVideoReady, NeedsALinkAndAnIdleStage) {
     const ReadyCase& c = GetParam();
     reach->Set(c.reach);
-    if (c.stage) engine.platform().SetSponsorStage(&stage);
-    if (c.busy) stage.playing = [](VideoResult) {};
+    if (c.stage)
+        engine.platform().SetSponsorStage(&stage);
+    if (c.busy)
+        stage.playing = [](VideoResult) {};
     EXPECT_EQ(engine.platform().video().IsReady("rewardedVideo"), c.ready);
 }
 

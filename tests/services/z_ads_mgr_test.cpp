@@ -29,7 +29,8 @@ void B() {}
 TEST_F(AdsMgrTest, DontShowAdAnswersFalseEveryFourthCall) {
     engine.Frame(1.0 / 60);
     std::vector<bool> answers;
-    for (int i = 0; i < 8; ++i) answers.push_back(ads->DontShowAd());
+    for (int i = 0; i < 8; ++i)
+        answers.push_back(ads->DontShowAd());
     EXPECT_EQ(answers, (std::vector<bool>{true, true, true, false, true, true, true, false}));
     EXPECT_EQ(ads->m_currentTries, 0);
 }
@@ -37,7 +38,8 @@ TEST_F(AdsMgrTest, DontShowAdAnswersFalseEveryFourthCall) {
 TEST_F(AdsMgrTest, ShowVideoAdCyclesZeroToThree) {
     ads->m_currentTries = 2; // the first frame starts it at 0
     engine.Frame(1.0 / 60);
-    for (int i = 0; i < 5; ++i) ads->ShowVideoAd();
+    for (int i = 0; i < 5; ++i)
+        ads->ShowVideoAd();
     EXPECT_EQ(ads->m_currentTries, 1);
     ads->ShowRewardedVideoAds();
     EXPECT_EQ(ads->m_currentTries, 2);
@@ -66,7 +68,8 @@ TEST_F(AdsMgrTest, AddsFromManyThreadsAreNeverLost) {
                 ZAdsMgr::RemoveDidCompleteRewardedVideo(&B);
             }
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(ZAdsMgr::didCompleteRewardedVideo()->size(), size_t(kThreads * kEach));
 }
 
