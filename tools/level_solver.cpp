@@ -4,8 +4,6 @@
 // as the driver would hold it, and the torque draw is forced instead of drawn.
 #include "tools/level_solver.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +19,15 @@
 #include "content/content_doc.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_raw_image.h"
+#include "engine/ui/ui_text.h"
+#include "engine/video/offscreen_renderer.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/k_chicken.h"
@@ -335,35 +342,145 @@ int PrintReport(const SolverReport& report, std::ostream& out) {
     return unplayable;
 }
 
+namespace {
+
+/// The colour of a cell by the share of draws that score: dark blue for none, through green to bright
+/// yellow for every draw.
+engine::Rgba8 Shade(double share) {
+    if (share <= 0) return {30, 40, 70, 255};
+    return {static_cast<uint8_t>(255 * share), static_cast<uint8_t>(120 + 135 * share), 40, 255};
+}
+
+/// Builds the picture as a little UI scene and lets the engine's off-screen renderer draw it.
+class PictureScene {
+public:
+    PictureScene(int width, int height) : engine_(Config(width, height)), renderer_(engine_) {
+        engine_.SetRenderer(&renderer_);
+        auto& camera = engine_.scenes().CreateObject("Camera").AddComponent<engine::Camera>();
+        camera.SetBackgroundColor({12 / 255.0f, 20 / 255.0f, 40 / 255.0f, 1});
+        camera.object().SetTag("MainCamera");
+        canvas_ = &engine_.scenes().CreateObject("Canvas");
+        auto& c = canvas_->AddComponent<engine::Canvas>();
+        c.SetScaleMode(engine::CanvasScaleMode::CONSTANT_PIXEL_SIZE);
+        c.SetConstantScale(1);
+    }
+    /// A box with its top-left corner x pixels from the left and y pixels from the top.
+    engine::SceneObject& Box(int x, int y, int w, int h) {
+        engine::SceneObject& o = engine_.scenes().CreateObject("box", canvas_);
+        auto& rt = o.AddComponent<engine::RectTransform>();
+        rt.SetAnchors({0, 1}, {0, 1});
+        rt.SetPivot({0, 1});
+        rt.SetSizeDelta({static_cast<float>(w), static_cast<float>(h)});
+        rt.SetAnchoredPosition({static_cast<float>(x), static_cast<float>(-y)});
+        return o;
+    }
+    void Fill(int x, int y, int w, int h, engine::Color colour) { Box(x, y, w, h).AddComponent<engine::UiImage>().SetColor(colour); }
+    void Picture(int x, int y, std::shared_ptr<const engine::Image> image) {
+        Box(x, y, image->width(), image->height()).AddComponent<engine::UiRawImage>().SetImage(std::move(image));
+    }
+    void Text(int x, int y, int w, int h, const std::string& text, int size, engine::TextAlign align) {
+        auto& t = Box(x, y, w, h).AddComponent<engine::UiText>();
+        t.SetText(text);
+        t.SetFontSize(size);
+        t.SetAlignment(align);
+        t.SetColor({0.92f, 0.94f, 1, 1});
+    }
+    bool Write(const std::string& path) { return renderer_.WritePngNow(path); }
+    std::string LastError() {
+        std::string last;
+        for (const auto& e : engine_.log().entries()) last = e.text;
+        return last;
+    }
+
+private:
+    static engine::EngineConfig Config(int width, int height) {
+        engine::EngineConfig c;
+        c.logEcho = false;
+        c.screenWidth = width;
+        c.screenHeight = height;
+        return c;
+    }
+    engine::Engine engine_;
+    engine::OffscreenRenderer renderer_;
+    engine::SceneObject* canvas_ = nullptr;
+};
+
+} // namespace
+
 bool WritePicture(const SolverReport& report, const std::string& path, std::string& error) {
     if (report.levels.empty()) {
         error = "no levels to draw";
         return false;
     }
-    constexpr int kCell = 8;
-    const int cols = int(report.levels.front().holds.size());
-    const int rows = int(report.levels.size());
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, cols * kCell, rows * kCell, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 12, 20, 40, 255));
+    constexpr int kCell = 8, kLeft = 84, kTop = 96, kRight = 40, kBottom = 170;
+    const auto& holds = report.levels.front().holds;
+    const int cols = static_cast<int>(holds.size());
+    const int rows = static_cast<int>(report.levels.size());
+    const int mapW = cols * kCell, mapH = rows * kCell;
+    const int width = std::max(kLeft + mapW + kRight, 640), height = kTop + mapH + kBottom;
+
+    auto map = std::make_shared<engine::Image>(mapW, mapH);
     for (int y = 0; y < rows; ++y) {
-        const LevelResult& r = report.levels[size_t(y)];
-        for (int x = 0; x < cols && x < int(r.scores.size()); ++x) {
-            const double share = double(std::count(r.scores[size_t(x)].begin(), r.scores[size_t(x)].end(), true)) / kDraws;
-            // Dark blue where nothing scores, through green to bright yellow where every draw does.
-            const Uint8 red = Uint8(255 * share), green = Uint8(share > 0 ? 120 + 135 * share : 30),
-                        blue = Uint8(share > 0 ? 40 : 70);
-            SDL_Rect cell{x * kCell, y * kCell, kCell - (x % 10 == 9 ? 1 : 0), kCell - 1};
-            SDL_FillRect(surface, &cell, SDL_MapRGBA(surface->format, red, green, blue, 255));
+        const LevelResult& r = report.levels[static_cast<size_t>(y)];
+        for (int x = 0; x < cols && x < static_cast<int>(r.scores.size()); ++x) {
+            const auto& row = r.scores[static_cast<size_t>(x)];
+            const engine::Rgba8 c = Shade(static_cast<double>(std::count(row.begin(), row.end(), true)) / kDraws);
+            // A hair of background between rows, so the levels read apart.
+            for (int py = 0; py < kCell - 1; ++py)
+                for (int px = 0; px < kCell; ++px) map->Set(x * kCell + px, y * kCell + py, c);
         }
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) error = IMG_GetError();
-    SDL_FreeSurface(surface);
-    return ok;
+
+    PictureScene scene(width, height);
+    using engine::TextAlign;
+    scene.Text(0, 14, width, 40, "Which holds score, level by level", 30, TextAlign::CENTER);
+    scene.Text(0, 54, width, 26, "one row per level, one column per hold time",
+               16, TextAlign::CENTER);
+    scene.Picture(kLeft, kTop, map);
+    const engine::Color axis{0.75f, 0.8f, 0.9f, 1};
+    // Level numbers down the left: the first, then every fifth.
+    scene.Text(0, kTop - 24, kLeft - 12, 20, "level", 16, TextAlign::RIGHT);
+    for (int y = 0; y < rows; ++y) {
+        const int level = report.levels[static_cast<size_t>(y)].level;
+        if (level != report.levels.front().level && level % 5 != 0) continue;
+        scene.Fill(kLeft - 6, kTop + y * kCell + kCell / 2 - 1, 5, 1, axis);
+        scene.Text(0, kTop + y * kCell + kCell / 2 - 10, kLeft - 10, 20, std::to_string(level), 15, TextAlign::RIGHT);
+    }
+    // Hold seconds along the bottom, every half second.
+    for (int x = 0; x < cols; ++x) {
+        const double t = holds[static_cast<size_t>(x)];
+        const double halves = t * 2;
+        if (std::abs(halves - std::round(halves)) > 1e-6) continue;
+        const int cx = kLeft + x * kCell + kCell / 2;
+        scene.Fill(cx, kTop + mapH + 2, 1, 6, axis);
+        std::ostringstream label;
+        label << std::fixed << std::setprecision(1) << t;
+        scene.Text(cx - 30, kTop + mapH + 10, 60, 20, label.str(), 15, TextAlign::CENTER);
+    }
+    scene.Text(kLeft, kTop + mapH + 34, mapW, 22, "hold (real seconds)", 16, TextAlign::CENTER);
+    // The key: a swatch for none of the 20 draws, then the colours from one draw to all of them.
+    const int swatchW = 40, gap = 60, rampW = 260, keyW = swatchW + gap + rampW;
+    const int keyX = (width - keyW) / 2, keyY = kTop + mapH + 84;
+    auto none = std::make_shared<engine::Image>(swatchW, 16);
+    auto ramp = std::make_shared<engine::Image>(rampW, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < swatchW; ++x) none->Set(x, y, Shade(0));
+        for (int x = 0; x < rampW; ++x)
+            ramp->Set(x, y, Shade((1.0 + (kDraws - 1.0) * x / (rampW - 1)) / kDraws));
+    }
+    scene.Text(0, keyY - 28, width, 22, "share of the 20 torque draws that score", 16, TextAlign::CENTER);
+    scene.Picture(keyX, keyY, none);
+    scene.Picture(keyX + swatchW + gap, keyY, ramp);
+    scene.Text(keyX + swatchW / 2 - 50, keyY + 20, 100, 20, "none", 15, TextAlign::CENTER);
+    scene.Text(keyX + swatchW + gap - 50, keyY + 20, 100, 20, "1 of 20", 15, TextAlign::CENTER);
+    scene.Text(keyX + swatchW + gap + rampW / 2 - 50, keyY + 20, 100, 20, "half", 15, TextAlign::CENTER);
+    scene.Text(keyX + keyW - 50, keyY + 20, 100, 20, "all 20", 15, TextAlign::CENTER);
+    if (!scene.Write(path)) {
+        error = scene.LastError();
+        if (error.empty()) error = "the picture could not be drawn";
+        return false;
+    }
+    return true;
 }
 
 int RunSolveCommand(const SolverOptions& options, std::ostream& out, std::ostream& err) {

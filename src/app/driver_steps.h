@@ -58,6 +58,17 @@ struct StepGroup {
     void (*setUp)(StepContext& ctx) = nullptr;
 };
 
+/// One line of a script: its verb and words, everything from '#' on dropped.
+struct ParsedStep {
+    std::string verb;
+    StepArgs args;
+};
+ParsedStep ParseStepLine(const std::string& line);
+/// Every area's step groups, in the order the driver sets them up and looks verbs up.
+std::vector<StepGroup> StepGroups();
+/// The step of that verb, or null.
+const StepVerb* FindStep(const std::vector<StepGroup>& groups, const std::string& verb);
+
 /// The driver's own steps: input, time, the saved game, the log, dumps, clicks and screenshots.
 StepGroup CoreSteps();
 /// The cross-promotion panel's outside world (installed games from --apps, no store answers).

@@ -21,24 +21,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-/// Every area's steps. A new area adds its group here.
-std::vector<StepGroup> Groups() { return {CoreSteps(), ConnectivitySteps(), RewardSteps(), PromoSteps()}; }
-
-struct Step {
-    std::string verb;
-    StepArgs args;
-};
-
-/// Splits a line into words, dropping everything from '#' on.
-Step ParseLine(const std::string& line) {
-    const std::string code = line.substr(0, line.find('#'));
-    std::istringstream in(code);
-    Step step;
-    in >> step.verb;
-    std::string word;
-    while (in >> word) step.args.push_back(word);
-    return step;
-}
+std::vector<StepGroup> Groups() { return StepGroups(); }
 
 class Driver final : public StepContext {
 public:
@@ -103,12 +86,7 @@ bool Driver::Click(const std::string& name) {
     return false;
 }
 
-const StepVerb* Driver::Find(const std::string& verb) const {
-    for (const StepGroup& group : groups_)
-        for (const StepVerb& v : group.verbs)
-            if (verb == v.verb) return &v;
-    return nullptr;
-}
+const StepVerb* Driver::Find(const std::string& verb) const { return FindStep(groups_, verb); }
 
 int Driver::Run(std::istream& script) {
     for (const StepGroup& group : groups_)
@@ -131,7 +109,7 @@ int Driver::Run(std::istream& script) {
     int lineNo = 0;
     while (std::getline(script, line)) {
         ++lineNo;
-        const Step s = ParseLine(line);
+        const ParsedStep s = ParseStepLine(line);
         if (s.verb.empty()) continue;
         const StepVerb* verb = Find(s.verb);
         const auto n = static_cast<int>(s.args.size());
@@ -146,6 +124,26 @@ int Driver::Run(std::istream& script) {
 }
 
 } // namespace
+
+/// Every area's steps. A new area adds its group here.
+std::vector<StepGroup> StepGroups() { return {CoreSteps(), ConnectivitySteps(), RewardSteps(), PromoSteps()}; }
+
+const StepVerb* FindStep(const std::vector<StepGroup>& groups, const std::string& verb) {
+    for (const StepGroup& group : groups)
+        for (const StepVerb& v : group.verbs)
+            if (verb == v.verb) return &v;
+    return nullptr;
+}
+
+ParsedStep ParseStepLine(const std::string& line) {
+    const std::string code = line.substr(0, line.find('#'));
+    std::istringstream in(code);
+    ParsedStep step;
+    in >> step.verb;
+    std::string word;
+    while (in >> word) step.args.push_back(word);
+    return step;
+}
 
 bool ParseSeconds(const std::string& text, double& seconds) {
     try {

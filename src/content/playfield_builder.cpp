@@ -5,6 +5,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_cover.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
@@ -28,9 +29,11 @@ SceneObject& BuildCamera(SceneKit& kit) {
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(pf.Color("camera.background"));
     cameraObject.AddComponent<game::ZCameraMgr>();
-    // The sky hangs on the camera, so it fills every band's view.
+    // The sky hangs on the camera, so it fills every band's view, and grows to cover a window of any shape.
     const Vec2 sky = pf.Vec2("sky.halfSize");
-    kit.FitSprite("Sky", cameraObject, pf.String("sky.sprite"), -sky.x, -sky.y, sky.x, sky.y, kit.Order("sky"));
+    kit.FitSprite("Sky", cameraObject, pf.String("sky.sprite"), -sky.x, -sky.y, sky.x, sky.y, kit.Order("sky"))
+        .AddComponent<engine::CameraCover>()
+        .halfSize = sky;
     return cameraObject;
 }
 

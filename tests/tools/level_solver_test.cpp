@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_support.h"
+#include "engine/video/png_file.h"
 #include "tools/level_solver.h"
 
 namespace {
@@ -71,6 +72,41 @@ TEST(LevelSolverTest, TheRampFlagsALevelWiderThanTheOneBeforeByMoreThanAStep) {
     EXPECT_DOUBLE_EQ(sure.to, 3.5);
     EXPECT_EQ(report.levels[2].sureWindow().share, 1.0) << "a single hold is a window too";
     EXPECT_EQ(level(7, std::vector<int>(10, 0)).sureWindow().share, 0.0);
+}
+
+TEST(LevelSolverTest, ThePictureHasItsMapTitleAndKey) {
+    tools::SolverReport report;
+    for (int l = 1; l <= 2; ++l) {
+        tools::LevelResult r;
+        r.level = l;
+        for (int h = 0; h < 12; ++h) {
+            r.holds.push_back(0.5 * (h + 1));
+            r.scores.push_back(std::vector<bool>(tools::kDraws, h == 5 + l)); // one hold where every draw scores
+        }
+        report.levels.push_back(r);
+    }
+    e2e::DataDir dir;
+    const std::string path = dir.path() + "/map.png";
+    std::string error;
+    ASSERT_TRUE(tools::WritePicture(report, path, error)) << error;
+    const engine::Image image = engine::PngFile::Read(path);
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(image.height(), 96 + 2 * 8 + 170);
+    // Cells 8 pixels wide from x 84, rows from y 96: level 1 scores at hold 7 (column 6), level 2 at column 7.
+    const engine::Rgba8 all{255, 255, 40, 255}, none{30, 40, 70, 255};
+    EXPECT_EQ(image.At(84 + 6 * 8 + 4, 96 + 3), all);
+    EXPECT_EQ(image.At(84 + 7 * 8 + 4, 96 + 8 + 3), all);
+    EXPECT_EQ(image.At(84 + 6 * 8 + 4, 96 + 8 + 3), none);
+    // Light text in the title band and under the map (the axis and the key).
+    auto lightPixels = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.At(x, y).b > 200 && image.At(x, y).r > 200;
+        return n;
+    };
+    EXPECT_GT(lightPixels(10, 50), 100) << "a title";
+    EXPECT_GT(lightPixels(96 + 16 + 8, 96 + 16 + 60), 50) << "hold seconds and the axis name";
+    EXPECT_FALSE(tools::WritePicture({}, path, error));
 }
 
 TEST(LevelSolverTest, WindowsJoinNeighbouringHolds) {

@@ -9,6 +9,9 @@
 
 #include "engine/video/sdl_renderer.h"
 
+// Last: on X it brings Xlib, whose macros (None, Status, Bool) would clash with the names above.
+#include <SDL_syswm.h>
+
 namespace engine {
 
 namespace {
@@ -16,6 +19,31 @@ namespace {
 constexpr int kDefaultFrameRate = 60;
 // Frame times above this are cut (a debugger stop or a dragged window), so physics does not leap.
 constexpr double kMaxFrameSeconds = 1.0 / 3;
+// How long a full-screen window may keep a size other than the one SDL reports before it is taken
+// for a full screen the display cannot give (a window manager has answered well within this).
+constexpr int kFullscreenGraceFrames = 30;
+
+// The size the window really has on the display, in window points; false when it cannot be asked.
+// On X without a window manager nothing resizes a window for full screen, though SDL reports the
+// display's size for it.
+bool RealWindowSize(SDL_Window* window, int& w, int& h) {
+#if defined(TB_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth))
+        return false;
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return w > 0 && h > 0;
+#else
+    (void)window, (void)w, (void)h;
+    return false;
+#endif
+}
 } // namespace
 
 struct SdlWindow::Impl {
@@ -40,6 +68,7 @@ struct SdlWindow::Impl {
     SDL_FingerID finger = 0;
     Uint64 lastCounter = 0;
     Uint64 nextFrame = 0;
+    int fullscreenMismatch = 0; // frames the full-screen window has had another size than SDL says
 };
 
 SdlWindow::SdlWindow(Engine& engine, WindowConfig config)
@@ -270,6 +299,7 @@ bool SdlWindow::Step() {
     if (!isOpen())
         return false;
     PumpEvents();
+    CheckFullscreen();
     const Uint64 now = SDL_GetPerformanceCounter();
     double dt =
         impl_->lastCounter ? double(now - impl_->lastCounter) / double(SDL_GetPerformanceFrequency()) : 0.0;
@@ -280,6 +310,32 @@ bool SdlWindow::Step() {
         return false;
     Pace();
     return true;
+}
+
+void SdlWindow::CheckFullscreen() {
+    SDL_Window* window = impl_->window;
+    int sw = 0, sh = 0, rw = 0, rh = 0;
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        impl_->fullscreenMismatch = 0;
+        return;
+    }
+    SDL_GetWindowSize(window, &sw, &sh);
+    if (!RealWindowSize(window, rw, rh) || (rw == sw && rh == sh)) {
+        impl_->fullscreenMismatch = 0;
+        return;
+    }
+    if (++impl_->fullscreenMismatch < kFullscreenGraceFrames)
+        return;
+    // The game would lay out for a size the window does not have and show only a corner of it: go
+    // back to the window, whose size SDL then reports truly.
+    impl_->fullscreenMismatch = 0;
+    engine_.log().Write(LogLevel::WARNING, "The display did not make the window full screen (no window manager?); "
+                                           "staying in a window of " + std::to_string(rw) + " x " +
+                                               std::to_string(rh));
+    SDL_SetWindowFullscreen(window, 0);
+    // SDL keeps the display's size for the window even then; tell it the size the window has.
+    SDL_SetWindowSize(window, rw, rh);
+    UpdateScreenSize();
 }
 
 int SdlWindow::Run() {

@@ -48,6 +48,9 @@ private:
     struct Impl;
     void PumpEvents();
     void UpdateScreenSize();
+    /// Leaves a full screen that the display never gave the window, so the game lays out for the size
+    /// the window really has.
+    void CheckFullscreen();
     void Pause(bool paused);
     void Pace();
 

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "engine/render/camera_cover.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_object.h"
+
+namespace engine {
+
+namespace {
+// A little past the edges, so rounding never leaves a line of the background showing.
+constexpr float kMargin = 1.02f;
+} // namespace
+
+Vec2 CameraCover::CoverFactor(Vec2 half, float ortho, int w, int h) {
+    if (w <= 0 || h <= 0 || half.x <= 0 || half.y <= 0) return {1, 1};
+    const float needY = ortho * kMargin;
+    const float needX = ortho * static_cast<float>(w) / static_cast<float>(h) * kMargin;
+    return {std::max(1.0f, needX / half.x), std::max(1.0f, needY / half.y)};
+}
+
+void CameraCover::Start() { builtScale_ = transform().localScale(); }
+
+void CameraCover::LateUpdate() {
+    const SceneObject* holder = object().parent();
+    const Camera* camera = holder ? holder->GetComponent<Camera>() : nullptr;
+    if (!camera) camera = Camera::main();
+    if (!camera) return;
+    const Vec2 f = CoverFactor(halfSize, camera->orthographicSize(), Screen::width(), Screen::height());
+    transform().SetLocalScale({builtScale_.x * f.x, builtScale_.y * f.y, builtScale_.z});
+}
+
+} // namespace engine
