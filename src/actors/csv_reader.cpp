@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "actors/csv_reader.h"
 
+#include <stdexcept>
+
 #include "engine/core/logger.h"
 
 namespace game {
@@ -82,6 +84,11 @@ CSVReader::Grid CSVReader::SplitCsvGrid(std::string_view csvText) {
         split.push_back(SplitCsvLine(l));
         width = std::max(width, split.back().size());
     }
+    // The grid is dense: many commas on one line and many lines would ask for more cells than memory holds.
+    constexpr size_t kMaxCells = 4'000'000;
+    if ((width + 1) > kMaxCells / (lines.size() + 1))
+        throw std::length_error("a grid of " + std::to_string(width + 1) + " x " + std::to_string(lines.size() + 1) +
+                                " cells is too large to read");
     Grid grid(width + 1, std::vector<std::optional<std::string>>(lines.size() + 1));
     for (size_t y = 0; y < split.size(); ++y)
         for (size_t x = 0; x < split[y].size(); ++x) {
@@ -121,9 +128,13 @@ void CSVReader::Start() {
         engine::Log::Error("CSVReader: no comma-separated text is set");
         return;
     }
-    const Grid grid = SplitCsvGrid(*csvFile);
-    engine::Log::Info(SizeLine(grid));
-    DebugOutputGrid(grid);
+    try {
+        const Grid grid = SplitCsvGrid(*csvFile);
+        engine::Log::Info(SizeLine(grid));
+        DebugOutputGrid(grid);
+    } catch (const std::length_error& e) {
+        engine::Log::Error(std::string("CSVReader: ") + e.what());
+    }
 }
 
 } // namespace game

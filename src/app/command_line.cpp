@@ -3,10 +3,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <iostream>
 
+#include "actors/csv_reader.h"
 #include "app/headless_driver.h"
+#include "content/scenes.h"
 #include "app/windowed_game.h"
 #include "tools/bottle_solver.h"
 #include "tools/level_solver.h"
@@ -34,6 +39,37 @@ std::string ParseScreenSize(const std::string& text, int& w, int& h) {
     return "";
 }
 
+int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err) {
+    // A debugging aid, so the limit only keeps a mistaken path (a disk image, a log) from eating memory.
+    constexpr std::uintmax_t kLimit = 16u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        err << "cannot read " << path << ": " << ec.message() << "\n";
+        return 2;
+    }
+    if (size > kLimit) {
+        err << path << " is " << size << " bytes; --read-csv reads at most " << kLimit << "\n";
+        return 2;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        err << "cannot read " << path << "\n";
+        return 2;
+    }
+    game::CSVReader::Grid grid;
+    try {
+        grid = game::CSVReader::SplitCsvGrid(text.str());
+    } catch (const std::length_error& e) {
+        err << path << ": " << e.what() << "\n";
+        return 2;
+    }
+    out << game::CSVReader::SizeLine(grid) << "\n" << game::CSVReader::GridText(grid);
+    return 0;
+}
+
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false, privacy = false;
@@ -48,8 +84,10 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_flag("--privacy", privacy, "Show the consent panel when no consent is stored, as the window does (headless)");
     cli.add_option("--apps", appsDir, "Folder of desktop entries: the promoted games installed (headless; default none)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
-    cli.add_option("--scene", scene, "Play style to start in: kick (default) or bottle")
-        ->check(CLI::IsMember({"kick", "bottle"}));
+    cli.add_option("--scene", scene, "Play style to start in: kick (default), bottle or runner")
+        ->check(CLI::IsMember({"kick", "bottle", "runner"}));
+    std::string csvFile;
+    cli.add_option("--read-csv", csvFile, "Print the grid a comma-separated file splits into, and its size");
     tools::SolverOptions solve;
     std::string levels;
     CLI::App* solver = cli.add_subcommand("solve", "Play every level headless and report the hold times that score");
@@ -76,6 +114,8 @@ int RunCommandLine(int argc, char** argv) {
         if (solveScene == "bottle") return tools::RunBottleSolveCommand(solve, std::cout, std::cerr);
         return tools::RunSolveCommand(solve, std::cout, std::cerr);
     }
+
+    if (!csvFile.empty()) return ReadCsvCommand(csvFile, std::cout, std::cerr);
 
     if (headless) {
         HeadlessOptions options;

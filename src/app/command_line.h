@@ -2,6 +2,7 @@
 // The command line of the program: windowed play, the headless driver and the developer tools.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 namespace app {
@@ -11,6 +12,9 @@ inline constexpr int kMaxScreenSide = 16384;
 
 /// Reads a screen size "WxH" into w and h; on a bad size returns why (naming the limit), else "".
 std::string ParseScreenSize(const std::string& text, int& w, int& h);
+
+/// `--read-csv FILE`: prints "size = C,R" and the grid the file splits into; 2 when it cannot be read.
+int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err);
 
 /// Parses the arguments and runs what they ask for; returns the process exit status.
 int RunCommandLine(int argc, char** argv);

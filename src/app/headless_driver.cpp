@@ -93,7 +93,7 @@ int Driver::Run(std::istream& script) {
         if (group.setUp) group.setUp(*this);
     const int scene = content::SceneByName(options_.scene);
     if (scene < 0) {
-        err_ << "--scene takes kick or bottle, not '" << options_.scene << "'\n";
+        err_ << "--scene takes kick, bottle or runner, not '" << options_.scene << "'\n";
         return 2;
     }
     if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error)) {

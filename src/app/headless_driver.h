@@ -16,7 +16,7 @@ struct HeadlessOptions {
     int screenWidth = 1080, screenHeight = 1920;
     bool splash = false; // start in the splash scene, as the game does
     std::string appsDir; // desktop entries of the installed promoted games; empty: none installed
-    std::string scene = "kick"; // the play style to start in: "kick" or "bottle"
+    std::string scene = "kick"; // the play style to start in: "kick", "bottle" or "runner"
     bool privacy = false; // show the consent panel when no consent is stored, as the window does
 };
 

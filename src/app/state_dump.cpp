@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/state_dump.h"
 
+#include "app/dump_runner.h"
 #include "app/reward_dump.h"
 #include "app/services_dump.h"
 
@@ -96,7 +97,7 @@ void DumpKickGame(engine::Engine&, nlohmann::ordered_json& j) {
 }
 
 /// Every area's part of the dump, in the order the keys are printed. A new area adds its section here.
-constexpr DumpSection kSections[] = {DumpKickGame, DumpShop, DumpPlayStyle, DumpRewards, DumpPromo, DumpServices};
+constexpr DumpSection kSections[] = {DumpKickGame, DumpShop, DumpPlayStyle, DumpRewards, DumpPromo, DumpRunner, DumpServices};
 
 } // namespace
 

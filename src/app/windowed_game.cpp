@@ -46,7 +46,9 @@ int RunWindowed(const WindowedOptions& options) {
     }
     // A player's first start asks for consent before play.
     content::ServicesOptions::showConsentWhenMissing() = true;
-    const int first = options.scene == "bottle" ? content::kBottleScene : content::kSplashScene;
+    // The kick game opens with the splash; another play style's scene opens at once.
+    const int named = content::SceneByName(options.scene);
+    const int first = options.scene == "kick" || named < 0 ? content::kSplashScene : named;
     if (std::string error; !content::StartGame(engine, first, error)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;

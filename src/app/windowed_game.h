@@ -9,7 +9,7 @@ namespace app {
 struct WindowedOptions {
     std::string dataDir; // empty: the platform's folder for saved games
     bool fullscreen = false;
-    /// "kick" opens with the splash, "bottle" goes straight to the bottle scene.
+    /// "kick" opens with the splash, "bottle" and "runner" go straight to their scene.
     std::string scene = "kick";
     int width = 540, height = 960;
 };

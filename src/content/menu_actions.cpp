@@ -2,6 +2,8 @@
 #include "content/menu_actions.h"
 
 #include "content/scenes.h"
+#include "engine/core/engine.h"
+
 #include "economy/sound_switch.h"
 #include "engine/core/engine.h"
 #include "gameplay/game_scene.h"
@@ -14,6 +16,7 @@ const std::vector<MenuAction>& MenuActions() {
         {"btn_promo", [](game::GameScene& gs) { gs.GameButtonCallback(0); }, {}},
         // The bottle flip, a play style of its own; its back key comes back here.
         {"btn_style_bottle", [](game::GameScene&) { engine::Objects::LoadScene(kBottleScene); }, {}},
+        {"btn_style_runner", [](game::GameScene&) { engine::Objects::LoadScene(kRunnerScene); }, {}},
         {"btn_sound",
          [](game::GameScene&) {
              if (game::SoundSwitch::instance)

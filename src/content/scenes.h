@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The game's scenes by build index: 0 the splash, 1 the game scene, 2 the bottle scene.
+// The game's scenes by build index: 0 the splash, 1 the game scene, 2 the bottle scene, 3 the runner.
 #pragma once
 
 #include <string>
@@ -14,10 +14,12 @@ inline constexpr int kSplashScene = 0;
 inline constexpr int kGameScene = 1;
 /// The bottle flip: numbered platforms over the water.
 inline constexpr int kBottleScene = 2;
+/// The runner: a bird over a street of running cheerers.
+inline constexpr int kRunnerScene = 3;
 
-/// The build index of a play style's scene by its name ("kick", "bottle"); -1 for a name it does not know.
+/// The build index of a play style's scene by its name ("kick", "bottle", "runner"); -1 for a name it does not know.
 int SceneByName(const std::string& name);
-/// The play style's name of a scene ("kick", "bottle"), or empty.
+/// The play style's name of a scene ("kick", "bottle", "runner"), or empty.
 std::string SceneName(int buildIndex);
 
 /// Registers every scene and template of the game with the engine.

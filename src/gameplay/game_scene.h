@@ -172,8 +172,9 @@ public:
     // ---- the kick cycle ----
     void OnButtonDown();
     void OnButtonUp();
-    void Score(int score);
-    void Die();
+    /// Virtual so that another play style's scene controller can take the actors' outcomes.
+    virtual void Score(int score);
+    virtual void Die();
 
     // ---- continue, hit effects and level complete ----
     /// Bound to the watch-video prompt: shows the video of placement "rewardedVideo".

@@ -55,6 +55,13 @@ TEST(CsvGrid, EmptyTextAndTrailingLineFeed) {
     EXPECT_EQ(CSVReader::SizeLine(grid), "size = 2,3") << "the empty last line counts";
 }
 
+TEST(CsvGrid, AGridTooLargeForMemoryIsRefused) {
+    // 3000 fields on one line and 3000 lines: nine million cells.
+    const std::string text = std::string(2999, ',') + std::string(2999, '\n');
+    EXPECT_THROW(CSVReader::SplitCsvGrid(text), std::length_error);
+    EXPECT_NO_THROW(CSVReader::SplitCsvGrid(std::string(1000, ',') + std::string(1000, '\n')));
+}
+
 TEST(CsvReaderBehaviour, LogsTheSizeAndTheGridOrOneErrorWithoutText) {
     engine::Engine e{testing_support::QuietConfig()};
     auto& reader = e.scenes().CreateObject("Csv").AddComponent<CSVReader>();

@@ -2,6 +2,10 @@
 // The headless screen size: good sizes read, bad ones say what is wrong, naming the limit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "app/command_line.h"
 #include "test_support.h"
 
@@ -39,5 +43,48 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"-5x5", 0, 0, "--screen takes WxH"}, ScreenCase{"1080", 0, 0, "--screen takes WxH"},
                       ScreenCase{"10x", 0, 0, "--screen takes WxH"}, ScreenCase{"1e3x5", 0, 0, "--screen takes WxH"}),
     [](const auto& p) { return testing_support::CaseName(p.param.text); });
+
+} // namespace
+
+namespace {
+
+class ReadCsvTest : public ::testing::Test {
+protected:
+    std::string dir = [] {
+        char tmpl[] = "/tmp/tinbounce-csv-XXXXXX";
+        return std::string(mkdtemp(tmpl));
+    }();
+    ~ReadCsvTest() override { std::filesystem::remove_all(dir); }
+    std::string File(const std::string& name, const std::string& bytes) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    int Run(const std::string& path) {
+        out.str("");
+        err.str("");
+        return app::ReadCsvCommand(path, out, err);
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(ReadCsvTest, PrintsTheSizeAndTheGridOfAnyFileAndRefusesAMissingOne) {
+    struct Case {
+        const char* name;
+        std::string bytes, printed;
+    } cases[] = {
+        {"two_lines", "a,\"b,c\",,d\ne", "size = 5,3\na|b,c||d|\ne||||\n"},
+        {"empty", "", "size = 1,2\n\n"},
+        {"unbalanced", "\"x,y", "size = 3,2\n\"x|y|\n"},
+        {"binary", std::string("\0\xff,\x01", 4), std::string("size = 3,2\n\0\xff|\x01|\n", 17)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(File(c.name, c.bytes)), 0) << c.name;
+        EXPECT_EQ(out.str(), c.printed) << c.name;
+    }
+    EXPECT_EQ(Run(dir + "/none.csv"), 2);
+    EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+    EXPECT_TRUE(out.str().empty());
+}
 
 } // namespace

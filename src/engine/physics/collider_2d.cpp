@@ -170,10 +170,19 @@ void Collider2D::CreateFixture(b2Body& on) {
     // Triggers carry no mass: a sensing volume must not shift the body's centre or its inertia.
     def.density = trigger_ ? 0.0f : 1.0f;
     def.isSensor = trigger_;
+    def.filter.groupIndex = static_cast<int16>(group_);
     def.friction = friction_;
     def.restitution = bounciness_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = on.CreateFixture(&def);
+}
+
+void Collider2D::SetCollisionGroup(int group) {
+    group_ = std::clamp(group, -32768, 32767);
+    if (!fixture_) return;
+    b2Filter filter = fixture_->GetFilterData();
+    filter.groupIndex = static_cast<int16>(group_);
+    fixture_->SetFilterData(filter);
 }
 
 void Collider2D::UpdateShape() {

@@ -35,6 +35,11 @@ public:
     float bounciness() const { return bounciness_; }
     void SetBounciness(float bounciness);
 
+    /// Colliders that share a negative group never touch each other (a crowd that runs through itself);
+    /// 0, the default, leaves contacts alone. Values beyond a 16-bit range are clamped.
+    int collisionGroup() const { return group_; }
+    void SetCollisionGroup(int group);
+
     /// The body this collider is part of; none while it is not in the world or when it sits on a
     /// static body of its own.
     RigidBody2D* attachedRigidbody() const { return body_; }
@@ -72,6 +77,7 @@ protected:
     bool trigger_ = false;
     Vec2 offset_{};
     float friction_ = 0.4f, bounciness_ = 0;
+    int group_ = 0;
 
 private:
     friend class PhysicsWorld;

@@ -439,3 +439,37 @@ INSTANTIATE_TEST_SUITE_P(Physics, SimulateTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, ASharedNegativeGroupPassesThroughItselfOnly) {
+    // Two boxes sliding into each other, in the same negative group or not, and a wall for both.
+    for (int group : {0, -1}) {
+        SCOPED_TRACE(group);
+        Engine fresh{testing_support::QuietConfig()};
+        auto make = [&](const char* name, float x, float vx) -> RigidBody2D& {
+            SceneObject& o = fresh.scenes().CreateObject(name);
+            o.transform().SetPosition({x, 0, 0});
+            auto& body = o.AddComponent<RigidBody2D>();
+            body.SetGravityScale(0);
+            body.SetVelocity({vx, 0});
+            o.AddComponent<BoxCollider2D>().SetCollisionGroup(group);
+            return body;
+        };
+        RigidBody2D& a = make("A", -2, 4);
+        RigidBody2D& b = make("B", 2, -4);
+        SceneObject& wall = fresh.scenes().CreateObject("Wall");
+        wall.transform().SetPosition({6, 0, 0});
+        wall.AddComponent<BoxCollider2D>().SetCollisionGroup(-1);
+        wall.GetComponent<BoxCollider2D>()->SetCollisionGroup(0); // changed once in the world: still solid
+        for (int i = 0; i < 90; ++i) fresh.physics().Step(kDt);
+        if (group == 0) {
+            EXPECT_LT(a.position().x, b.position().x) << "they met and stopped each other";
+        } else {
+            EXPECT_GT(a.position().x, b.position().x) << "they passed through";
+            EXPECT_LT(a.position().x, 5.1f) << "the wall still stops them";
+        }
+    }
+}
+
+} // namespace
