@@ -3,6 +3,7 @@
 
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
+#include "engine/scene/scene_object.h"
 
 namespace game {
 
