@@ -138,7 +138,7 @@ SceneObject& Screen(UiKit& ui, SceneObject& canvas, const std::string& name, con
     const ContentDoc& doc = ui.doc;
     SceneObject& root = ui.Fill(name, canvas);
     ui.Box(ui.Fill("dim", root), doc.Color("screens.dimColor"));
-    SceneObject& panel = ui.Node("panel", root, {0.5f, 0.5f}, {0, 20}, {680, 1120});
+    SceneObject& panel = ui.Node("panel", root, {0.5f, 0.5f}, {0, 20}, {680, 1180});
     ui.Box(panel, doc.Color("screens.panelColor"));
     titleText = &ui.Text(ui.Node("title", panel, {0.5f, 1}, {0, -70}, {620, 80}), title, 52,
                          doc.Color("screens.textColor"));
@@ -189,7 +189,7 @@ void BuildScreens(UiKit& ui) {
     const size_t count = doc.At("achievements").size();
     for (size_t i = 0; i < count; ++i) {
         SceneObject& row =
-            ui.Node("achievement" + std::to_string(i), list, {0.5f, 1}, {0, -170 - 116.0f * float(i)}, {640, 108});
+            ui.Node("achievement" + std::to_string(i), list, {0.5f, 1}, {0, -170 - 110.0f * float(i)}, {640, 104});
         ui.Box(row, doc.Color("screens.rowColor"));
         game::ZServiceScreens::AchievementRow r;
         r.badge = &ui.Box(ui.Node("badge", row, {0, 0.5f}, {44, 0}, {60, 60}), screens.m_lockedColor, "coin");
