@@ -9,8 +9,10 @@
 namespace game {
 
 void WatchVideoOffer::Update() {
+    // The controller may be destroyed before this object (a scene torn down in pieces): act only while
+    // it is still the live one.
     GameScene* gs = m_gameScene;
-    if (!gs || !gs->m_objectWatchVideo) return;
+    if (!gs || gs != GameScene::instance || !gs->m_objectWatchVideo) return;
     const bool judged = gs->m_ekState == KGAME_STATE::RESULT;
     // A new verdict that is a miss (the score shows its own banner, never the miss banner).
     if (judged && !judged_) {
