@@ -5,8 +5,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +13,6 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "actors/bottle_control.h"
 #include "actors/water_bottle.h"
@@ -24,6 +21,7 @@
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/platform_object.h"
+#include "tools/worker_pool.h"
 
 namespace tools {
 
@@ -162,66 +160,17 @@ BottleReport SolveBottle(const SolverOptions& options) {
     BottleReport report;
     if (targets.empty()) return report;
 
-    // The game's statics belong to one engine per process: each worker plays every n-th platform.
-    const unsigned cores =
-        options.workers > 0 ? unsigned(options.workers) : std::max(1u, std::thread::hardware_concurrency());
-    const int workers = int(std::min<size_t>(targets.size(), cores));
-    struct Worker {
-        pid_t pid;
-        int fd;
-    };
-    std::vector<Worker> running;
-    for (int w = 0; w < workers; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for a solver worker");
-        const pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error("cannot start a solver worker");
-        if (pid == 0) {
-            close(fds[0]);
-            int status = 0;
-            try {
-                Course course;
-                std::vector<PlatformResult> mine;
-                long throws = 0;
-                for (size_t i = size_t(w); i < targets.size(); i += size_t(workers))
-                    mine.push_back(SolvePlatform(course, targets[i] - 1, step, throws));
-                const std::string text = Encode(mine);
-                for (size_t done = 0; done < text.size();) {
-                    const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
-                    if (n <= 0) {
-                        status = 1;
-                        break;
-                    }
-                    done += size_t(n);
-                }
-            } catch (...) {
-                status = 1;
-            }
-            close(fds[1]);
-            _exit(status);
-        }
-        close(fds[1]);
-        running.push_back({pid, fds[0]});
-    }
-    bool failed = false;
-    for (const Worker& w : running) {
-        std::string text;
-        char buffer[65536];
-        for (ssize_t n; (n = read(w.fd, buffer, sizeof buffer)) != 0;) {
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                failed = true;
-                break;
-            }
-            text.append(buffer, size_t(n));
-        }
-        close(w.fd);
-        int status = 0;
-        waitpid(w.pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+    const int workers = WorkerCount(options.workers, targets.size());
+    const auto texts = RunInWorkers(workers, [&](int w) {
+        Course course;
+        std::vector<PlatformResult> mine;
+        long throws = 0;
+        for (size_t i = size_t(w); i < targets.size(); i += size_t(workers))
+            mine.push_back(SolvePlatform(course, targets[i] - 1, step, throws));
+        return Encode(mine);
+    });
+    for (const std::string& text : texts)
         for (auto& r : Decode(text)) report.platforms.push_back(std::move(r));
-    }
-    if (failed) throw std::runtime_error("a solver worker failed");
     std::sort(report.platforms.begin(), report.platforms.end(),
               [](const PlatformResult& a, const PlatformResult& b) { return a.target < b.target; });
     const long waits = std::lround(kWaitMax / kWaitStep) + 1;

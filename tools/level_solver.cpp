@@ -4,8 +4,6 @@
 // as the driver would hold it, and the torque draw is forced instead of drawn.
 #include "tools/level_solver.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,7 +12,6 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "content/content_doc.h"
 #include "content/scenes.h"
@@ -31,6 +28,7 @@
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/k_chicken.h"
+#include "tools/worker_pool.h"
 
 namespace tools {
 
@@ -218,65 +216,16 @@ SolverReport Solve(const SolverOptions& options) {
     SolverReport report;
     if (levels.empty()) return report;
 
-    // The game's statics belong to one engine per process, so the work is spread over child processes,
-    // each playing every n-th level in an engine of its own.
-    const unsigned cores = options.workers > 0 ? unsigned(options.workers) : std::max(1u, std::thread::hardware_concurrency());
-    const int workers = int(std::min<size_t>(levels.size(), cores));
-    struct Worker {
-        pid_t pid;
-        int fd;
-    };
-    std::vector<Worker> running;
-    for (int w = 0; w < workers; ++w) {
-        int fds[2];
-        if (pipe(fds) != 0) throw std::runtime_error("cannot make a pipe for a solver worker");
-        const pid_t pid = fork();
-        if (pid < 0) throw std::runtime_error("cannot start a solver worker");
-        if (pid == 0) {
-            close(fds[0]);
-            int status = 0;
-            try {
-                Table table;
-                std::vector<LevelResult> mine;
-                for (size_t i = size_t(w); i < levels.size(); i += size_t(workers))
-                    mine.push_back(SolveLevel(table, levels[i], step));
-                const std::string text = Encode(mine);
-                for (size_t done = 0; done < text.size();) {
-                    const ssize_t n = write(fds[1], text.data() + done, text.size() - done);
-                    if (n <= 0) {
-                        status = 1;
-                        break;
-                    }
-                    done += size_t(n);
-                }
-            } catch (...) {
-                status = 1;
-            }
-            close(fds[1]);
-            _exit(status);
-        }
-        close(fds[1]);
-        running.push_back({pid, fds[0]});
-    }
-    bool failed = false;
-    for (const Worker& w : running) {
-        std::string text;
-        char buffer[65536];
-        for (ssize_t n; (n = read(w.fd, buffer, sizeof buffer)) != 0;) {
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                failed = true;
-                break;
-            }
-            text.append(buffer, size_t(n));
-        }
-        close(w.fd);
-        int status = 0;
-        waitpid(w.pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+    const int workers = WorkerCount(options.workers, levels.size());
+    const auto texts = RunInWorkers(workers, [&](int w) {
+        Table table;
+        std::vector<LevelResult> mine;
+        for (size_t i = size_t(w); i < levels.size(); i += size_t(workers))
+            mine.push_back(SolveLevel(table, levels[i], step));
+        return Encode(mine);
+    });
+    for (const std::string& text : texts)
         for (auto& r : Decode(text)) report.levels.push_back(std::move(r));
-    }
-    if (failed) throw std::runtime_error("a solver worker failed");
     std::sort(report.levels.begin(), report.levels.end(),
               [](const LevelResult& a, const LevelResult& b) { return a.level < b.level; });
     for (const auto& r : report.levels) {
