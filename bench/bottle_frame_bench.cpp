@@ -3,31 +3,14 @@
 // allocations such a frame makes (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "actors/bottle_control.h"
 #include "actors/water_bottle.h"
 #include "content/scenes.h"
+#include "support/counting_allocator.h"
 #include "engine/core/engine.h"
 #include "gameplay/game_scene.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Our operator new takes from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -71,9 +54,9 @@ void BM_FrameWhileTheBottleFlies(benchmark::State& state) {
             game.Reset();
             state.ResumeTiming();
         }
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = bench::Allocations();
         game.engine.Frame(1.0 / 60);
-        const long made = g_allocations.load(std::memory_order_relaxed) - before;
+        const long made = bench::Allocations() - before;
         // Only frames that are all flight count: the touchdown frame is another moment of the game.
         if (game.flying()) {
             allocations += made;

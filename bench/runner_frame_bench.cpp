@@ -3,34 +3,17 @@
 // physics, no rendering), and the heap allocations such a frame makes (the goal is none).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "actors/mt_character.h"
 #include "actors/mt_enemy.h"
 #include "actors/runner_scene.h"
 #include "content/scenes.h"
+#include "support/counting_allocator.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/scene_object.h"
 #include "framework/z_object_mgr.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-// Our operator new takes from malloc, so free is the matching release.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -94,9 +77,9 @@ void BM_RunnerFrameTenRunnersFiveDroppings(benchmark::State& state) {
             street.Refill();
             state.ResumeTiming();
         }
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = bench::Allocations();
         street.engine.Frame(1.0 / 60);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::Allocations() - before;
         ++frames;
     }
     state.counters["busy"] = street.busy() ? 1 : 0;
