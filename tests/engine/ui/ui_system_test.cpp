@@ -138,7 +138,9 @@ struct Between {
     Vec2 release;
     bool clicks;
 };
-void PrintTo(const Between& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const Between& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ClickWhileItMovesTest : public UiSystemTest, public ::testing::WithParamInterface<Between> {};
 
@@ -165,16 +167,17 @@ TEST_P(ClickWhileItMovesTest, TheReleaseBelongsToThePress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClickWhileItMovesTest,
-    ::testing::Values(Between{"still", Change::NONE, kNearEdge, true},
-                      Between{"shrank from under the pointer", Change::SHRINK, kNearEdge, true},
-                      Between{"slid from under the pointer", Change::SLIDE, kNearEdge, true},
-                      Between{"released outside the rect it had at the press", Change::SHRINK, {360 + 120, 640},
-                              false},
-                      Between{"hidden", Change::HIDE, kNearEdge, false},
-                      Between{"a panel opened over it", Change::PANEL, kNearEdge, false},
-                      Between{"a panel opened over it after it shrank", Change::SHRINK_THEN_PANEL, kNearEdge,
-                              false}),
-    [](const ::testing::TestParamInfo<Between>& param) { return testing_support::CaseName(param.param.what); });
+    ::testing::Values(
+        Between{"still", Change::NONE, kNearEdge, true},
+        Between{"shrank from under the pointer", Change::SHRINK, kNearEdge, true},
+        Between{"slid from under the pointer", Change::SLIDE, kNearEdge, true},
+        Between{"released outside the rect it had at the press", Change::SHRINK, {360 + 120, 640}, false},
+        Between{"hidden", Change::HIDE, kNearEdge, false},
+        Between{"a panel opened over it", Change::PANEL, kNearEdge, false},
+        Between{"a panel opened over it after it shrank", Change::SHRINK_THEN_PANEL, kNearEdge, false}),
+    [](const ::testing::TestParamInfo<Between>& param) {
+        return testing_support::CaseName(param.param.what);
+    });
 
 TEST_F(UiSystemTest, PointerDownGoesToTheTopmostButtonOnly) {
     SceneObject& canvas = MakeCanvas("Canvas");
