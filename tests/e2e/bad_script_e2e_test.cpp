@@ -11,6 +11,7 @@ struct BadStep {
     int exit;
     std::string answer; // the key the one output line carries, when exit is 0
 };
+void PrintTo(const BadStep& c, std::ostream* os) { *os << c.name; }
 
 class BadScriptTest : public ::testing::TestWithParam<BadStep> {};
 

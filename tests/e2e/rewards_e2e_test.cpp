@@ -26,6 +26,7 @@ struct VideoScript {
     const char* script;
     int coinsAfter;
 };
+void PrintTo(const VideoScript& c, std::ostream* os) { *os << c.name; }
 
 class RewardVideoE2E : public RewardsE2E, public ::testing::WithParamInterface<VideoScript> {};
 

@@ -230,7 +230,8 @@ TEST_P(FreeGift, PaysHalfASecondLaterWithoutTheCoinSoundOnlyWhenOnline) {
     EXPECT_EQ(engine.prefs().GetInt("Hit"), gs().m_currentHits);
     EXPECT_EQ(Shown(m().m_objectGetCash), c.paid);
     if (c.paid) {
-        EXPECT_EQ(m().m_textEarned->text(), "+" + std::to_string(value));
+        // Appended: g++ 12 -O2 warns falsely (-Wrestrict) on "+" + std::to_string(...).
+        EXPECT_EQ(m().m_textEarned->text(), std::string("+").append(std::to_string(value)));
     }
     EXPECT_EQ(PlaysOf("coin"), 0);
 }

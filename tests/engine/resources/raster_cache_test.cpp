@@ -116,6 +116,7 @@ struct Damage {
     const char* name;
     void (*apply)(std::vector<char>& bytes);
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class RasterCacheDamageTest : public RasterCacheTest, public ::testing::WithParamInterface<Damage> {};
 
