@@ -6,8 +6,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "engine/resources/recipe_reader.h"
 
@@ -331,32 +335,45 @@ typedef int I4 __attribute__((vector_size(16)));
 /// Premultiplied float pixels, so blending and gradients need no divisions until the end.
 class Canvas {
 public:
-    Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4, 0.0f) {}
+    /// Uncleared: each band of rows is cleared by whoever paints it (Clear), so the work of a big
+    /// canvas spreads over the painting threads.
+    Canvas(int w, int h) : w_(w), h_(h), px_(new float[size_t(w) * size_t(h) * 4]) {}
     int width() const { return w_; }
     int height() const { return h_; }
+
+    /// Rows [y0, y1) to transparent black.
+    void Clear(int y0, int y1) { std::fill(Row(y0), Row(y1), 0.0f); }
 
     void Blend(int x, int y, const float src[4], float coverage) { BlendRun(x, x + 1, y, src, coverage); }
 
     /// Blends pixels [x0, x1) of row y, each as Blend would.
     void BlendRun(int x0, int x1, int y, const float src[4], float coverage) {
-        float* d = &px_[(size_t(y) * size_t(w_) + size_t(x0)) * 4];
+        float* d = Row(y) + size_t(x0) * 4;
         const float keep = 1.0f - src[3] * coverage;
         const float s[4] = {src[0] * coverage, src[1] * coverage, src[2] * coverage, src[3] * coverage};
+        if (keep == 0) {
+            // What was there counts for nothing (it is finite and not negative, so times zero it adds a
+            // plain zero): the result is the source alone, with no need to read the old pixels.
+            for (int x = x0; x < x1; ++x, d += 4)
+                for (int i = 0; i < 4; ++i)
+                    d[i] = s[i];
+            return;
+        }
         for (int x = x0; x < x1; ++x, d += 4)
             for (int i = 0; i < 4; ++i)
                 d[i] = s[i] + d[i] * keep;
     }
 
-    Image ToImage() const {
-        Image img(w_, h_);
-        uint8_t* out = img.bytes().data();
-        const float* px = px_.data();
-        // Written without branches on the pixel so the compiler can do several at once; the rounding is
-        // std::lround's (halves away from zero) for these non-negative values.
-        for (size_t i = 0, n = px_.size(); i < n; i += 4) {
+    /// Rows [y0, y1) of `img` (the canvas's size) as straight-alpha bytes.
+    void ToImage(Image& img, int y0, int y1) const {
+        uint8_t* out = img.bytes().data() + size_t(y0) * size_t(w_) * 4;
+        const float* px = Row(y0);
+        for (size_t i = 0, n = size_t(y1 - y0) * size_t(w_) * 4; i < n; i += 4) {
             const float a = std::min(std::max(px[i + 3], 0.0f), 1.0f);
-            if (!(a > 0))
-                continue; // stays transparent black
+            if (!(a > 0)) {
+                std::memset(out + i, 0, 4); // transparent black
+                continue;
+            }
             // The four channels side by side (alpha divided by one), each rounded as std::lround does
             // for these non-negative values: halves away from zero.
             F4 v;
@@ -372,12 +389,19 @@ public:
             for (int c = 0; c < 4; ++c)
                 out[i + size_t(c)] = uint8_t(rounded[c]);
         }
+    }
+
+    Image ToImage() const {
+        Image img(w_, h_);
+        ToImage(img, 0, h_);
         return img;
     }
 
 private:
+    float* Row(int y) const { return px_.get() + size_t(y) * size_t(w_) * 4; }
+
     int w_, h_;
-    std::vector<float> px_;
+    std::unique_ptr<float[]> px_;
 };
 
 void Premultiply(Color c, float out[4]) {
@@ -485,15 +509,15 @@ private:
 /// instead of one per pixel; blocks are only decided with a margin that rounding cannot eat, and what
 /// they cannot decide falls through to the pixel test, so the picture is the same as pixel by pixel.
 template <class Hits, class Bounds>
-void Paint(Canvas& canvas, const Prepared& p, const SpritePaint& paint, float grow, float hiSlope, Hits hits,
-           Bounds bounds) {
+void Paint(Canvas& canvas, int bandTop, int bandBottom, const Prepared& p, const SpritePaint& paint, float grow,
+           float hiSlope, Hits hits, Bounds bounds) {
     constexpr int kGrid = 4;
     constexpr int kBlock = 32;       // pixels on a side of the first blocks tried
     constexpr float kMargin = 0.05f; // far more than float rounding in a distance to art coordinates
     const int x0 = std::max(0, int(std::floor(p.left - grow)) - 1);
-    const int y0 = std::max(0, int(std::floor(p.top - grow)) - 1);
+    const int y0 = std::max(bandTop, int(std::floor(p.top - grow)) - 1);
     const int x1 = std::min(canvas.width(), int(std::ceil(p.right + grow)) + 1);
-    const int y1 = std::min(canvas.height(), int(std::ceil(p.bottom + grow)) + 1);
+    const int y1 = std::min(bandBottom, int(std::ceil(p.bottom + grow)) + 1);
     if (x0 >= x1 || y0 >= y1)
         return;
     float top[4], bottom[4];
@@ -611,6 +635,7 @@ Canvas MakeCanvas(const SpriteRecipe& recipe, float scale) {
 
 Image RasterizeEverySample(const SpriteRecipe& recipe, float scale) {
     Canvas canvas = MakeCanvas(recipe, scale);
+    canvas.Clear(0, canvas.height());
     for (const SpriteShape& shape : recipe.shapes) {
         const Prepared p = Prepare(shape, scale);
         auto paint = [&](const SpritePaint& colours, float grow, auto inside) {
@@ -643,25 +668,27 @@ Image RasterizeEverySample(const SpriteRecipe& recipe, float scale) {
     return canvas.ToImage();
 }
 
-Image Rasterize(const SpriteRecipe& recipe, float scale) {
-    Canvas canvas = MakeCanvas(recipe, scale);
-    for (const SpriteShape& shape : recipe.shapes) {
-        const Prepared p = Prepare(shape, scale);
+namespace {
+
+/// Paints rows [y0, y1) of every shape, in order, and converts them into `image`.
+void PaintBand(Canvas& canvas, Image& image, const std::vector<Prepared>& shapes, int y0, int y1) {
+    canvas.Clear(y0, y1);
+    for (const Prepared& p : shapes) {
         if (p.shape.fill) {
             auto bounds = [&](Vec2 q) { return DistanceSpan(p, q); };
             if (p.shape.kind == SpriteShapeKind::Polygon) {
                 PolygonSamples samples(p.shape.points, canvas.height());
-                Paint(canvas, p, *p.shape.fill, 0, 1, std::ref(samples), bounds);
+                Paint(canvas, y0, y1, p, *p.shape.fill, 0, 1, std::ref(samples), bounds);
             } else {
-                Paint(canvas, p, *p.shape.fill, 0, 1, EachSample([&](Vec2 q) { return SignedDistance(p, q) < 0; }),
-                      bounds);
+                Paint(canvas, y0, y1, p, *p.shape.fill, 0, 1,
+                      EachSample([&](Vec2 q) { return SignedDistance(p, q) < 0; }), bounds);
             }
         }
         if (p.shape.stroke) {
             const float half = p.shape.stroke->width * 0.5f;
             const Color c = p.shape.stroke->color;
             Paint(
-                canvas, p, SpritePaint{c, c}, half, StrokeSlope(p),
+                canvas, y0, y1, p, SpritePaint{c, c}, half, StrokeSlope(p),
                 EachSample([&](Vec2 q) { return std::fabs(SignedDistance(p, q)) < half; }),
                 [&](Vec2 q) {
                     // Distance to the band is |distance to the outline| - half.
@@ -671,7 +698,49 @@ Image Rasterize(const SpriteRecipe& recipe, float scale) {
                 });
         }
     }
-    return canvas.ToImage();
+    canvas.ToImage(image, y0, y1);
+}
+
+} // namespace
+
+Image Rasterize(const SpriteRecipe& recipe, float scale) {
+    Canvas canvas = MakeCanvas(recipe, scale);
+    std::vector<Prepared> shapes;
+    shapes.reserve(recipe.shapes.size());
+    for (const SpriteShape& shape : recipe.shapes)
+        shapes.push_back(Prepare(shape, scale));
+    Image image(canvas.width(), canvas.height());
+    // Pixels never depend on one another, so a big canvas is painted in bands of rows side by side; the
+    // bytes are the same however it is split. Small art is not worth a thread.
+    constexpr size_t kPixelsPerBand = 128 * 1024;
+    const size_t pixels = size_t(canvas.width()) * size_t(canvas.height());
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const int bands = int(std::clamp(pixels / kPixelsPerBand, size_t(1), std::min(cores, size_t(8))));
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(bands));
+    std::vector<std::exception_ptr> failures(static_cast<size_t>(bands));
+    const int h = canvas.height();
+    auto band = [&](int k) {
+        try {
+            PaintBand(canvas, image, shapes, h * k / bands, h * (k + 1) / bands);
+        } catch (...) {
+            failures[size_t(k)] = std::current_exception();
+        }
+    };
+    for (int k = 1; k < bands; ++k) {
+        try {
+            helpers.emplace_back(band, k);
+        } catch (const std::system_error&) {
+            band(k); // no thread to be had: paint it here
+        }
+    }
+    band(0);
+    for (std::thread& t : helpers)
+        t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return image;
 }
 
 } // namespace engine
