@@ -53,7 +53,8 @@ struct UiKit {
     /// A node placed by the layout entry `key` (anchor, pos, size, optional pivot) of the document.
     SceneObject& Placed(const std::string& name, SceneObject& parent, const std::string& key) {
         const Vec2 pivot = doc.Has(key + ".pivot") ? doc.Vec2(key + ".pivot") : Vec2{0.5f, 0.5f};
-        return Node(name, parent, doc.Vec2(key + ".anchor"), doc.Vec2(key + ".pos"), doc.Vec2(key + ".size"), pivot);
+        return Node(name, parent, doc.Vec2(key + ".anchor"), doc.Vec2(key + ".pos"), doc.Vec2(key + ".size"),
+                    pivot);
     }
     /// The layout entry's font size.
     int Font(const std::string& key) const { return doc.Int(key + ".font"); }
@@ -147,11 +148,11 @@ SceneObject& Screen(UiKit& ui, SceneObject& canvas, const std::string& name, con
     ui.Box(ui.Fill("dim", root), doc.Color("screens.dimColor"));
     SceneObject& panel = ui.Placed("panel", root, "screens.layout.panel");
     ui.Box(panel, doc.Color("screens.panelColor"));
-    titleText = &ui.Text(ui.Placed("title", panel, "screens.layout.title"), title, ui.Font("screens.layout.title"),
-                         doc.Color("screens.textColor"));
+    titleText = &ui.Text(ui.Placed("title", panel, "screens.layout.title"), title,
+                         ui.Font("screens.layout.title"), doc.Color("screens.textColor"));
     SceneObject& close = ui.Placed("btn_close", panel, "screens.layout.close");
-    ui.Button(close, doc.String("screens.closeText"), ui.Font("screens.layout.close"), doc.Color("screens.closeColor"),
-              doc.Color("screens.textColor"))
+    ui.Button(close, doc.String("screens.closeText"), ui.Font("screens.layout.close"),
+              doc.Color("screens.closeColor"), doc.Color("screens.textColor"))
         .AddOnClick([&screens] {
             screens.Close();
             if (game::GameScene::instance)
@@ -179,8 +180,10 @@ void BuildScreens(UiKit& ui) {
                                 screens.m_boardTitle, screens);
     screens.m_boardPanel = board.parent();
     const std::string l = "screens.layout.";
-    screens.m_boardBest = &ui.Text(ui.Placed("best", board, l + "best"), "", ui.Font(l + "best"), screens.m_unlockedColor);
-    ui.Text(ui.Placed("recent", board, l + "recent"), screens.m_texts.recentLabel, ui.Font(l + "recent"), text);
+    screens.m_boardBest =
+        &ui.Text(ui.Placed("best", board, l + "best"), "", ui.Font(l + "best"), screens.m_unlockedColor);
+    ui.Text(ui.Placed("recent", board, l + "recent"), screens.m_texts.recentLabel, ui.Font(l + "recent"),
+            text);
     const int shown = doc.Int("screens.recentShown");
     const float postStep = doc.Float(l + "post.step");
     for (int i = 0; i < shown; ++i) {
@@ -191,8 +194,8 @@ void BuildScreens(UiKit& ui) {
         // The label's parent is the row: the screen hides unused rows through it.
         screens.m_boardRows.push_back(&ui.Text(ui.Fill("label", row), "", ui.Font(l + "post"), text));
     }
-    screens.m_boardEmpty =
-        &ui.Text(ui.Placed("empty", board, l + "empty"), screens.m_texts.noScores, ui.Font(l + "empty"), text);
+    screens.m_boardEmpty = &ui.Text(ui.Placed("empty", board, l + "empty"), screens.m_texts.noScores,
+                                    ui.Font(l + "empty"), text);
 
     // The achievements: one row each, badge, name, description, state and progress.
     SceneObject& list = Screen(ui, canvas, "AchievementsScreen", screens.m_texts.achievementsTitle, ignored, screens);
@@ -207,13 +210,14 @@ void BuildScreens(UiKit& ui) {
         ui.Box(row, doc.Color("screens.rowColor"));
         game::ZServiceScreens::AchievementRow r;
         r.badge = &ui.Box(ui.Placed("badge", row, a + "badge"), screens.m_lockedColor, "coin");
-        r.name = &ui.Text(ui.Placed("name", row, a + "name"), "", ui.Font(a + "name"), text, engine::TextAlign::LEFT);
-        r.state = &ui.Text(ui.Placed("state", row, a + "state"), "", ui.Font(a + "state"), screens.m_lockedColor,
-                           engine::TextAlign::RIGHT);
-        r.date = &ui.Text(ui.Placed("date", row, a + "date"), "", ui.Font(a + "date"), screens.m_unlockedColor,
-                          engine::TextAlign::RIGHT);
-        r.description = &ui.Text(ui.Placed("description", row, a + "description"), "", ui.Font(a + "description"),
-                                 text, engine::TextAlign::LEFT);
+        r.name = &ui.Text(ui.Placed("name", row, a + "name"), "", ui.Font(a + "name"), text,
+                          engine::TextAlign::LEFT);
+        r.state = &ui.Text(ui.Placed("state", row, a + "state"), "", ui.Font(a + "state"),
+                           screens.m_lockedColor, engine::TextAlign::RIGHT);
+        r.date = &ui.Text(ui.Placed("date", row, a + "date"), "", ui.Font(a + "date"),
+                          screens.m_unlockedColor, engine::TextAlign::RIGHT);
+        r.description = &ui.Text(ui.Placed("description", row, a + "description"), "",
+                                 ui.Font(a + "description"), text, engine::TextAlign::LEFT);
         SceneObject& back = ui.Placed("bar", row, a + "bar");
         ui.Box(back, doc.Color("screens.barBackColor"));
         const Vec2 barSize = doc.Vec2(a + "bar.size");
@@ -255,7 +259,8 @@ void BuildPrivacy(UiKit& ui, game::ZGameMgr& mgr) {
         .AddOnClick([&privacy] { privacy.buttonCallback(1); });
     privacy.m_OkButton = &ok.AddComponent<engine::CanvasGroup>();
     SceneObject& policy = ui.Placed("privacy_policy", panel, l + "policy");
-    ui.Button(policy, doc.String("privacy.policyText"), ui.Font(l + "policy"), doc.Color("privacy.policyColor"), text)
+    ui.Button(policy, doc.String("privacy.policyText"), ui.Font(l + "policy"),
+              doc.Color("privacy.policyColor"), text)
         .AddOnClick([&privacy] { privacy.buttonCallback(2); });
 
     if (ServicesOptions::showConsentWhenMissing())

@@ -4,8 +4,8 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game_fixture.h"
 #include "services/achievement_ids.h"
