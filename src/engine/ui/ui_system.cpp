@@ -276,7 +276,7 @@ void UiSystem::PointerDown(Vec2 p) {
     downAt_ = p;
     pressRectValid_ = false;
     // Inside a scroll view things move because the list scrolls (a flick still coasting): a press there
-    // belongs to whatever is under the pointer at the release, as before.
+    // belongs only to what is under the pointer at the release.
     if (target.object && !scroll)
         if (const auto* rt = target.object->GetComponent<RectTransform>()) {
             pressRect_ = rt->screenRect();
