@@ -239,22 +239,34 @@ void PhysicsWorld::PushTransforms() {
     b2World& world = impl_->world;
     for (RigidBody2D* rb : impl_->bodies) {
         if (!rb->body_) continue;
-        if (Moved(rb->transform(), rb->syncedPosition_, rb->syncedAngle_)) {
+        const Transform& t = rb->transform();
+        // An unchanged version means an unchanged pose: nothing to compare.
+        if (t.version() == rb->syncedVersion_) continue;
+        if (rb->angleFromPull_) {
+            rb->syncedAngle_ = rb->pulledRotation_.EulerZ(); // what eulerZ() read just after the pull
+            rb->angleFromPull_ = false;
+        }
+        if (Moved(t, rb->syncedPosition_, rb->syncedAngle_)) {
             // A teleport: the velocity is kept as it was.
             rb->body_->SetTransform(b2Vec2(rb->syncedPosition_.x, rb->syncedPosition_.y),
                                     rb->syncedAngle_ * kDeg2Rad);
             WakeAround(world, *rb->body_);
         }
+        rb->syncedVersion_ = t.version();
     }
     for (Collider2D* c : impl_->colliders) {
-        if (c->ownBody_ && Moved(c->transform(), c->syncedPosition_, c->syncedAngle_)) {
-            c->ownBody_->SetTransform(b2Vec2(c->syncedPosition_.x, c->syncedPosition_.y),
-                                      c->syncedAngle_ * kDeg2Rad);
-            WakeAround(world, *c->ownBody_);
+        const Transform& t = c->transform();
+        if (c->ownBody_ && t.version() != c->syncedVersion_) {
+            if (Moved(t, c->syncedPosition_, c->syncedAngle_)) {
+                c->ownBody_->SetTransform(b2Vec2(c->syncedPosition_.x, c->syncedPosition_.y),
+                                          c->syncedAngle_ * kDeg2Rad);
+                WakeAround(world, *c->ownBody_);
+            }
+            c->syncedVersion_ = t.version();
         }
         // The shape follows the object's scale and its place under the body: nothing to do unless the
         // transform or one above it changed since.
-        if (c->transform().version() != c->shapeVersion_) c->UpdateShape();
+        if (t.version() != c->shapeVersion_) c->UpdateShape();
     }
     impl_->awakeBeforeStep.resize(impl_->bodies.size());
     for (size_t i = 0; i < impl_->bodies.size(); ++i)
@@ -269,12 +281,23 @@ void PhysicsWorld::PullTransforms() {
         // A body that fell asleep in this step still moved during it.
         const bool wasAwake = i < impl_->awakeBeforeStep.size() && impl_->awakeBeforeStep[i];
         if (!b->IsAwake() && !wasAwake) continue;
+        // The colliders' shapes are placed relative to the body's object and scaled by scales a pose
+        // leaves alone: those current before the pose is written are current after it.
+        constexpr size_t kTracked = 8;
+        bool shapeCurrent[kTracked] = {};
+        const size_t tracked = std::min(kTracked, rb->colliders_.size());
+        for (size_t k = 0; k < tracked; ++k)
+            shapeCurrent[k] = rb->colliders_[k]->shapeVersion_ == rb->colliders_[k]->transform().version();
         Transform& t = rb->transform();
         const b2Vec2 p = b->GetPosition();
         t.SetPosition({p.x, p.y, t.position().z});
         t.SetRotation(Quat::FromEulerZ(b->GetAngle() * kRad2Deg));
         rb->syncedPosition_ = t.position();
-        rb->syncedAngle_ = t.eulerZ();
+        rb->pulledRotation_ = t.rotation();
+        rb->angleFromPull_ = true;
+        rb->syncedVersion_ = t.version();
+        for (size_t k = 0; k < tracked; ++k)
+            if (shapeCurrent[k]) rb->colliders_[k]->shapeVersion_ = rb->colliders_[k]->transform().version();
     }
 }
 

@@ -22,6 +22,10 @@ void Component::SetEnabled(bool enabled) {
     if (object_) object_->scene().manager().Refresh(*this);
 }
 
+void Component::LayoutChanged() const {
+    if (object_) object_->scene().manager().LayoutChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     return live_ && !destroyed_ && object_ && !object_->isDestroyed();
 }

@@ -44,6 +44,8 @@ protected:
     virtual void OnDeactivate() {}
     /// Just before the component is removed, once; only when OnAttach ran.
     virtual void OnDetach() {}
+    /// A setting the UI layout reads changed: the frames cached from it are worked out anew.
+    void LayoutChanged() const;
 
 private:
     friend class SceneObject;
