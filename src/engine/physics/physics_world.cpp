@@ -111,8 +111,10 @@ bool Moved(const Transform& t, Vec3& syncedPosition, float& syncedAngle) {
 template <class Fn> void ForEachLiveBehaviourOn(SceneObject& object, const char* hook, Fn&& fn) {
     // Index loop: a callback may add components to the object.
     for (size_t i = 0; i < object.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
-        if (b && b->isActiveAndEnabled()) SceneManager::Guard(*b, hook, [&] { fn(*b); });
+        Component* c = object.components()[i].get();
+        if (!c->isBehaviour()) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (b->isActiveAndEnabled()) SceneManager::Guard(*b, hook, [&] { fn(*b); });
     }
 }
 
@@ -186,23 +188,36 @@ void PhysicsWorld::SetGravity(Vec2 g) {
 
 size_t PhysicsWorld::pendingEvents() const { return impl_->events.size(); }
 
+// A body's or collider's transform is watched while it is listed: the push looks only after one of
+// those (or one above them) changed.
 void PhysicsWorld::AddBody(RigidBody2D& body) {
-    if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &body) == impl_->bodies.end())
-        impl_->bodies.push_back(&body);
+    settled_ = false;
+    if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &body) != impl_->bodies.end()) return;
+    impl_->bodies.push_back(&body);
+    body.transform().Watch();
 }
 
 void PhysicsWorld::RemoveBody(RigidBody2D& body) {
-    impl_->bodies.erase(std::remove(impl_->bodies.begin(), impl_->bodies.end(), &body), impl_->bodies.end());
+    settled_ = false;
+    auto it = std::find(impl_->bodies.begin(), impl_->bodies.end(), &body);
+    if (it == impl_->bodies.end()) return;
+    impl_->bodies.erase(it);
+    body.transform().Unwatch();
 }
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
-    if (std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider) == impl_->colliders.end())
-        impl_->colliders.push_back(&collider);
+    settled_ = false;
+    if (std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider) != impl_->colliders.end()) return;
+    impl_->colliders.push_back(&collider);
+    collider.transform().Watch();
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
-    impl_->colliders.erase(std::remove(impl_->colliders.begin(), impl_->colliders.end(), &collider),
-                           impl_->colliders.end());
+    settled_ = false;
+    auto it = std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider);
+    if (it == impl_->colliders.end()) return;
+    impl_->colliders.erase(it);
+    collider.transform().Unwatch();
 }
 
 void PhysicsWorld::Simulate(float gameDt) {
@@ -237,7 +252,12 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::PushTransforms() {
     b2World& world = impl_->world;
-    for (RigidBody2D* rb : impl_->bodies) {
+    // Nothing moved since the last step wrote its poses (which are synced already): only the awake
+    // flags below are needed.
+    const bool settled = settled_ && Transform::watchedChanges() == settledAt_;
+    settled_ = false;
+    for (size_t i = 0; !settled && i < impl_->bodies.size(); ++i) {
+        RigidBody2D* rb = impl_->bodies[i];
         if (!rb->body_) continue;
         const Transform& t = rb->transform();
         // An unchanged version means an unchanged pose: nothing to compare.
@@ -254,7 +274,8 @@ void PhysicsWorld::PushTransforms() {
         }
         rb->syncedVersion_ = t.version();
     }
-    for (Collider2D* c : impl_->colliders) {
+    for (size_t i = 0; !settled && i < impl_->colliders.size(); ++i) {
+        Collider2D* c = impl_->colliders[i];
         const Transform& t = c->transform();
         if (c->ownBody_ && t.version() != c->syncedVersion_) {
             if (Moved(t, c->syncedPosition_, c->syncedAngle_)) {
@@ -274,6 +295,9 @@ void PhysicsWorld::PushTransforms() {
 }
 
 void PhysicsWorld::PullTransforms() {
+    // Writing a body's pose moves its object's children too, and they may hold bodies or colliders
+    // of their own to bring along: then the next push has to look.
+    bool settled = true;
     for (size_t i = 0; i < impl_->bodies.size(); ++i) {
         RigidBody2D* rb = impl_->bodies[i];
         b2Body* b = rb->body_;
@@ -289,6 +313,7 @@ void PhysicsWorld::PullTransforms() {
         for (size_t k = 0; k < tracked; ++k)
             shapeCurrent[k] = rb->colliders_[k]->shapeVersion_ == rb->colliders_[k]->transform().version();
         Transform& t = rb->transform();
+        if (!rb->object().children().empty() || tracked < rb->colliders_.size()) settled = false;
         const b2Vec2 p = b->GetPosition();
         t.SetPosition({p.x, p.y, t.position().z});
         t.SetRotation(Quat::FromEulerZ(b->GetAngle() * kRad2Deg));
@@ -296,9 +321,13 @@ void PhysicsWorld::PullTransforms() {
         rb->pulledRotation_ = t.rotation();
         rb->angleFromPull_ = true;
         rb->syncedVersion_ = t.version();
-        for (size_t k = 0; k < tracked; ++k)
+        for (size_t k = 0; k < tracked; ++k) {
             if (shapeCurrent[k]) rb->colliders_[k]->shapeVersion_ = rb->colliders_[k]->transform().version();
+            else settled = false;
+        }
     }
+    settled_ = settled;
+    settledAt_ = Transform::watchedChanges();
 }
 
 void PhysicsWorld::Dispatch() {

@@ -13,7 +13,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
 void Component::SetEnabled(bool enabled) {

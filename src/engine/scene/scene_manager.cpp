@@ -99,6 +99,7 @@ SceneObject& SceneManager::Instantiate(const Prefab& prefab, SceneObject* parent
 void SceneManager::OnAttached(Component& component) {
     LayoutChanged(); // a lookup of components by type may now find this one
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        component.behaviour_ = true;
         behaviours_.push_back(b);
         ActivationChanged();
     }
