@@ -6,7 +6,6 @@
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_cover.h"
-#include "engine/render/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "framework/z_camera_mgr.h"
@@ -180,15 +179,6 @@ void BuildFailZones(SceneKit& kit) {
     }
 }
 
-SceneObject* Particles(SceneKit& kit, const std::string& name) {
-    SceneObject& o = kit.Make(name);
-    auto& p = o.AddComponent<engine::ParticleSystem>();
-    p.settings().burstCount = kit.playfield.Int("particles.burstCount");
-    p.settings().lifetime = kit.playfield.Float("particles.lifetime");
-    o.SetActive(false);
-    return &o;
-}
-
 } // namespace
 
 Playfield BuildPlayfield(SceneKit& kit) {
@@ -205,9 +195,9 @@ Playfield BuildPlayfield(SceneKit& kit) {
 }
 
 void BuildParticles(SceneKit& kit, Playfield& p) {
-    p.particle = Particles(kit, "Particle");
-    p.particlePerfect = Particles(kit, "ParticlePerfect");
-    p.hitParticle = Particles(kit, "HitParticle");
+    p.particle = &kit.Particles("Particle", kit.playfield);
+    p.particlePerfect = &kit.Particles("ParticlePerfect", kit.playfield);
+    p.hitParticle = &kit.Particles("HitParticle", kit.playfield);
 }
 
 } // namespace content

@@ -16,6 +16,7 @@ struct ScreenCase {
     int w, h;         // read when `why` is empty
     const char* why;  // the start of the complaint, or ""
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ScreenSizeTest : public ::testing::TestWithParam<ScreenCase> {};
 

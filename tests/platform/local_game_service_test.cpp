@@ -97,6 +97,10 @@ TEST_F(LocalGameServiceTest, ProgressNeverGoesBackAndAnUnlockKeepsItsFirstDate) 
 }
 
 enum class Damage { TRUNCATED, GARBAGE, PREFERENCES_FILE };
+const char* DamageName(Damage d) {
+    return d == Damage::TRUNCATED ? "Truncated" : d == Damage::GARBAGE ? "Garbage" : "Foreign";
+}
+void PrintTo(Damage d, std::ostream* os) { *os << DamageName(d); }
 
 class DamagedServiceFileTest : public LocalGameServiceTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -126,10 +130,7 @@ TEST_P(DamagedServiceFileTest, IsSetAsideWithAWarningAndTheServiceStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedServiceFileTest,
                          ::testing::Values(Damage::TRUNCATED, Damage::GARBAGE, Damage::PREFERENCES_FILE),
-                         [](const auto& p) {
-                             return p.param == Damage::TRUNCATED ? "Truncated"
-                                                                 : p.param == Damage::GARBAGE ? "Garbage" : "Foreign";
-                         });
+                         [](const auto& param) { return std::string(DamageName(param.param)); });
 
 TEST_F(LocalGameServiceTest, KilledMidPostKeepsOneOfTheLastTwoPosts) {
     std::mt19937 rng(4242);

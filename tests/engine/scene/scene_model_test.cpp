@@ -273,6 +273,7 @@ struct PoseChange {
     const char* name;
     void (*apply)(SceneObject& root, SceneObject& mid, SceneObject& leaf, SceneObject& other);
 };
+void PrintTo(const PoseChange& c, std::ostream* os) { *os << c.name; }
 
 class TransformCacheTest : public ::testing::TestWithParam<PoseChange> {};
 
