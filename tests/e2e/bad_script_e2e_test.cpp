@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"WaitTooLongForAFrameCount", "wait 1e300\n", 2, ""},
                       BadStep{"UntilJudgedTooLong", "until-judged 1e300\n", 2, ""},
                       BadStep{"WaitJustPastTheLimit", "wait 1.1e17\n", 2, ""},
-                      BadStep{"FramesBeyond64Bits", "frames 99999999999999999999\n", 2, ""}),
+                      BadStep{"FramesBeyond64Bits", "frames 99999999999999999999\n", 2, ""},
+                      BadStep{"TapNotUtf8", "tap btn_\xff\n", 0, "tap"},
+                      BadStep{"TapOneFraction", "tap btn_shop 0.5\n", 2, ""},
+                      BadStep{"TapFractionNotANumber", "tap btn_shop 0.5 nan\n", 2, ""},
+                      BadStep{"PointerDownFractionFarOff", "pointer-down btn_shop 0.5 1e9\n", 2, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BadScriptTest, AClickNotFoundEchoesTheNameWithReplacementCharacters) {
