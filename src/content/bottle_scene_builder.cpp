@@ -129,6 +129,9 @@ SceneObject& Builder::BuildWater() {
     for (float x = -waterSize.x / 2; x < waterSize.x / 2; x += tile)
         SceneKit::FitSprite("Wave" + std::to_string(i++), water, bottle_.String("water.sprite"), x - 0.01f,
                             -waterSize.y / 2, x + tile + 0.01f, waterSize.y / 2, 8);
+    // Plain deep water below, so a tall screen never sees under the strip.
+    SceneKit::FitSprite("Deep", water, bottle_.String("water.deep.sprite"), -waterSize.x / 2,
+                        -waterSize.y / 2 - bottle_.Float("water.deep.depth"), waterSize.x / 2, -waterSize.y / 2 + 0.01f, 8);
     return water;
 }
 
