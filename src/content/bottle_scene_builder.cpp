@@ -20,7 +20,6 @@
 #include "engine/render/world_text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer_events.h"
-#include "framework/z_camera_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/platform_object.h"
@@ -111,14 +110,11 @@ int Builder::BuildManagers(game::ZGameMgr& gameMgr) {
 }
 
 engine::Camera& Builder::BuildCamera() {
-    SceneObject& cameraObject = kit_.Make("Main Camera", nullptr, {0, 2, bottle_.Float("camera.z")});
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.SetBackgroundColor(bottle_.Color("camera.background"));
+    engine::Camera& camera =
+        kit_.MainCamera({0, 2, bottle_.Float("camera.z")}, bottle_.Color("camera.background"));
     camera.SetOrthographicSize(bottle_.Float("camera.ortho"));
-    cameraObject.AddComponent<game::ZCameraMgr>();
     const Vec2 sky = bottle_.Vec2("sky.halfSize");
-    SceneKit::FitCentred("Sky", cameraObject, bottle_.String("sky.sprite"), sky * 2, -100);
+    SceneKit::FitCentred("Sky", camera.object(), bottle_.String("sky.sprite"), sky * 2, -100);
     return camera;
 }
 
@@ -133,6 +129,9 @@ SceneObject& Builder::BuildWater() {
     for (float x = -waterSize.x / 2; x < waterSize.x / 2; x += tile)
         SceneKit::FitSprite("Wave" + std::to_string(i++), water, bottle_.String("water.sprite"), x - 0.01f,
                             -waterSize.y / 2, x + tile + 0.01f, waterSize.y / 2, 8);
+    // Plain deep water below, so a tall screen never sees under the strip.
+    SceneKit::FitSprite("Deep", water, bottle_.String("water.deep.sprite"), -waterSize.x / 2,
+                        -waterSize.y / 2 - bottle_.Float("water.deep.depth"), waterSize.x / 2, -waterSize.y / 2 + 0.01f, 8);
     return water;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/render/camera_cover.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "framework/z_camera_mgr.h"
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
@@ -24,10 +23,8 @@ namespace {
 
 SceneObject& BuildCamera(SceneKit& kit) {
     const ContentDoc& pf = kit.playfield;
-    SceneObject& cameraObject = kit.Make("Main Camera", nullptr, pf.Vec3("camera.position"));
-    cameraObject.SetTag("MainCamera");
-    cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(pf.Color("camera.background"));
-    cameraObject.AddComponent<game::ZCameraMgr>();
+    SceneObject& cameraObject =
+        kit.MainCamera(pf.Vec3("camera.position"), pf.Color("camera.background")).object();
     // The sky hangs on the camera, so it fills every band's view, and grows to cover a window of any shape.
     const Vec2 sky = pf.Vec2("sky.halfSize");
     kit.FitSprite("Sky", cameraObject, pf.String("sky.sprite"), -sky.x, -sky.y, sky.x, sky.y, kit.Order("sky"))

@@ -23,7 +23,6 @@
 #include "engine/render/world_text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer_events.h"
-#include "framework/z_camera_mgr.h"
 #include "framework/z_object_mgr.h"
 #include "gameplay/play_control_key.h"
 
@@ -208,12 +207,9 @@ void RunnerBuilder::BuildHud(game::RunnerScene& gs) {
 }
 
 SceneObject& RunnerBuilder::BuildCamera() {
-    SceneObject& cameraObject = kit.Make("Main Camera", nullptr, doc.Vec3("camera.position"));
-    cameraObject.SetTag("MainCamera");
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    engine::Camera& camera = kit.MainCamera(doc.Vec3("camera.position"), doc.Color("camera.background"));
     camera.SetOrthographicSize(doc.Float("camera.orthoSize"));
-    camera.SetBackgroundColor(doc.Color("camera.background"));
-    cameraObject.AddComponent<game::ZCameraMgr>();
+    SceneObject& cameraObject = camera.object();
     const Vec2 sky = doc.Vec2("background.sky.halfSize");
     SceneKit::FitCentred("Sky", cameraObject, doc.String("background.sky.sprite"), sky * 2, -100);
     return cameraObject;

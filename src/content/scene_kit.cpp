@@ -4,6 +4,7 @@
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_recipe.h"
 #include "engine/render/sprite_renderer.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "framework/z_camera_mgr.h"
 
 namespace content {
 
@@ -124,6 +126,15 @@ engine::UiImage& SceneKit::Picture(SceneObject& o, const std::string& sprite, en
     img.SetSprite(sprite);
     img.SetColor(color);
     return img;
+}
+
+engine::Camera& SceneKit::MainCamera(Vec3 position, engine::Color background) {
+    SceneObject& o = Make("Main Camera", nullptr, position);
+    o.SetTag("MainCamera");
+    auto& camera = o.AddComponent<engine::Camera>();
+    camera.SetBackgroundColor(background);
+    o.AddComponent<game::ZCameraMgr>();
+    return camera;
 }
 
 SceneObject& SceneKit::RootCanvas(const std::string& name) {

@@ -12,6 +12,7 @@
 namespace engine {
 class AudioClip;
 class BoxCollider2D;
+class Camera;
 class Scene;
 class SceneObject;
 class UiImage;
@@ -58,6 +59,9 @@ public:
                                  engine::Color color, engine::TextAlign align = engine::TextAlign::CENTER);
     static engine::UiImage& Picture(engine::SceneObject& o, const std::string& sprite,
                                     engine::Color color = {1, 1, 1, 1});
+    /// The scene's main camera at `position`, tagged "MainCamera", clearing to `background`, with the
+    /// camera manager (the shake) beside it.
+    engine::Camera& MainCamera(engine::Vec3 position, engine::Color background);
     /// A screen canvas at the HUD's reference resolution, drawn in the order content/hud.json gives it.
     engine::SceneObject& RootCanvas(const std::string& name);
 };

@@ -246,10 +246,10 @@ void BuildPrivacy(UiKit& ui, game::ZGameMgr& mgr) {
     ui.Text(ui.Placed("body", panel, l + "body"), doc.String("privacy.body"), ui.Font(l + "body"), text);
 
     SceneObject& accept = ui.Placed("privacy_accept", panel, l + "accept");
-    ui.Box(accept, doc.Color("privacy.boxColor"), "button");
+    ui.Box(accept, doc.Color("privacy.boxColor"), doc.String("privacy.boxSprite"));
     accept.AddComponent<engine::UiButton>().AddOnClick([&privacy] { privacy.buttonCallback(0); });
     SceneObject& tick = ui.Placed("tick", accept, l + "tick");
-    ui.Box(tick, doc.Color("privacy.tickColor"), "coin");
+    ui.Box(tick, doc.Color("privacy.tickColor"), doc.String("privacy.tickSprite"));
     privacy.m_checkAcceptGfx = &tick;
     ui.Text(ui.Placed("accept_label", panel, l + "acceptLabel"), doc.String("privacy.acceptText"),
             ui.Font(l + "acceptLabel"), text, engine::TextAlign::LEFT);

@@ -88,4 +88,12 @@ TEST_F(ReadCsvTest, PrintsTheSizeAndTheGridOfAnyFileAndRefusesAMissingOne) {
     EXPECT_TRUE(out.str().empty());
 }
 
+TEST(DataDirTest, AFolderGivenRelativeIsMadeAbsolute) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_EQ(app::AbsoluteDataDir(""), "") << "none given: the platform's folder";
+    EXPECT_EQ(app::AbsoluteDataDir("saves"), (here / "saves").string());
+    EXPECT_EQ(app::AbsoluteDataDir("a/../saves/./x"), (here / "saves" / "x").string());
+    EXPECT_EQ(app::AbsoluteDataDir("/var/tmp//tb"), "/var/tmp/tb");
+}
+
 } // namespace

@@ -275,7 +275,9 @@ void UiSystem::PointerDown(Vec2 p) {
     dragging_ = false;
     downAt_ = p;
     pressRectValid_ = false;
-    if (target.object)
+    // Inside a scroll view things move because the list scrolls (a flick still coasting): a press there
+    // belongs only to what is under the pointer at the release.
+    if (target.object && !scroll)
         if (const auto* rt = target.object->GetComponent<RectTransform>()) {
             pressRect_ = rt->screenRect();
             pressRectValid_ = pressRect_.Contains(p);

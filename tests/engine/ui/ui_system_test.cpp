@@ -278,6 +278,18 @@ protected:
     ScrollRect* scroll;
 };
 
+TEST_F(ScrollRectTest, ATapIntoAListThatMovedUnderThePointerClicksNothing) {
+    // A list still moving (a flick coasting): the row pressed slides on and the one before it comes
+    // under the pointer; that tap stops nothing and clicks neither.
+    scroll->SetInertia(false);
+    engine.scenes().Find("Row5")->AddComponent<UiButton>().AddOnClick([this] { log.push_back("row5"); });
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Down({360, 690});
+    scroll->SetVerticalNormalizedPosition(0.6f);
+    Up({360, 690});
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(ScrollRectTest, DragScrollsWithinTheEdgesAndCancelsTheClick) {
     scroll->SetInertia(false);
     EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
