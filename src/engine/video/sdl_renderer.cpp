@@ -78,6 +78,9 @@ struct SdlRenderer::Impl : public UiVisitor {
     }
 
     void Draw();
+    /// Index of the first UI item drawn: the last one that paints every pixel of the screen hides the
+    /// world and every item before it (a full-screen opaque panel). 0 when nothing covers the screen.
+    size_t FirstVisibleUiItem();
     void DrawWorld(const Camera& camera);
     void DrawSprite(const SpriteRenderer& sprite, const Affine2& worldToScreen);
     void DrawParticles(const ParticleSystem& particles, const Affine2& worldToScreen, float pixelsPerUnit);
@@ -89,6 +92,9 @@ struct SdlRenderer::Impl : public UiVisitor {
     void Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0, float v0, float u1,
               float v1, SDL_Color color);
     void SetClip(bool clipped, const UiRect& clip);
+    /// The whole source pixels of `src` that land on screen and the screen rect they map to exactly;
+    /// false when nothing of `dst` is on screen.
+    bool VisiblePart(const SDL_Rect& src, const SDL_FRect& dst, SDL_Rect& part, SDL_FRect& to);
     void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     /// Copies `part` of `texture` scaled to `to`: from a copy made at that size when the same copy was
     /// asked for in the frame before too (backdrops and still sprites), else scaled by SDL as it goes.
@@ -108,6 +114,27 @@ struct SdlRenderer::Impl : public UiVisitor {
     SdlTextureCache textures;
     SdlTextCache texts;
     std::vector<DrawItem> items;
+    /// The frame's UI graphics in draw order, gathered before anything is drawn.
+    struct UiItem {
+        UiNode node;
+        UiGraphic* graphic;
+    };
+    struct UiCollector : public UiVisitor {
+        std::vector<UiItem>* out = nullptr;
+        void Visit(const UiNode& node, UiGraphic& graphic) override { out->push_back({node, &graphic}); }
+    };
+    std::vector<UiItem> uiItems;
+    UiCollector collector;
+    /// While probing, drawing calls draw nothing: they only note the screen rects they would paint
+    /// opaquely (every pixel overwritten, whatever lies below), as SDL rounds them.
+    bool probing = false;
+    /// While hidden (under a full-screen panel), drawing calls keep the caches as a drawn frame
+    /// would (which copies were asked for, at what size) and put no pixel on screen, so the frame
+    /// after the panel closes comes out exactly as if all had been drawn.
+    bool hidden = false;
+    std::vector<SDL_Rect> opaqueRects;
+    std::vector<int> edgesX, edgesY;
+    bool RectsCoverScreen();
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<std::string> captures;
@@ -190,23 +217,83 @@ Image SdlRenderer::ReadPixels() {
 void SdlRenderer::Impl::Draw() {
     ++frames;
     SetClip(false, {});
+    // The UI is laid out and gathered first, so a full-screen opaque panel can spare drawing all
+    // that it hides.
+    UiSystem& ui = engine.ui();
+    ui.UpdateLayout();
+    uiItems.clear();
+    collector.out = &uiItems;
+    ui.Traverse(collector);
+    const size_t first = FirstVisibleUiItem();
+
     Camera* camera = Camera::main();
     const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
     clearColor = {Channel(bg.r), Channel(bg.g), Channel(bg.b), 255};
-    pendingClear = true;
+    pendingClear = first == 0;
+    hidden = first > 0;
     if (camera)
         DrawWorld(*camera);
     ClearIfPending();
 
-    UiSystem& ui = engine.ui();
-    ui.UpdateLayout();
-    ui.Traverse(*this);
+    for (size_t i = 0; i < uiItems.size(); ++i) {
+        hidden = i < first;
+        Visit(uiItems[i].node, *uiItems[i].graphic);
+    }
+    hidden = false;
     SetClip(false, {});
 
     texts.EndFrame();
     DropUnusedPrescaled();
     if (frames % 600 == 0)
         textures.Sweep();
+}
+
+size_t SdlRenderer::Impl::FirstVisibleUiItem() {
+    // From the top down: the first item found that covers the screen by itself is the last one drawn
+    // that does.
+    probing = true;
+    size_t first = 0;
+    for (size_t i = uiItems.size(); i-- > 0;) {
+        opaqueRects.clear();
+        Visit(uiItems[i].node, *uiItems[i].graphic);
+        if (!opaqueRects.empty() && RectsCoverScreen()) {
+            first = i;
+            break;
+        }
+    }
+    probing = false;
+    return first;
+}
+
+bool SdlRenderer::Impl::RectsCoverScreen() {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+        return false;
+    // Exact: the rects' edges cut the screen into cells, and every cell must lie inside some rect.
+    edgesX.assign({0, ow});
+    edgesY.assign({0, oh});
+    for (const SDL_Rect& r : opaqueRects) {
+        for (int x : {r.x, r.x + r.w})
+            if (x > 0 && x < ow)
+                edgesX.push_back(x);
+        for (int y : {r.y, r.y + r.h})
+            if (y > 0 && y < oh)
+                edgesY.push_back(y);
+    }
+    std::sort(edgesX.begin(), edgesX.end());
+    edgesX.erase(std::unique(edgesX.begin(), edgesX.end()), edgesX.end());
+    std::sort(edgesY.begin(), edgesY.end());
+    edgesY.erase(std::unique(edgesY.begin(), edgesY.end()), edgesY.end());
+    for (size_t j = 0; j + 1 < edgesY.size(); ++j)
+        for (size_t i = 0; i + 1 < edgesX.size(); ++i) {
+            const int x = edgesX[i], y = edgesY[j];
+            const bool inside = std::any_of(opaqueRects.begin(), opaqueRects.end(), [&](const SDL_Rect& r) {
+                return r.x <= x && r.y <= y && x < r.x + r.w && y < r.y + r.h;
+            });
+            if (!inside)
+                return false;
+        }
+    return true;
 }
 
 void SdlRenderer::Impl::ClearIfPending() {
@@ -248,7 +335,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             ClearIfPending();
     }
     if (!software || !stableTexture || at.w <= 0 || at.h <= 0 || (at.w == part.w && at.h == part.h)) {
-        SDL_RenderCopyF(renderer, texture, &part, &to);
+        if (!hidden)
+            SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
     // Plain copies, and smoothly scaled ones, which SDL scales first and blends after: the same two
@@ -264,7 +352,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     const bool plain = mode == SDL_BLENDMODE_NONE || (scaling != SDL_ScaleModeNearest && mr == 255 && mg == 255 &&
                                                       mb == 255 && ma == 255);
     if (!plain) {
-        SDL_RenderCopyF(renderer, texture, &part, &to);
+        if (!hidden)
+            SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
     Prescaled* entry = nullptr;
@@ -282,7 +371,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         fresh.h = at.h;
         fresh.usedIn = frames;
         prescaled.push_back(fresh);
-        SDL_RenderCopyF(renderer, texture, &part, &to);
+        if (!hidden)
+            SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
     entry->usedIn = frames;
@@ -312,10 +402,13 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             SDL_DestroyTexture(scaled);
         }
         if (!entry->scaled) {
-            SDL_RenderCopyF(renderer, texture, &part, &to);
+            if (!hidden)
+                SDL_RenderCopyF(renderer, texture, &part, &to);
             return;
         }
     }
+    if (hidden)
+        return;
     SDL_SetTextureColorMod(entry->scaled, r, g, b);
     SDL_SetTextureAlphaMod(entry->scaled, a);
     SDL_SetTextureBlendMode(entry->scaled, blend);
@@ -391,24 +484,33 @@ void SdlRenderer::Impl::CopyClipped(SDL_Texture* texture, const SDL_Rect& src, c
     // Cut the copy down to the part on screen first: SDL's software renderer scales a copy that
     // reaches past the screen's edge into a temporary surface of its whole size, every frame (a long
     // ground strip or a tall pole meant megabytes cleared and freed per frame).
+    SDL_Rect part{};
+    SDL_FRect to{};
+    if (VisiblePart(src, dst, part, to))
+        CopyScaled(texture, part, to);
+}
+
+bool SdlRenderer::Impl::VisiblePart(const SDL_Rect& src, const SDL_FRect& dst, SDL_Rect& part, SDL_FRect& to) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
     const float x1 = std::min(dst.x + dst.w, float(ow)), y1 = std::min(dst.y + dst.h, float(oh));
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0)
+        return false;
     if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
-        CopyScaled(texture, src, dst);
-        return;
+        part = src;
+        to = dst;
+        return true;
     }
     const float kx = float(src.w) / dst.w, ky = float(src.h) / dst.h;
     // Whole source pixels that cover the visible part, and the screen rect they map to exactly.
     const int sx0 = src.x + int(std::floor((x0 - dst.x) * kx)), sy0 = src.y + int(std::floor((y0 - dst.y) * ky));
     const int sx1 = src.x + int(std::ceil((x1 - dst.x) * kx)), sy1 = src.y + int(std::ceil((y1 - dst.y) * ky));
-    const SDL_Rect part{sx0, sy0, std::max(1, std::min(sx1, src.x + src.w) - sx0),
-                        std::max(1, std::min(sy1, src.y + src.h) - sy0)};
-    const SDL_FRect to{dst.x + float(part.x - src.x) / kx, dst.y + float(part.y - src.y) / ky, float(part.w) / kx,
-                       float(part.h) / ky};
-    CopyScaled(texture, part, to);
+    part = {sx0, sy0, std::max(1, std::min(sx1, src.x + src.w) - sx0),
+            std::max(1, std::min(sy1, src.y + src.h) - sy0)};
+    to = {dst.x + float(part.x - src.x) / kx, dst.y + float(part.y - src.y) / ky, float(part.w) / kx,
+          float(part.h) / ky};
+    return true;
 }
 
 void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0,
@@ -425,6 +527,30 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
     const bool mirrored = cross < 0;
     const double angle = std::atan2(mirrored ? -ex.y : ex.y, mirrored ? -ex.x : ex.x) * double(kRad2Deg);
     const bool upright = std::fabs(angle) < 1e-3;
+    if (probing) {
+        // Only upright unmirrored copies and fills at full alpha overwrite what they cover; SDL
+        // truncates their rects to whole pixels.
+        if (!(orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1) || color.a != 255)
+            return;
+        const Vec2 c = tl + (ex + ey) * 0.5f;
+        const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        if (!texture) {
+            opaqueRects.push_back({int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)});
+            return;
+        }
+        if (!textures.IsOpaque(texture))
+            return;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const int sx = int(std::lround(u0 * float(tw))), sy = int(std::lround(v0 * float(th)));
+        const SDL_Rect src{sx, sy, std::max(1, int(std::lround(u1 * float(tw))) - sx),
+                           std::max(1, int(std::lround(v1 * float(th))) - sy)};
+        SDL_Rect part{};
+        SDL_FRect to{};
+        if (VisiblePart(src, dst, part, to))
+            opaqueRects.push_back({int(to.x), int(to.y), int(to.w), int(to.h)});
+        return;
+    }
     if (!(texture && orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1))
         ClearIfPending();
     // The software renderer turns a texture by rotating a copy of all of it first; its triangles only
@@ -437,7 +563,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
             if (upright) {
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-                SDL_RenderFillRectF(renderer, &dst);
+                if (!hidden)
+                    SDL_RenderFillRectF(renderer, &dst);
                 return;
             }
         } else {
@@ -453,7 +580,7 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
                                                                                        : SDL_BLENDMODE_BLEND);
             if (upright && !mirrored)
                 CopyClipped(texture, src, dst);
-            else
+            else if (!hidden)
                 SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr,
                                   mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
             return;
@@ -478,6 +605,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
             for (int d : {0, 1, n + 2, 0, n + 2, n + 1})
                 indices.push_back(k + d);
         }
+    if (hidden)
+        return;
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -561,6 +690,8 @@ void SdlRenderer::Impl::DrawSprite(const SpriteRenderer& sprite, const Affine2& 
 }
 
 void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine2& worldToScreen, float k) {
+    if (hidden)
+        return;
     ClearIfPending();
     SDL_Texture* disc = textures.Disc();
     if (!disc)
@@ -614,7 +745,13 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         return;
     const SDL_Color color = ToSdl(drawn, node.alpha);
     const UiRect rect = node.frame.rect();
-    SetClip(node.clipped, node.clip);
+    if (probing) {
+        // A clipped element or a text never paints the whole screen.
+        if (node.clipped || dynamic_cast<UiText*>(&graphic))
+            return;
+    } else {
+        SetClip(node.clipped, node.clip);
+    }
 
     if (auto* text = dynamic_cast<UiText*>(&graphic)) {
         const float s = node.canvasScale;
