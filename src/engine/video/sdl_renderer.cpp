@@ -75,7 +75,30 @@ struct SdlRenderer::Impl : public UiVisitor {
                 SDL_DestroyTexture(p.band);
         }
         prescaled.clear();
+        for (Spare& s : spares)
+            SDL_DestroyTexture(s.texture);
+        spares.clear();
     }
+
+    /// Textures made for the renderer's own use (scaled copies and their scratch) are handed back and
+    /// taken again by size, so a sprite that pulses through a few sizes costs no allocation once each
+    /// size has been seen.
+    struct Spare {
+        SDL_Texture* texture;
+        Uint32 format;
+        int access, w, h;
+        uint64_t since;
+    };
+    std::vector<Spare> spares;
+    SDL_Texture* TakeTexture(Uint32 format, int access, int w, int h);
+    void Recycle(SDL_Texture* texture);
+    void TrimSpares();
+    /// `part` of `texture` scaled to w x h in a spare render target of the texture's own format, the
+    /// way SDL's software renderer scales smoothly before it blends. Null on failure.
+    SDL_Texture* ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    /// Draws `part` of `texture` scaled to `at`, pixel for pixel as SDL would (scaled in the texture's
+    /// format, then blended one to one), without the temporary surfaces SDL makes for every such copy.
+    void CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to, const SDL_Rect& at);
 
     void Draw();
     /// Index of the first UI item drawn: the last one that paints every pixel of the screen hides the
@@ -312,13 +335,123 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
             ++i;
             continue;
         }
-        if (prescaled[i].scaled)
-            SDL_DestroyTexture(prescaled[i].scaled);
-        if (prescaled[i].band)
-            SDL_DestroyTexture(prescaled[i].band);
+        Recycle(prescaled[i].scaled);
+        Recycle(prescaled[i].band);
         prescaled[i] = prescaled.back();
         prescaled.pop_back();
     }
+    TrimSpares();
+}
+
+namespace {
+// Spares kept: how long unused, how large one may be, and how many in all.
+constexpr uint64_t kSpareFrames = 600;
+constexpr size_t kSparePixels = 512 * 512;
+constexpr size_t kSpares = 96;
+} // namespace
+
+SDL_Texture* SdlRenderer::Impl::TakeTexture(Uint32 format, int access, int w, int h) {
+    for (size_t i = 0; i < spares.size(); ++i) {
+        const Spare& s = spares[i];
+        if (s.format == format && s.access == access && s.w == w && s.h == h) {
+            SDL_Texture* t = s.texture;
+            spares[i] = spares.back();
+            spares.pop_back();
+            return t;
+        }
+    }
+    return SDL_CreateTexture(renderer, format, access, w, h);
+}
+
+void SdlRenderer::Impl::Recycle(SDL_Texture* texture) {
+    if (!texture)
+        return;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || size_t(w) * size_t(h) > kSparePixels) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    if (spares.capacity() < kSpares)
+        spares.reserve(kSpares);
+    if (spares.size() >= kSpares) {
+        // Full: the one unused longest goes.
+        auto oldest = std::min_element(spares.begin(), spares.end(),
+                                       [](const Spare& a, const Spare& b) { return a.since < b.since; });
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = spares.back();
+        spares.pop_back();
+    }
+    spares.push_back({texture, format, access, w, h, frames});
+}
+
+void SdlRenderer::Impl::TrimSpares() {
+    for (size_t i = 0; i < spares.size();) {
+        if (frames - spares[i].since <= kSpareFrames) {
+            ++i;
+            continue;
+        }
+        SDL_DestroyTexture(spares[i].texture);
+        spares[i] = spares.back();
+        spares.pop_back();
+    }
+}
+
+SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0)
+        return nullptr;
+    SDL_Texture* spare = TakeTexture(format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!spare)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, spare) != 0) {
+        Recycle(spare);
+        return nullptr;
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    // Same format, no blending, no colour: SDL scales straight into the target.
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(renderer, texture, &part, &whole);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(spare, r, g, b);
+    SDL_SetTextureAlphaMod(spare, a);
+    SDL_SetTextureBlendMode(spare, blend);
+    return spare;
+}
+
+void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to,
+                                           const SDL_Rect& at) {
+    // Only where SDL would scale the whole copy: inside the screen and not cut by the clip, whose
+    // edge would move its sampling.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    SDL_ScaleMode scaling = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scaling);
+    const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= ow && at.y + at.h <= oh &&
+                        (!clipOn || (clipRect.x <= at.x && clipRect.y <= at.y &&
+                                     at.x + at.w <= clipRect.x + clipRect.w &&
+                                     at.y + at.h <= clipRect.y + clipRect.h));
+    SDL_Texture* spare = nullptr;
+    if (software && scaling != SDL_ScaleModeNearest && inside && at.w > 0 && at.h > 0 &&
+        (at.w != part.w || at.h != part.h))
+        spare = ScaleToSpare(texture, part, at.w, at.h);
+    if (!spare) {
+        SDL_RenderCopyF(renderer, texture, &part, &to);
+        return;
+    }
+    SDL_RenderCopy(renderer, spare, nullptr, &at);
+    Recycle(spare); // taken again only after a change of target has drawn what is queued
 }
 
 void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
@@ -336,7 +469,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     }
     if (!software || !stableTexture || at.w <= 0 || at.h <= 0 || (at.w == part.w && at.h == part.h)) {
         if (!hidden)
-            SDL_RenderCopyF(renderer, texture, &part, &to);
+            CopySmoothlyScaled(texture, part, to, at);
         return;
     }
     // Plain copies, and smoothly scaled ones, which SDL scales first and blends after: the same two
@@ -353,7 +486,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
                                                       mb == 255 && ma == 255);
     if (!plain) {
         if (!hidden)
-            SDL_RenderCopyF(renderer, texture, &part, &to);
+            CopySmoothlyScaled(texture, part, to, at);
         return;
     }
     Prescaled* entry = nullptr;
@@ -372,7 +505,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         fresh.usedIn = frames;
         prescaled.push_back(fresh);
         if (!hidden)
-            SDL_RenderCopyF(renderer, texture, &part, &to);
+            CopySmoothlyScaled(texture, part, to, at);
         return;
     }
     entry->usedIn = frames;
@@ -383,14 +516,22 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     SDL_GetTextureBlendMode(texture, &blend);
     if (!entry->scaled) {
         // Scaled by SDL itself, the same way it would scale the copy to the screen, once.
-        SDL_Texture* scaled =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        SDL_Texture* scaled = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        // Scaled in the texture's own format first, as SDL does on the way to a target of another.
+        SDL_Texture* smooth = scaling != SDL_ScaleModeNearest ? ScaleToSpare(texture, part, at.w, at.h) : nullptr;
         if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             const SDL_Rect whole{0, 0, at.w, at.h};
-            SDL_RenderCopy(renderer, texture, &part, &whole);
+            if (smooth) {
+                SDL_SetTextureColorMod(smooth, 255, 255, 255);
+                SDL_SetTextureAlphaMod(smooth, 255);
+                SDL_SetTextureBlendMode(smooth, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer, smooth, nullptr, &whole);
+            } else {
+                SDL_RenderCopy(renderer, texture, &part, &whole);
+            }
             if (blend == SDL_BLENDMODE_BLEND)
                 FindOpaqueBand(*entry);
             SDL_SetRenderTarget(renderer, nullptr);
@@ -398,12 +539,13 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             SDL_SetTextureAlphaMod(texture, a);
             SDL_SetTextureBlendMode(texture, blend);
             entry->scaled = scaled;
-        } else if (scaled) {
-            SDL_DestroyTexture(scaled);
+        } else {
+            Recycle(scaled);
         }
+        Recycle(smooth);
         if (!entry->scaled) {
             if (!hidden)
-                SDL_RenderCopyF(renderer, texture, &part, &to);
+                CopySmoothlyScaled(texture, part, to, at);
             return;
         }
     }
@@ -452,8 +594,7 @@ void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {
     // Worth a second copy only for a good share of the picture.
     if ((bestBottom - bestTop) * 4 < entry.h || entry.w * (bestBottom - bestTop) < 4096)
         return;
-    SDL_Texture* band = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w,
-                                          bestBottom - bestTop);
+    SDL_Texture* band = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w, bestBottom - bestTop);
     if (!band)
         return;
     SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(bestTop) * size_t(entry.w)], entry.w * 4);
