@@ -101,9 +101,9 @@ struct SdlRenderer::Impl : public UiVisitor {
     void CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to, const SDL_Rect& at);
 
     void Draw();
-    /// Index of the first UI item drawn: the last one that paints every pixel of the screen hides the
-    /// world and every item before it (a full-screen opaque panel). 0 when nothing covers the screen.
-    size_t FirstVisibleUiItem();
+    /// Index of the last UI item that paints every pixel of the screen (a full-screen opaque panel): it
+    /// hides the world and every item before it. The number of items when none does.
+    size_t CoveringUiItem();
     void DrawWorld(const Camera& camera);
     void DrawSprite(const SpriteRenderer& sprite, const Affine2& worldToScreen);
     void DrawParticles(const ParticleSystem& particles, const Affine2& worldToScreen, float pixelsPerUnit);
@@ -247,13 +247,15 @@ void SdlRenderer::Impl::Draw() {
     uiItems.clear();
     collector.out = &uiItems;
     ui.Traverse(collector);
-    const size_t first = FirstVisibleUiItem();
+    const size_t cover = CoveringUiItem();
+    const bool covered = cover < uiItems.size();
+    const size_t first = covered ? cover : 0;
 
     Camera* camera = Camera::main();
     const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
     clearColor = {Channel(bg.r), Channel(bg.g), Channel(bg.b), 255};
-    pendingClear = first == 0;
-    hidden = first > 0;
+    pendingClear = !covered;
+    hidden = covered;
     if (camera)
         DrawWorld(*camera);
     ClearIfPending();
@@ -271,21 +273,21 @@ void SdlRenderer::Impl::Draw() {
         textures.Sweep();
 }
 
-size_t SdlRenderer::Impl::FirstVisibleUiItem() {
+size_t SdlRenderer::Impl::CoveringUiItem() {
     // From the top down: the first item found that covers the screen by itself is the last one drawn
     // that does.
     probing = true;
-    size_t first = 0;
+    size_t cover = uiItems.size();
     for (size_t i = uiItems.size(); i-- > 0;) {
         opaqueRects.clear();
         Visit(uiItems[i].node, *uiItems[i].graphic);
         if (!opaqueRects.empty() && RectsCoverScreen()) {
-            first = i;
+            cover = i;
             break;
         }
     }
     probing = false;
-    return first;
+    return cover;
 }
 
 bool SdlRenderer::Impl::RectsCoverScreen() {
