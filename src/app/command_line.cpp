@@ -70,6 +70,13 @@ int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err
     return 0;
 }
 
+std::string AbsoluteDataDir(const std::string& dir) {
+    if (dir.empty()) return dir;
+    std::error_code error;
+    const std::filesystem::path full = std::filesystem::absolute(dir, error);
+    return error ? dir : full.lexically_normal().string();
+}
+
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false, privacy = false;
@@ -119,7 +126,7 @@ int RunCommandLine(int argc, char** argv) {
 
     if (headless) {
         HeadlessOptions options;
-        options.dataDir = dataDir;
+        options.dataDir = AbsoluteDataDir(dataDir);
         options.seed = seed;
         options.splash = splash;
         options.privacy = privacy;
@@ -143,7 +150,7 @@ int RunCommandLine(int argc, char** argv) {
         return RunHeadless(options, in, std::cout, std::cerr);
     }
     WindowedOptions windowed;
-    windowed.dataDir = dataDir;
+    windowed.dataDir = AbsoluteDataDir(dataDir);
     windowed.fullscreen = fullscreen;
     windowed.scene = scene;
     return RunWindowed(windowed);

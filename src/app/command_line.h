@@ -13,6 +13,10 @@ inline constexpr int kMaxScreenSide = 16384;
 /// Reads a screen size "WxH" into w and h; on a bad size returns why (naming the limit), else "".
 std::string ParseScreenSize(const std::string& text, int& w, int& h);
 
+/// The `--data-dir` folder as an absolute, normal path (empty stays empty): the share hands over only
+/// files whose absolute path lies inside the data folder, as Android's file provider does.
+std::string AbsoluteDataDir(const std::string& dir);
+
 /// `--read-csv FILE`: prints "size = C,R" and the grid the file splits into; 2 when it cannot be read.
 int ReadCsvCommand(const std::string& path, std::ostream& out, std::ostream& err);
 

@@ -76,6 +76,9 @@ StepGroup PromoSteps();
 /// The services' steps: `bridge` (Java calls since the last one) and `service` (the local game service).
 StepGroup ServicesSteps();
 
+/// `tap`, `pointer-down` and `pointer-up`: the pointer through the engine's input, at a named element.
+StepGroup PointerSteps();
+
 /// Installs the fixed connectivity of a headless run: offline from the first frame, on every machine.
 StepGroup ConnectivitySteps();
 /// Sets what the fixed connectivity answers from now on (the game asks again at its next check, such

@@ -127,7 +127,7 @@ int Driver::Run(std::istream& script) {
 
 /// Every area's steps. A new area adds its group here.
 std::vector<StepGroup> StepGroups() {
-    return {CoreSteps(), ConnectivitySteps(), RewardSteps(), PromoSteps(), ServicesSteps()};
+    return {CoreSteps(), ConnectivitySteps(), RewardSteps(), PromoSteps(), ServicesSteps(), PointerSteps()};
 }
 
 const StepVerb* FindStep(const std::vector<StepGroup>& groups, const std::string& verb) {

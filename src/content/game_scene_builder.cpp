@@ -5,7 +5,7 @@
 
 #include "content/content_doc.h"
 #include "content/menu_layer_builder.h"
-#include "content/outcome_messages.h"
+#include "content/game_scene_wiring.h"
 #include "content/hud_builder.h"
 #include "content/overlay_builder.h"
 #include "content/playfield_builder.h"
@@ -76,20 +76,8 @@ void WirePlayfield(game::GameScene& gs, const Playfield& p) {
 
 /// The controller's clips, colours, level tables, modes and shop prices.
 void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& gameMgr, const ShopCatalog& shop) {
-    gs.m_audioThrow = SceneKit::Clip("throw");
-    gs.m_audioKick = SceneKit::Clip("kick");
-    gs.m_audioScore = SceneKit::Clip("score");
-    gs.m_audioDie = SceneKit::Clip("miss");
-    gs.m_audioSuccess = SceneKit::Clip("success");
-    gs.m_audioButton = SceneKit::Clip("button");
-    gs.m_audioCatch = SceneKit::Clip("catch");
-    gs.m_audioHeadshot = SceneKit::Clip("headshot");
-    gs.m_audioCoin = SceneKit::Clip("coin");
-    gs.m_audioBuy = SceneKit::Clip("buy");
-    gs.m_colorTextCorrect = kit.texts.Color("colors.textCorrect");
-    gs.m_colorTextMiss = kit.texts.Color("colors.textMiss");
-    gs.m_colorTextSuccess = kit.texts.Color("colors.textSuccess");
-    ReadOutcomeMessages(kit.texts, gs);
+    WireThrowSounds(gs);
+    WireVerdictTexts(gs, kit.texts);
     gs.m_listPolePosition = kit.levels.Vec3List("polePositions");
     gs.m_listPolePositionQuart = kit.levels.Vec3List("holePositions");
     // The scene as built shows the first level's layout with its one cup, which a mode never scored
@@ -100,10 +88,7 @@ void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& game
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     gs.m_cameraDepth = kit.playfield.Vec3("camera.position").z;
     for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);
-    gs.m_listPrices = shop.prices;
-    gs.m_ballPrice = shop.ballPrice;
-    gs.m_maxCoins = shop.maxCoins;
-    for (const auto& c : shop.characters) gs.m_listShopBirds.push_back({nullptr, nullptr, nullptr, c.sprite, c.name});
+    WireShop(gs, shop);
 }
 
 } // namespace

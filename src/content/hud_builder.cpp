@@ -19,32 +19,10 @@ using engine::Vec2;
 
 namespace {
 
-engine::UiText* HudText(SceneKit& kit, SceneObject& canvas, const std::string& key) {
-    const ContentDoc& hud = kit.hud;
-    const std::string k = "texts." + key;
-    SceneObject& o = kit.UiNode(key, canvas, hud.Vec2(k + ".anchor"), hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
-    const std::string align = hud.String(k + ".align", "center");
-    return &SceneKit::Label(o, hud.String(k + ".text"), hud.Int(k + ".font"), kit.textColor,
-                            align == "right" ? engine::TextAlign::RIGHT
-                                             : (align == "left" ? engine::TextAlign::LEFT : engine::TextAlign::CENTER));
-}
-
-SceneObject* Banner(SceneKit& kit, SceneObject& canvas, const std::string& key) {
-    const ContentDoc& hud = kit.hud;
-    const std::string k = "banners." + key;
-    SceneObject& o = kit.UiNode(key, canvas, {0.5f, 0.5f}, hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
-    if (hud.Has(k + ".image")) SceneKit::Picture(o, hud.String(k + ".image")).SetRaycastTarget(false);
-    SceneObject& label = kit.Make("label", &o);
-    SceneKit::Stretch(label);
-    SceneKit::Label(label, hud.String(k + ".text"), hud.Int(k + ".font"), hud.Color(k + ".color")).SetWrap(true);
-    o.SetActive(false);
-    return &o;
-}
-
 engine::UiButton& ModeButton(SceneKit& kit, SceneObject& canvas) {
     const ContentDoc& hud = kit.hud;
-    SceneObject& button = kit.UiNode("btn_mode", canvas, hud.Vec2("modeButton.anchor"), hud.Vec2("modeButton.pos"),
-                                     hud.Vec2("modeButton.size"));
+    SceneObject& button = kit.UiNode("btn_mode", canvas, hud.Vec2("modeButton.anchor"),
+                                     hud.Vec2("modeButton.pos"), hud.Vec2("modeButton.size"));
     SceneKit::Picture(button, hud.String("modeButton.image"));
     auto& click = button.AddComponent<engine::UiButton>();
     SceneObject& label = kit.Make("label", &button);
@@ -54,6 +32,35 @@ engine::UiButton& ModeButton(SceneKit& kit, SceneObject& canvas) {
 }
 
 } // namespace
+
+engine::UiText* HudText(SceneKit& kit, SceneObject& canvas, const std::string& key) {
+    const ContentDoc& hud = kit.hud;
+    const std::string k = "texts." + key;
+    SceneObject& o =
+        kit.UiNode(key, canvas, hud.Vec2(k + ".anchor"), hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
+    const std::string align = hud.String(k + ".align", "center");
+    return &SceneKit::Label(o, hud.String(k + ".text"), hud.Int(k + ".font"), kit.textColor,
+                            align == "right"
+                                ? engine::TextAlign::RIGHT
+                                : (align == "left" ? engine::TextAlign::LEFT : engine::TextAlign::CENTER));
+}
+
+SceneObject* HudBanner(SceneKit& kit, SceneObject& canvas, const std::string& key, const std::string& text) {
+    const ContentDoc& hud = kit.hud;
+    const std::string k = "banners." + key;
+    SceneObject& o = kit.UiNode(key, canvas, {0.5f, 0.5f}, hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
+    if (hud.Has(k + ".image"))
+        SceneKit::Picture(o, hud.String(k + ".image")).SetRaycastTarget(false);
+    SceneObject& label = kit.Make("label", &o);
+    SceneKit::Stretch(label);
+    SceneKit::Label(label, text, hud.Int(k + ".font"), hud.Color(k + ".color")).SetWrap(true);
+    o.SetActive(false);
+    return &o;
+}
+
+SceneObject* HudBanner(SceneKit& kit, SceneObject& canvas, const std::string& key) {
+    return HudBanner(kit, canvas, key, kit.hud.String("banners." + key + ".text"));
+}
 
 Hud BuildHudCanvas(SceneKit& kit) {
     Hud hud;
@@ -75,17 +82,17 @@ void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
     gs.m_textModes = HudText(kit, canvas, "text_modes");
     gs.m_textMiss = HudText(kit, canvas, "text_miss"); // empty until the first verdict
     const ContentDoc& doc = kit.hud;
-    SceneKit::Picture(kit.UiNode("coin_icon", canvas, doc.Vec2("coin.anchor"), doc.Vec2("coin.pos"),
-                                 doc.Vec2("coin.size")),
-                      doc.String("coin.image"))
+    SceneKit::Picture(
+        kit.UiNode("coin_icon", canvas, doc.Vec2("coin.anchor"), doc.Vec2("coin.pos"), doc.Vec2("coin.size")),
+        doc.String("coin.image"))
         .SetRaycastTarget(false);
-    gs.m_objectMiss = Banner(kit, canvas, "banner_miss");
-    gs.m_objectSuccess = Banner(kit, canvas, "banner_success");
-    gs.m_objectHeadshot = Banner(kit, canvas, "banner_headshot");
-    gs.m_objectTutorial = Banner(kit, canvas, "tutorial");
-    gs.m_objectNoInternet = Banner(kit, canvas, "notice_no_internet");
-    gs.m_objectReadyUnlock = Banner(kit, canvas, "notice_ready_unlock");
-    gs.m_objectWatchVideo = Banner(kit, canvas, "prompt_watch_video");
+    gs.m_objectMiss = HudBanner(kit, canvas, "banner_miss");
+    gs.m_objectSuccess = HudBanner(kit, canvas, "banner_success");
+    gs.m_objectHeadshot = HudBanner(kit, canvas, "banner_headshot");
+    gs.m_objectTutorial = HudBanner(kit, canvas, "tutorial");
+    gs.m_objectNoInternet = HudBanner(kit, canvas, "notice_no_internet");
+    gs.m_objectReadyUnlock = HudBanner(kit, canvas, "notice_ready_unlock");
+    gs.m_objectWatchVideo = HudBanner(kit, canvas, "prompt_watch_video");
     {
         // The prompt is the button that starts the video; it is offered shortly after a miss.
         SceneObject& watch = kit.Make("btn_watch_video", gs.m_objectWatchVideo);
@@ -98,7 +105,7 @@ void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
         offer.m_delay = offerDoc.Float("offerDelay");
         offer.m_fromLevel = offerDoc.Int("fromLevel");
     }
-    gs.m_objectTarget = Banner(kit, canvas, "target_marker");
+    gs.m_objectTarget = HudBanner(kit, canvas, "target_marker");
     // The mode button cycles the modes.
     hud.modeButton = &ModeButton(kit, canvas);
 }

@@ -21,19 +21,41 @@ namespace content {
 using engine::SceneObject;
 using engine::Vec2;
 
-void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::AudioClip* click) {
-    const ContentDoc doc = ContentDoc::Load("menu");
-    const std::string file = "content/menu.json: ";
+namespace {
 
-    // The top bar sits under the score's canvas, so the coin text reads on it.
+/// The top bar sits under the score's canvas, so the coin text reads on it.
+SceneObject& BuildTopBar(engine::Scene& scene, const ContentDoc& doc) {
     SceneObject& barCanvas = scene.CreateObject("TopBarLayer");
     auto& bc = barCanvas.AddComponent<engine::Canvas>();
     bc.SetReferenceResolution({720, 1280});
     bc.SetSortingOrder(-1);
-    SceneObject& bar = ui::Node(scene, "top_bar", barCanvas, doc.Vec2("topBar.anchor"),
-                                doc.Vec2("topBar.pos"), doc.Vec2("topBar.size"));
+    SceneObject& bar = ui::Node(scene, "top_bar", barCanvas, doc.Vec2("topBar.anchor"), doc.Vec2("topBar.pos"),
+                                doc.Vec2("topBar.size"));
     ui::Picture(bar, doc.String("topBar.image"));
-    gs.m_objectTopBar = &bar;
+    return bar;
+}
+
+/// The action of a 'buttons' entry; throws ContentError naming the entry when it is malformed, has no
+/// action in the game or is listed twice.
+const MenuAction& EntryAction(const nlohmann::json& b, const std::string& at, std::set<std::string>& names) {
+    if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !b.contains("column") ||
+        !b["column"].is_string() || !b.contains("icon") || !b["icon"].is_string())
+        throw ContentError(at + " needs a name, a column and an icon");
+    const std::string name = b["name"].get<std::string>();
+    const MenuAction* action = FindMenuAction(name);
+    if (!action)
+        throw ContentError(at + " (" + name + ") has no action in the game");
+    if (!names.insert(name).second)
+        throw ContentError(at + " (" + name + ") is listed twice");
+    return *action;
+}
+
+} // namespace
+
+void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::AudioClip* click) {
+    const ContentDoc doc = ContentDoc::Load("menu");
+    const std::string file = "content/menu.json: ";
+    gs.m_objectTopBar = &BuildTopBar(scene, doc);
 
     // The buttons sit above the play control, which fills the screen below them.
     SceneObject& root = scene.CreateObject("MenuLayer");
@@ -53,15 +75,8 @@ void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::Aud
     for (size_t i = 0; i < buttons.size(); ++i) {
         const nlohmann::json& b = buttons[i];
         const std::string at = file + "'buttons' entry " + std::to_string(i);
-        if (!b.is_object() || !b.contains("name") || !b["name"].is_string() || !b.contains("column") ||
-            !b["column"].is_string() || !b.contains("icon") || !b["icon"].is_string())
-            throw ContentError(at + " needs a name, a column and an icon");
+        const MenuAction& action = EntryAction(b, at, names);
         const std::string name = b["name"].get<std::string>(), column = b["column"].get<std::string>();
-        const MenuAction* action = FindMenuAction(name);
-        if (!action)
-            throw ContentError(at + " (" + name + ") has no action in the game");
-        if (!names.insert(name).second)
-            throw ContentError(at + " (" + name + ") is listed twice");
         const std::string col = "columns." + column;
         if (!doc.Has(col))
             throw ContentError(at + " (" + name + "): no column '" + column + "'");
@@ -70,16 +85,16 @@ void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::Aud
         SceneObject& o = ui::Node(scene, name, root, doc.Vec2(col + ".anchor"),
                                   {start.x + step.x * float(slot), start.y + step.y * float(slot)}, size);
         o.AddComponent<engine::UiImage>().SetSprite(face);
-        o.AddComponent<engine::UiButton>().AddOnClick([click = action->click] {
+        o.AddComponent<engine::UiButton>().AddOnClick([click = action.click] {
             if (game::GameScene::instance)
                 click(*game::GameScene::instance);
         });
         SceneObject& icon = ui::Node(scene, "icon", o, {0.5f, 0.5f}, {0, 0}, iconSize);
         auto& image = ui::Picture(icon, b["icon"].get<std::string>());
         image.SetPreserveAspect(true);
-        if (action->isOn) {
+        if (action.isOn) {
             const std::string off = b.value("iconOff", b["icon"].get<std::string>());
-            layer.m_listSwitchIcons.push_back({&image, b["icon"].get<std::string>(), off, action->isOn, -1});
+            layer.m_listSwitchIcons.push_back({&image, b["icon"].get<std::string>(), off, action.isOn, -1});
         }
         gs.m_listButtons.push_back(&o);
     }

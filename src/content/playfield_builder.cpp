@@ -6,10 +6,8 @@
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_cover.h"
-#include "engine/render/particle_system.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
-#include "framework/z_camera_mgr.h"
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
@@ -25,10 +23,8 @@ namespace {
 
 SceneObject& BuildCamera(SceneKit& kit) {
     const ContentDoc& pf = kit.playfield;
-    SceneObject& cameraObject = kit.Make("Main Camera", nullptr, pf.Vec3("camera.position"));
-    cameraObject.SetTag("MainCamera");
-    cameraObject.AddComponent<engine::Camera>().SetBackgroundColor(pf.Color("camera.background"));
-    cameraObject.AddComponent<game::ZCameraMgr>();
+    SceneObject& cameraObject =
+        kit.MainCamera(pf.Vec3("camera.position"), pf.Color("camera.background")).object();
     // The sky hangs on the camera, so it fills every band's view, and grows to cover a window of any shape.
     const Vec2 sky = pf.Vec2("sky.halfSize");
     kit.FitSprite("Sky", cameraObject, pf.String("sky.sprite"), -sky.x, -sky.y, sky.x, sky.y, kit.Order("sky"))
@@ -180,15 +176,6 @@ void BuildFailZones(SceneKit& kit) {
     }
 }
 
-SceneObject* Particles(SceneKit& kit, const std::string& name) {
-    SceneObject& o = kit.Make(name);
-    auto& p = o.AddComponent<engine::ParticleSystem>();
-    p.settings().burstCount = kit.playfield.Int("particles.burstCount");
-    p.settings().lifetime = kit.playfield.Float("particles.lifetime");
-    o.SetActive(false);
-    return &o;
-}
-
 } // namespace
 
 Playfield BuildPlayfield(SceneKit& kit) {
@@ -205,9 +192,9 @@ Playfield BuildPlayfield(SceneKit& kit) {
 }
 
 void BuildParticles(SceneKit& kit, Playfield& p) {
-    p.particle = Particles(kit, "Particle");
-    p.particlePerfect = Particles(kit, "ParticlePerfect");
-    p.hitParticle = Particles(kit, "HitParticle");
+    p.particle = &kit.Particles("Particle", kit.playfield);
+    p.particlePerfect = &kit.Particles("ParticlePerfect", kit.playfield);
+    p.hitParticle = &kit.Particles("HitParticle", kit.playfield);
 }
 
 } // namespace content

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "content/scene_kit.h"
 
+#include "content/ui_parts.h"
 #include "engine/core/engine.h"
-#include "engine/scene/scene_object.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/sprite_recipe.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "framework/z_camera_mgr.h"
 
 namespace content {
 
@@ -18,8 +22,9 @@ using engine::Vec3;
 
 SceneKit::SceneKit(engine::Scene& s)
     : scene(s), playfield(ContentDoc::Load("playfield")), levels(ContentDoc::Load("levels")),
-      modes(ContentDoc::Load("modes")), texts(ContentDoc::Load("texts")), settings(ContentDoc::Load("settings")),
-      hud(ContentDoc::Load("hud")), textColor(hud.Color("textColor")) {}
+      modes(ContentDoc::Load("modes")), texts(ContentDoc::Load("texts")),
+      settings(ContentDoc::Load("settings")), hud(ContentDoc::Load("hud")),
+      textColor(hud.Color("textColor")) {}
 
 SceneObject& SceneKit::Make(const std::string& name, SceneObject* parent, Vec3 local) {
     SceneObject& o = scene.CreateObject(name, parent);
@@ -27,8 +32,8 @@ SceneObject& SceneKit::Make(const std::string& name, SceneObject* parent, Vec3 l
     return o;
 }
 
-SceneObject& SceneKit::Sprite(const std::string& name, SceneObject* parent, Vec3 local, const std::string& sprite,
-                              int order) {
+SceneObject& SceneKit::Sprite(const std::string& name, SceneObject* parent, Vec3 local,
+                              const std::string& sprite, int order) {
     SceneObject& o = Make(name, parent, local);
     auto& r = o.AddComponent<engine::SpriteRenderer>();
     r.SetSprite(sprite);
@@ -36,9 +41,12 @@ SceneObject& SceneKit::Sprite(const std::string& name, SceneObject* parent, Vec3
     return o;
 }
 
-SceneObject& SceneKit::FitSprite(const std::string& name, SceneObject& parent, const std::string& sprite, float x0,
-                                 float y0, float x1, float y1, int order) {
-    Vec2 size{1, 1}, pivot{0.5f, 0.5f};
+namespace {
+
+/// The recipe's world size and pivot; a recipe that cannot be read counts as a unit square.
+void RecipeFrame(const std::string& sprite, Vec2& size, Vec2& pivot) {
+    size = {1, 1};
+    pivot = {0.5f, 0.5f};
     if (auto text = engine::Engine::Current().resources().LoadText("art/" + sprite + ".json")) {
         try {
             const auto recipe = engine::SpriteRecipe::Parse(*text, sprite);
@@ -48,10 +56,27 @@ SceneObject& SceneKit::FitSprite(const std::string& name, SceneObject& parent, c
             // The renderer shows its placeholder and logs the fault once.
         }
     }
+}
+
+} // namespace
+
+SceneObject& SceneKit::FitSprite(const std::string& name, SceneObject& parent, const std::string& sprite,
+                                 float x0, float y0, float x1, float y1, int order) {
+    Vec2 size, pivot;
+    RecipeFrame(sprite, size, pivot);
     const float w = x1 - x0, h = y1 - y0;
-    SceneObject& o = Sprite(name, &parent, {x0 + pivot.x * w, y1 - pivot.y * h, 0}, sprite, order);
+    SceneObject& o = parent.scene().CreateObject(name, &parent);
+    o.transform().SetLocalPosition({x0 + pivot.x * w, y1 - pivot.y * h, 0});
+    auto& r = o.AddComponent<engine::SpriteRenderer>();
+    r.SetSprite(sprite);
+    r.SetSortingOrder(order);
     o.transform().SetLocalScale({size.x > 0 ? w / size.x : 1, size.y > 0 ? h / size.y : 1, 1});
     return o;
+}
+
+SceneObject& SceneKit::FitCentred(const std::string& name, SceneObject& parent, const std::string& sprite,
+                                  Vec2 size, int order) {
+    return FitSprite(name, parent, sprite, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, order);
 }
 
 engine::BoxCollider2D& SceneKit::Box(SceneObject& o, Vec2 size, Vec2 offset, bool trigger) {
@@ -66,16 +91,22 @@ const engine::AudioClip* SceneKit::Clip(const std::string& name) {
     return engine::Engine::Current().resources().LoadClip(name);
 }
 
-int SceneKit::Order(const std::string& key) const { return playfield.Int("orders." + key); }
+int SceneKit::Order(const std::string& key) const {
+    return playfield.Int("orders." + key);
+}
 
-SceneObject& SceneKit::UiNode(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    SceneObject& o = Make(name, &parent);
-    auto& rt = o.AddComponent<engine::RectTransform>();
-    rt.SetAnchors(anchor, anchor);
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(pos);
+SceneObject& SceneKit::Particles(const std::string& name, const ContentDoc& doc) {
+    SceneObject& o = Make(name);
+    auto& p = o.AddComponent<engine::ParticleSystem>();
+    p.settings().burstCount = doc.Int("particles.burstCount");
+    p.settings().lifetime = doc.Float("particles.lifetime");
+    o.SetActive(false);
     return o;
+}
+
+SceneObject& SceneKit::UiNode(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                              Vec2 pivot) {
+    return ui::Node(scene, name, parent, anchor, pos, size, pivot);
 }
 
 void SceneKit::Stretch(SceneObject& o) {
@@ -87,13 +118,7 @@ void SceneKit::Stretch(SceneObject& o) {
 
 engine::UiText& SceneKit::Label(SceneObject& o, const std::string& text, int font, engine::Color color,
                                 engine::TextAlign align) {
-    auto& t = o.AddComponent<engine::UiText>();
-    t.SetText(text);
-    t.SetFontSize(font);
-    t.SetColor(color);
-    t.SetAlignment(align);
-    t.SetRaycastTarget(false); // labels never take the pointer from the play control
-    return t;
+    return ui::Label(o, text, font, color, align); // labels never take the pointer from the play control
 }
 
 engine::UiImage& SceneKit::Picture(SceneObject& o, const std::string& sprite, engine::Color color) {
@@ -101,6 +126,15 @@ engine::UiImage& SceneKit::Picture(SceneObject& o, const std::string& sprite, en
     img.SetSprite(sprite);
     img.SetColor(color);
     return img;
+}
+
+engine::Camera& SceneKit::MainCamera(Vec3 position, engine::Color background) {
+    SceneObject& o = Make("Main Camera", nullptr, position);
+    o.SetTag("MainCamera");
+    auto& camera = o.AddComponent<engine::Camera>();
+    camera.SetBackgroundColor(background);
+    o.AddComponent<game::ZCameraMgr>();
+    return camera;
 }
 
 SceneObject& SceneKit::RootCanvas(const std::string& name) {

@@ -50,6 +50,14 @@ struct UiKit {
         rt.SetAnchoredPosition(pos);
         return o;
     }
+    /// A node placed by the layout entry `key` (anchor, pos, size, optional pivot) of the document.
+    SceneObject& Placed(const std::string& name, SceneObject& parent, const std::string& key) {
+        const Vec2 pivot = doc.Has(key + ".pivot") ? doc.Vec2(key + ".pivot") : Vec2{0.5f, 0.5f};
+        return Node(name, parent, doc.Vec2(key + ".anchor"), doc.Vec2(key + ".pos"), doc.Vec2(key + ".size"),
+                    pivot);
+    }
+    /// The layout entry's font size.
+    int Font(const std::string& key) const { return doc.Int(key + ".font"); }
     SceneObject& Fill(const std::string& name, SceneObject& parent) {
         SceneObject& o = scene.CreateObject(name, &parent);
         auto& rt = o.AddComponent<engine::RectTransform>();
@@ -138,12 +146,13 @@ SceneObject& Screen(UiKit& ui, SceneObject& canvas, const std::string& name, con
     const ContentDoc& doc = ui.doc;
     SceneObject& root = ui.Fill(name, canvas);
     ui.Box(ui.Fill("dim", root), doc.Color("screens.dimColor"));
-    SceneObject& panel = ui.Node("panel", root, {0.5f, 0.5f}, {0, 20}, {680, 1180});
+    SceneObject& panel = ui.Placed("panel", root, "screens.layout.panel");
     ui.Box(panel, doc.Color("screens.panelColor"));
-    titleText = &ui.Text(ui.Node("title", panel, {0.5f, 1}, {0, -70}, {620, 80}), title, 52,
-                         doc.Color("screens.textColor"));
-    SceneObject& close = ui.Node("btn_close", panel, {0.5f, 0}, {0, 80}, {300, 96});
-    ui.Button(close, doc.String("screens.closeText"), 40, doc.Color("screens.closeColor"), doc.Color("screens.textColor"))
+    titleText = &ui.Text(ui.Placed("title", panel, "screens.layout.title"), title,
+                         ui.Font("screens.layout.title"), doc.Color("screens.textColor"));
+    SceneObject& close = ui.Placed("btn_close", panel, "screens.layout.close");
+    ui.Button(close, doc.String("screens.closeText"), ui.Font("screens.layout.close"),
+              doc.Color("screens.closeColor"), doc.Color("screens.textColor"))
         .AddOnClick([&screens] {
             screens.Close();
             if (game::GameScene::instance)
@@ -170,41 +179,52 @@ void BuildScreens(UiKit& ui) {
     SceneObject& board = Screen(ui, canvas, "LeaderboardScreen", screens.m_texts.leaderboardTitle,
                                 screens.m_boardTitle, screens);
     screens.m_boardPanel = board.parent();
-    screens.m_boardBest = &ui.Text(ui.Node("best", board, {0.5f, 1}, {0, -170}, {620, 80}), "", 56,
-                                   screens.m_unlockedColor);
-    ui.Text(ui.Node("recent", board, {0.5f, 1}, {0, -250}, {620, 50}), screens.m_texts.recentLabel, 32, text);
+    const std::string l = "screens.layout.";
+    screens.m_boardBest =
+        &ui.Text(ui.Placed("best", board, l + "best"), "", ui.Font(l + "best"), screens.m_unlockedColor);
+    ui.Text(ui.Placed("recent", board, l + "recent"), screens.m_texts.recentLabel, ui.Font(l + "recent"),
+            text);
     const int shown = doc.Int("screens.recentShown");
+    const float postStep = doc.Float(l + "post.step");
     for (int i = 0; i < shown; ++i) {
-        SceneObject& row = ui.Node("post" + std::to_string(i), board, {0.5f, 1}, {0, -320 - 70.0f * float(i)}, {600, 60});
+        SceneObject& row = ui.Placed("post" + std::to_string(i), board, l + "post");
+        auto* rt = row.GetComponent<engine::RectTransform>();
+        rt->SetAnchoredPosition(rt->anchoredPosition() - Vec2{0, postStep * float(i)});
         ui.Box(row, doc.Color("screens.rowColor"));
         // The label's parent is the row: the screen hides unused rows through it.
-        screens.m_boardRows.push_back(&ui.Text(ui.Fill("label", row), "", 34, text));
+        screens.m_boardRows.push_back(&ui.Text(ui.Fill("label", row), "", ui.Font(l + "post"), text));
     }
-    screens.m_boardEmpty = &ui.Text(ui.Node("empty", board, {0.5f, 0.5f}, {0, 0}, {580, 160}),
-                                    screens.m_texts.noScores, 36, text);
+    screens.m_boardEmpty = &ui.Text(ui.Placed("empty", board, l + "empty"), screens.m_texts.noScores,
+                                    ui.Font(l + "empty"), text);
 
     // The achievements: one row each, badge, name, description, state and progress.
     SceneObject& list = Screen(ui, canvas, "AchievementsScreen", screens.m_texts.achievementsTitle, ignored, screens);
     screens.m_achievementsPanel = list.parent();
     const size_t count = doc.At("achievements").size();
+    const std::string a = l + "achievement.";
+    const float rowStep = doc.Float(a + "step");
     for (size_t i = 0; i < count; ++i) {
-        SceneObject& row =
-            ui.Node("achievement" + std::to_string(i), list, {0.5f, 1}, {0, -170 - 110.0f * float(i)}, {640, 104});
+        SceneObject& row = ui.Placed("achievement" + std::to_string(i), list, l + "achievement");
+        auto* rowRt = row.GetComponent<engine::RectTransform>();
+        rowRt->SetAnchoredPosition(rowRt->anchoredPosition() - Vec2{0, rowStep * float(i)});
         ui.Box(row, doc.Color("screens.rowColor"));
         game::ZServiceScreens::AchievementRow r;
-        r.badge = &ui.Box(ui.Node("badge", row, {0, 0.5f}, {44, 0}, {60, 60}), screens.m_lockedColor, "coin");
-        r.name = &ui.Text(ui.Node("name", row, {0, 1}, {90, -24}, {350, 44}, {0, 0.5f}), "", 30, text,
+        r.badge = &ui.Box(ui.Placed("badge", row, a + "badge"), screens.m_lockedColor, "coin");
+        r.name = &ui.Text(ui.Placed("name", row, a + "name"), "", ui.Font(a + "name"), text,
                           engine::TextAlign::LEFT);
-        r.state = &ui.Text(ui.Node("state", row, {1, 1}, {-16, -24}, {200, 40}, {1, 0.5f}), "", 20,
+        r.state = &ui.Text(ui.Placed("state", row, a + "state"), "", ui.Font(a + "state"),
                            screens.m_lockedColor, engine::TextAlign::RIGHT);
-        r.description = &ui.Text(ui.Node("description", row, {0, 1}, {90, -62}, {530, 40}, {0, 0.5f}), "", 24,
-                                 text, engine::TextAlign::LEFT);
-        SceneObject& back = ui.Node("bar", row, {0, 0}, {90, 16}, {530, 10}, {0, 0.5f});
+        r.date = &ui.Text(ui.Placed("date", row, a + "date"), "", ui.Font(a + "date"),
+                          screens.m_unlockedColor, engine::TextAlign::RIGHT);
+        r.description = &ui.Text(ui.Placed("description", row, a + "description"), "",
+                                 ui.Font(a + "description"), text, engine::TextAlign::LEFT);
+        SceneObject& back = ui.Placed("bar", row, a + "bar");
         ui.Box(back, doc.Color("screens.barBackColor"));
-        SceneObject& fill = ui.Node("fill", back, {0, 0.5f}, {0, 0}, {0, 10}, {0, 0.5f});
+        const Vec2 barSize = doc.Vec2(a + "bar.size");
+        SceneObject& fill = ui.Node("fill", back, {0, 0.5f}, {0, 0}, {0, barSize.y}, {0, 0.5f});
         ui.Box(fill, doc.Color("screens.barColor"));
         r.fill = fill.GetComponent<engine::RectTransform>();
-        r.fullWidth = 530;
+        r.fullWidth = barSize.x;
         screens.m_achievementRows.push_back(r);
     }
 }
@@ -219,26 +239,28 @@ void BuildPrivacy(UiKit& ui, game::ZGameMgr& mgr) {
     privacy.m_fadeSpeed = doc.Float("privacy.fadeSpeed");
     const Color text = doc.Color("privacy.textColor"), dark = doc.Color("privacy.darkTextColor");
     ui.Box(ui.Fill("dim", root), doc.Color("privacy.dimColor"));
-    SceneObject& panel = ui.Node("panel", root, {0.5f, 0.5f}, {0, 0}, {640, 900});
+    const std::string l = "privacy.layout.";
+    SceneObject& panel = ui.Placed("panel", root, l + "panel");
     ui.Box(panel, doc.Color("privacy.panelColor"));
-    ui.Text(ui.Node("title", panel, {0.5f, 1}, {0, -80}, {580, 80}), doc.String("privacy.title"), 52, text);
-    ui.Text(ui.Node("body", panel, {0.5f, 1}, {0, -270}, {560, 260}), doc.String("privacy.body"), 32, text);
+    ui.Text(ui.Placed("title", panel, l + "title"), doc.String("privacy.title"), ui.Font(l + "title"), text);
+    ui.Text(ui.Placed("body", panel, l + "body"), doc.String("privacy.body"), ui.Font(l + "body"), text);
 
-    SceneObject& accept = ui.Node("privacy_accept", panel, {0, 0.5f}, {80, -60}, {72, 72});
-    ui.Box(accept, doc.Color("privacy.boxColor"), "button");
+    SceneObject& accept = ui.Placed("privacy_accept", panel, l + "accept");
+    ui.Box(accept, doc.Color("privacy.boxColor"), doc.String("privacy.boxSprite"));
     accept.AddComponent<engine::UiButton>().AddOnClick([&privacy] { privacy.buttonCallback(0); });
-    SceneObject& tick = ui.Node("tick", accept, {0.5f, 0.5f}, {0, 0}, {48, 48});
-    ui.Box(tick, doc.Color("privacy.tickColor"), "coin");
+    SceneObject& tick = ui.Placed("tick", accept, l + "tick");
+    ui.Box(tick, doc.Color("privacy.tickColor"), doc.String("privacy.tickSprite"));
     privacy.m_checkAcceptGfx = &tick;
-    ui.Text(ui.Node("accept_label", panel, {0, 0.5f}, {140, -60}, {460, 100}, {0, 0.5f}),
-            doc.String("privacy.acceptText"), 30, text, engine::TextAlign::LEFT);
+    ui.Text(ui.Placed("accept_label", panel, l + "acceptLabel"), doc.String("privacy.acceptText"),
+            ui.Font(l + "acceptLabel"), text, engine::TextAlign::LEFT);
 
-    SceneObject& ok = ui.Node("privacy_ok", panel, {0.5f, 0}, {0, 230}, {320, 110});
-    ui.Button(ok, doc.String("privacy.okText"), 48, doc.Color("privacy.okColor"), dark)
+    SceneObject& ok = ui.Placed("privacy_ok", panel, l + "ok");
+    ui.Button(ok, doc.String("privacy.okText"), ui.Font(l + "ok"), doc.Color("privacy.okColor"), dark)
         .AddOnClick([&privacy] { privacy.buttonCallback(1); });
     privacy.m_OkButton = &ok.AddComponent<engine::CanvasGroup>();
-    SceneObject& policy = ui.Node("privacy_policy", panel, {0.5f, 0}, {0, 90}, {420, 90});
-    ui.Button(policy, doc.String("privacy.policyText"), 34, doc.Color("privacy.policyColor"), text)
+    SceneObject& policy = ui.Placed("privacy_policy", panel, l + "policy");
+    ui.Button(policy, doc.String("privacy.policyText"), ui.Font(l + "policy"),
+              doc.Color("privacy.policyColor"), text)
         .AddOnClick([&privacy] { privacy.buttonCallback(2); });
 
     if (ServicesOptions::showConsentWhenMissing())

@@ -69,40 +69,46 @@ struct PanelBuilder {
     }
 
     SceneObject& Build(const engine::AudioClip* click);
+    /// The overlay's canvas and the shop behaviour, with the faces and colours it switches between.
+    game::ShopScene& BuildShop(SceneObject& root, const engine::AudioClip* click);
+    /// The title and the coin balance at the top of the panel.
+    void BuildHeader(SceneObject& panel, game::ShopScene& shop);
+    /// The scrolling column the sections and their grids stack in.
+    SceneObject& BuildList(SceneObject& panel);
+    void BuildCharacters(SceneObject& list, game::ShopScene& shop);
+    void BuildBalls(SceneObject& list, game::ShopScene& shop);
+    void BuildUnlockNow(SceneObject& panel, game::ShopScene& shop);
+    void BuildBack(SceneObject& panel, game::ShopScene& shop);
 };
 
-SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
-    const std::string k = "panel";
-    SceneObject& root = scene.CreateObject("ShopOverlay");
+game::ShopScene& PanelBuilder::BuildShop(SceneObject& root, const engine::AudioClip* click) {
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.SetReferenceResolution({720, 1280});
-    canvas.SetSortingOrder(doc.Int(k + ".sortingOrder"));
+    canvas.SetSortingOrder(doc.Int("panel.sortingOrder"));
     auto& shop = root.AddComponent<game::ShopScene>();
     shop.m_audioButton = click;
-    shop.m_colorTextColorBought = doc.Color(k + ".boughtColor");
-    shop.m_spriteToBuy = doc.String(k + ".buyFace");
-    shop.m_spriteToUse = doc.String(k + ".useFace");
+    shop.m_colorTextColorBought = doc.Color("panel.boughtColor");
+    shop.m_spriteToBuy = doc.String("panel.buyFace");
+    shop.m_spriteToUse = doc.String("panel.useFace");
+    return shop;
+}
 
-    // An opaque screen over play: drawn as a plain copy, and it takes every press, so nothing under
-    // the open shop winds the kicker.
-    const nlohmann::json& m = doc.At(k + ".margins");
-    SceneObject& panel = ui::Fill(scene, "panel", root, m.at(0).get<float>(), m.at(1).get<float>(),
-                                  m.at(2).get<float>(), m.at(3).get<float>());
-    ui::Picture(panel, doc.String(k + ".image")).SetRaycastTarget(true);
-
+void PanelBuilder::BuildHeader(SceneObject& panel, game::ShopScene& shop) {
+    const std::string k = "panel";
     ui::Label(ui::Node(scene, "title", panel, {0.5f, 1}, {0, -doc.Float(k + ".title.top")},
                        {600, doc.Float(k + ".title.height")}),
               doc.String(k + ".title.text"), doc.Int(k + ".title.font"), textColor);
-    {
-        const float top = doc.Float(k + ".coins.top"), icon = doc.Float(k + ".coins.iconSize");
-        SceneObject& coins = ui::Node(scene, "coins", panel, {0.5f, 1}, {0, -top},
-                                      {doc.Float(k + ".coins.width"), doc.Float(k + ".coins.height")});
-        shop.m_textCoins = &ui::Label(coins, "", doc.Int(k + ".coins.font"), doc.Color(k + ".coins.color"));
-        shop.m_stringCoinsSuffix = gs.m_stringSuffix;
-        ui::Picture(ui::Node(scene, "coin_icon", coins, {0, 0.5f}, {-icon / 2 + 10, 0}, {icon, icon}),
-                    doc.String(k + ".coins.icon"));
-    }
+    const float top = doc.Float(k + ".coins.top"), icon = doc.Float(k + ".coins.iconSize");
+    SceneObject& coins = ui::Node(scene, "coins", panel, {0.5f, 1}, {0, -top},
+                                  {doc.Float(k + ".coins.width"), doc.Float(k + ".coins.height")});
+    shop.m_textCoins = &ui::Label(coins, "", doc.Int(k + ".coins.font"), doc.Color(k + ".coins.color"));
+    shop.m_stringCoinsSuffix = gs.m_stringSuffix;
+    ui::Picture(ui::Node(scene, "coin_icon", coins, {0, 0.5f}, {-icon / 2 + 10, 0}, {icon, icon}),
+                doc.String(k + ".coins.icon"));
+}
 
+SceneObject& PanelBuilder::BuildList(SceneObject& panel) {
+    const std::string k = "panel";
     // The list scrolls where the screen is too short for it.
     SceneObject& view =
         ui::Fill(scene, "list", panel, 0, doc.Float(k + ".list.bottom"), 0, doc.Float(k + ".list.top"));
@@ -119,10 +125,13 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
     column.SetSpacing(doc.Float(k + ".list.spacing"));
     column.SetFitContentHeight(true);
     scroll.SetContent(&listRect);
+    return list;
+}
 
+void PanelBuilder::BuildCharacters(SceneObject& list, game::ShopScene& shop) {
     Section(list, "characters");
-    auto& characters = Grid(list, "characters", k + ".characterCell");
-    const std::string c = k + ".characterCell";
+    const std::string c = "panel.characterCell";
+    auto& characters = Grid(list, "characters", c);
     for (size_t i = 0; i < catalog.characters.size(); ++i) {
         const ShopCatalog::Item& item = catalog.characters[i];
         game::ShopBird& bird = gs.m_listShopBirds.at(i);
@@ -153,10 +162,12 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
         inUse.SetActive(false);
         shop.m_listInUse.push_back(&inUse);
     }
+}
 
+void PanelBuilder::BuildBalls(SceneObject& list, game::ShopScene& shop) {
     Section(list, "balls");
-    auto& balls = Grid(list, "balls", k + ".ballCell");
-    const std::string b = k + ".ballCell";
+    const std::string b = "panel.ballCell";
+    auto& balls = Grid(list, "balls", b);
     for (size_t i = 0; i < catalog.balls.size(); ++i) {
         const ShopCatalog::Item& item = catalog.balls[i];
         game::ShopScene::BallEntry entry;
@@ -173,25 +184,43 @@ SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
             &ui::Label(CellPart("price", cell, b + ".price"), "", doc.Int(b + ".priceFont"), textColor);
         shop.m_listBalls.push_back(entry);
     }
+}
 
-    {
-        const std::string u = k + ".unlockNow";
-        SceneObject& banner = ui::Node(scene, "unlock_now", panel, {0.5f, 1}, {0, -doc.Float(u + ".top")},
-                                       doc.Vec2(u + ".size"));
-        ui::Picture(banner, doc.String(u + ".image"));
-        ui::Label(ui::Fill(scene, "label", banner), doc.String(u + ".text"), doc.Int(u + ".font"),
-                  doc.Color(u + ".color"));
-        banner.SetActive(false);
-        shop.m_objectUnlockNow = &banner;
-    }
+void PanelBuilder::BuildUnlockNow(SceneObject& panel, game::ShopScene& shop) {
+    const std::string u = "panel.unlockNow";
+    SceneObject& banner =
+        ui::Node(scene, "unlock_now", panel, {0.5f, 1}, {0, -doc.Float(u + ".top")}, doc.Vec2(u + ".size"));
+    ui::Picture(banner, doc.String(u + ".image"));
+    ui::Label(ui::Fill(scene, "label", banner), doc.String(u + ".text"), doc.Int(u + ".font"),
+              doc.Color(u + ".color"));
+    banner.SetActive(false);
+    shop.m_objectUnlockNow = &banner;
+}
 
-    const std::string bk = k + ".back";
+void PanelBuilder::BuildBack(SceneObject& panel, game::ShopScene& shop) {
+    const std::string bk = "panel.back";
     SceneObject& back = ui::Node(scene, doc.String(bk + ".name"), panel, {0.5f, 0},
                                  {0, doc.Float(bk + ".bottom")}, doc.Vec2(bk + ".size"));
     back.AddComponent<engine::UiImage>().SetSprite(doc.String(bk + ".image"));
     back.AddComponent<engine::UiButton>().AddOnClick([&shop] { shop.Back(); });
     ui::Label(ui::Fill(scene, "label", back), doc.String(bk + ".text"), doc.Int(bk + ".font"), textColor);
+}
 
+SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {
+    SceneObject& root = scene.CreateObject("ShopOverlay");
+    game::ShopScene& shop = BuildShop(root, click);
+    // An opaque screen over play: drawn as a plain copy, and it takes every press, so nothing under
+    // the open shop winds the kicker.
+    const nlohmann::json& m = doc.At("panel.margins");
+    SceneObject& panel = ui::Fill(scene, "panel", root, m.at(0).get<float>(), m.at(1).get<float>(),
+                                  m.at(2).get<float>(), m.at(3).get<float>());
+    ui::Picture(panel, doc.String("panel.image")).SetRaycastTarget(true);
+    BuildHeader(panel, shop);
+    SceneObject& list = BuildList(panel);
+    BuildCharacters(list, shop);
+    BuildBalls(list, shop);
+    BuildUnlockNow(panel, shop);
+    BuildBack(panel, shop);
     root.SetActive(false);
     gs.m_objectShop = &root;
     return root;

@@ -9,11 +9,11 @@
 namespace content::ui {
 
 engine::SceneObject& Node(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
-                          engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size) {
+                          engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size, engine::Vec2 pivot) {
     engine::SceneObject& o = scene.CreateObject(name, &parent);
     auto& rt = o.AddComponent<engine::RectTransform>();
     rt.SetAnchors(anchor, anchor);
-    rt.SetPivot({0.5f, 0.5f});
+    rt.SetPivot(pivot);
     rt.SetSizeDelta(size);
     rt.SetAnchoredPosition(pos);
     return o;

@@ -15,9 +15,10 @@ class UiImage;
 
 namespace content::ui {
 
-/// A node anchored at one point of its parent, centred on `pos` from there.
+/// A node anchored at one point of its parent, its `pivot` (the centre unless told) on `pos` from there.
 engine::SceneObject& Node(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
-                          engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size);
+                          engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
+                          engine::Vec2 pivot = {0.5f, 0.5f});
 /// A node filling its parent, inset by `left`, `bottom`, `right`, `top` canvas units.
 engine::SceneObject& Fill(engine::Scene& scene, const std::string& name, engine::SceneObject& parent,
                           float left = 0, float bottom = 0, float right = 0, float top = 0);

@@ -422,8 +422,8 @@ void ZRewardsMgr::RewardPlayerRoutine() {
         GameScene::instance->AddCoins(value, false);
     if (m_objectGetCash)
         m_objectGetCash->SetActive(true);
-    if (m_textEarned)
-        m_textEarned->SetText("+" + std::to_string(value));
+    if (m_textEarned) // appended: g++ 12 -O2 warns falsely (-Wrestrict) on "+" + std::to_string(...)
+        m_textEarned->SetText(std::string("+").append(std::to_string(value)));
     PlayButton();
     if (m_objectGetCash) {
         const engine::Vec3 s = m_objectGetCash->transform().localScale();

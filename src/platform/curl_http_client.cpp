@@ -114,6 +114,18 @@ HttpResponse Collect(Transfer& t, CURLcode code) {
     return r;
 }
 
+/// One blocking transfer; `firstReadLimit` 0 reads the whole answer.
+HttpResponse PerformBlocking(const std::string& url, int timeoutMs, size_t firstReadLimit) {
+    Transfer t;
+    t.firstReadLimit = firstReadLimit;
+    if (!Prepare(t, url, timeoutMs))
+        return Failure("libcurl could not create a transfer");
+    CURLcode code = curl_easy_perform(t.easy);
+    HttpResponse r = Collect(t, code);
+    curl_easy_cleanup(t.easy);
+    return r;
+}
+
 } // namespace
 
 struct CurlHttpClient::Impl {
@@ -135,27 +147,14 @@ CurlHttpClient::~CurlHttpClient() {
 
 HttpResponse CurlHttpClient::Get(const std::string& url, int timeoutMs) {
     CheckHttpRequest(url, timeoutMs);
-    Transfer t;
-    if (!Prepare(t, url, timeoutMs))
-        return Failure("libcurl could not create a transfer");
-    CURLcode code = curl_easy_perform(t.easy);
-    HttpResponse r = Collect(t, code);
-    curl_easy_cleanup(t.easy);
-    return r;
+    return PerformBlocking(url, timeoutMs, 0);
 }
 
 HttpResponse CurlHttpClient::GetFirstRead(const std::string& url, int timeoutMs, size_t maxBytes) {
     CheckHttpRequest(url, timeoutMs);
     if (maxBytes == 0)
         maxBytes = 1; // a read of nothing would be a whole download
-    Transfer t;
-    t.firstReadLimit = maxBytes;
-    if (!Prepare(t, url, timeoutMs))
-        return Failure("libcurl could not create a transfer");
-    CURLcode code = curl_easy_perform(t.easy);
-    HttpResponse r = Collect(t, code);
-    curl_easy_cleanup(t.easy);
-    return r;
+    return PerformBlocking(url, timeoutMs, maxBytes);
 }
 
 std::shared_ptr<HttpRequest> CurlHttpClient::Start(const std::string& url, int timeoutMs) {

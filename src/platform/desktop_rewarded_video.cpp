@@ -27,6 +27,8 @@ void DesktopRewardedVideo::Show(const std::string& placement, Done done) {
 }
 
 void DesktopRewardedVideo::Poll() {
+    // Every frame calls this: with nothing queued it must not even build the (allocating) empty queue.
+    if (failed_.empty()) return;
     // Taken out first: a callback may ask for another video.
     std::deque<Done> due;
     due.swap(failed_);

@@ -17,6 +17,7 @@ public:
         if (granted) due_.push_back(std::move(granted));
     }
     void Poll() override {
+        if (due_.empty()) return; // every frame calls this; an empty queue would still allocate
         std::deque<std::function<void()>> now;
         now.swap(due_);
         for (auto& answer : now) answer();

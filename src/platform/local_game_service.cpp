@@ -91,6 +91,8 @@ void LocalGameService::Later(std::function<void()> answer) {
 }
 
 void LocalGameService::Poll() {
+    // Every frame calls this: with nothing queued it must not even build the (allocating) empty queue.
+    if (answers_.empty()) return;
     // Answers queued by the answers themselves wait for the next frame.
     std::deque<std::function<void()>> due;
     due.swap(answers_);

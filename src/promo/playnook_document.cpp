@@ -49,6 +49,34 @@ bool SafeIconName(const std::string& s) {
     return true;
 }
 
+/// Reads one game of the list into `entry`; returns why it is left out, or "" when it is good. `where`
+/// gains the game's id once it is known, so later faults name the game.
+std::string ReadEntry(const nlohmann::json& e, std::string& where, PlaynookDocument::Entry& entry) {
+    if (!e.is_object())
+        return "not an object";
+    const auto id = e.find("bundleId");
+    if (id == e.end() || !id->is_string())
+        return "\"bundleId\" is missing or not a string";
+    entry.bundleId = id->get<std::string>();
+    if (entry.bundleId.empty() || entry.bundleId.size() > 255 || !PrintableAscii(entry.bundleId))
+        return "\"bundleId\" must be 1 to 255 printable characters without spaces";
+    where += " (" + entry.bundleId + ")";
+    const auto name = e.find("gameName");
+    if (name == e.end() || !name->is_string() || !SafeIconName(name->get<std::string>()))
+        return "\"gameName\" must be an icon name of letters, digits, '_', '-' and '.'";
+    entry.gameName = name->get<std::string>();
+    const auto tag = e.find("tag");
+    // The tag is read from its text form: a whole JSON number and a string of digits read alike.
+    std::string tagText;
+    if (tag != e.end() && tag->is_string())
+        tagText = tag->get<std::string>();
+    else if (tag != e.end() && (tag->is_number_unsigned() || tag->is_number_integer()))
+        tagText = tag->dump();
+    if (!PlaynookDocument::ParseTag(tagText, entry.tag))
+        return "\"tag\" must be a whole number from 0, as a number or a string of digits";
+    return {};
+}
+
 } // namespace
 
 bool PlaynookDocument::ParseTag(std::string_view text, int32_t& tag) {
@@ -92,40 +120,10 @@ PlaynookDocument PlaynookDocument::Parse(std::string_view text) {
                                     std::to_string(kMaxEntries) + " games are shown");
             break;
         }
-        const nlohmann::json& e = list[i];
         std::string where = "entry " + std::to_string(i);
-        auto fault = [&](const std::string& why) { doc.problems_.push_back(where + ": " + why + "; left out"); };
-        if (!e.is_object()) {
-            fault("not an object");
-            continue;
-        }
-        const auto id = e.find("bundleId");
-        if (id == e.end() || !id->is_string()) {
-            fault("\"bundleId\" is missing or not a string");
-            continue;
-        }
         Entry entry;
-        entry.bundleId = id->get<std::string>();
-        if (entry.bundleId.empty() || entry.bundleId.size() > 255 || !PrintableAscii(entry.bundleId)) {
-            fault("\"bundleId\" must be 1 to 255 printable characters without spaces");
-            continue;
-        }
-        where += " (" + entry.bundleId + ")";
-        const auto name = e.find("gameName");
-        if (name == e.end() || !name->is_string() || !SafeIconName(name->get<std::string>())) {
-            fault("\"gameName\" must be an icon name of letters, digits, '_', '-' and '.'");
-            continue;
-        }
-        entry.gameName = name->get<std::string>();
-        const auto tag = e.find("tag");
-        // The tag is read from its text form: a whole JSON number and a string of digits read alike.
-        std::string tagText;
-        if (tag != e.end() && tag->is_string())
-            tagText = tag->get<std::string>();
-        else if (tag != e.end() && (tag->is_number_unsigned() || tag->is_number_integer()))
-            tagText = tag->dump();
-        if (!ParseTag(tagText, entry.tag)) {
-            fault("\"tag\" must be a whole number from 0, as a number or a string of digits");
+        if (const std::string fault = ReadEntry(list[i], where, entry); !fault.empty()) {
+            doc.problems_.push_back(where + ": " + fault + "; left out");
             continue;
         }
         doc.entries_.push_back(std::move(entry));

@@ -72,8 +72,10 @@ void ZServiceScreens::ShowAchievements(const std::vector<Achievement>& achieveme
         Say(row.name, a.title);
         Say(row.description, a.description);
         const int percent = static_cast<int>(std::floor(std::clamp(a.percent, 0.0, 100.0)));
-        Say(row.state, unlocked ? m_texts.unlockedText + "  " + a.unlockedOn
-                                : m_texts.lockedText + "  " + std::to_string(percent) + "%");
+        // The date has a line of its own: beside the state it ran onto the description.
+        Say(row.state,
+            unlocked ? m_texts.unlockedText : m_texts.lockedText + "  " + std::to_string(percent) + "%");
+        Say(row.date, unlocked ? a.unlockedOn : std::string());
         if (row.state) row.state->SetColor(unlocked ? m_unlockedColor : m_lockedColor);
         if (row.badge) row.badge->SetColor(unlocked ? m_unlockedColor : m_lockedColor);
         if (row.fill) {

@@ -33,6 +33,7 @@ public:
         engine::UiText* name = nullptr;
         engine::UiText* description = nullptr;
         engine::UiText* state = nullptr;
+        engine::UiText* date = nullptr;        // when it was unlocked; empty while locked
         engine::RectTransform* fill = nullptr; // the progress bar, full at `fullWidth`
         engine::UiImage* badge = nullptr;
         float fullWidth = 0;

@@ -23,6 +23,7 @@ struct MotionCase {
     float vy;
     bool collides;
 };
+void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
 
 class BallMotion : public BallTest, public ::testing::WithParamInterface<MotionCase> {};
 

@@ -17,6 +17,7 @@ struct LineCase {
     std::string line;
     Fields fields;
 };
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class CsvLine : public ::testing::TestWithParam<LineCase> {};
 

@@ -18,6 +18,7 @@ struct HoverCase {
     int level;
     float ceiling;
 };
+void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.name; }
 
 class BirdHover : public BirdTest, public ::testing::WithParamInterface<HoverCase> {};
 
@@ -65,6 +66,7 @@ struct ClimbCase {
     int level;
     MTCHAR_STATES after;
 };
+void PrintTo(const ClimbCase& c, std::ostream* os) { *os << c.name; }
 
 class BirdClimb : public BirdTest, public ::testing::WithParamInterface<ClimbCase> {};
 

@@ -17,6 +17,7 @@ struct SideCase {
     int variant;
     bool escapes; // else it turns at the side
 };
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemySides : public EnemyTest, public ::testing::WithParamInterface<SideCase> {};
 
@@ -89,6 +90,7 @@ struct DropCase {
     float offset; // of the dropping from the enemy's centre, world x
     bool headshot;
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemyDroppings : public EnemyTest, public ::testing::WithParamInterface<DropCase> {};
 
@@ -181,6 +183,7 @@ struct PropCase {
     MTENEMY_ANIM_STATES state;
     int umbrella, skateboard, placard, bird; // 1 on, 0 off, -1 unchanged
 };
+void PrintTo(const PropCase& c, std::ostream* os) { *os << c.name; }
 
 class EnemyProps : public EnemyTest, public ::testing::WithParamInterface<PropCase> {};
 

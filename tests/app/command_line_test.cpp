@@ -16,6 +16,7 @@ struct ScreenCase {
     int w, h;         // read when `why` is empty
     const char* why;  // the start of the complaint, or ""
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ScreenSizeTest : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -85,6 +86,14 @@ TEST_F(ReadCsvTest, PrintsTheSizeAndTheGridOfAnyFileAndRefusesAMissingOne) {
     EXPECT_EQ(Run(dir + "/none.csv"), 2);
     EXPECT_NE(err.str().find("cannot read"), std::string::npos);
     EXPECT_TRUE(out.str().empty());
+}
+
+TEST(DataDirTest, AFolderGivenRelativeIsMadeAbsolute) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    EXPECT_EQ(app::AbsoluteDataDir(""), "") << "none given: the platform's folder";
+    EXPECT_EQ(app::AbsoluteDataDir("saves"), (here / "saves").string());
+    EXPECT_EQ(app::AbsoluteDataDir("a/../saves/./x"), (here / "saves" / "x").string());
+    EXPECT_EQ(app::AbsoluteDataDir("/var/tmp//tb"), "/var/tmp/tb");
 }
 
 } // namespace

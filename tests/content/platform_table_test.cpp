@@ -34,6 +34,7 @@ struct BadCase {
     std::function<void(json&)> spoil;
     const char* mentions;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadPlatformTableTest : public ::testing::TestWithParam<BadCase> {
 protected:

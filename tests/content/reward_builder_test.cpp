@@ -27,6 +27,7 @@ struct FaultCase {
     std::function<void(nlohmann::json&)> spoil;
     const char* key; // the error names it
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardContentFaults : public ::testing::TestWithParam<FaultCase> {};
 

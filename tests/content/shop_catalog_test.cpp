@@ -54,6 +54,7 @@ struct BadCase {
     std::function<void(json&)> spoil;
     const char* message; // a part of the error
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class ShopCatalogBadTest : public ::testing::TestWithParam<BadCase> {};
 

@@ -11,6 +11,7 @@ struct BadStep {
     int exit;
     std::string answer; // the key the one output line carries, when exit is 0
 };
+void PrintTo(const BadStep& c, std::ostream* os) { *os << c.name; }
 
 class BadScriptTest : public ::testing::TestWithParam<BadStep> {};
 
@@ -36,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStep{"WaitTooLongForAFrameCount", "wait 1e300\n", 2, ""},
                       BadStep{"UntilJudgedTooLong", "until-judged 1e300\n", 2, ""},
                       BadStep{"WaitJustPastTheLimit", "wait 1.1e17\n", 2, ""},
-                      BadStep{"FramesBeyond64Bits", "frames 99999999999999999999\n", 2, ""}),
+                      BadStep{"FramesBeyond64Bits", "frames 99999999999999999999\n", 2, ""},
+                      BadStep{"TapNotUtf8", "tap btn_\xff\n", 0, "tap"},
+                      BadStep{"TapOneFraction", "tap btn_shop 0.5\n", 2, ""},
+                      BadStep{"TapFractionNotANumber", "tap btn_shop 0.5 nan\n", 2, ""},
+                      BadStep{"PointerDownFractionFarOff", "pointer-down btn_shop 0.5 1e9\n", 2, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BadScriptTest, AClickNotFoundEchoesTheNameWithReplacementCharacters) {

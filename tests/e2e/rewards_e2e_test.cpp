@@ -26,6 +26,7 @@ struct VideoScript {
     const char* script;
     int coinsAfter;
 };
+void PrintTo(const VideoScript& c, std::ostream* os) { *os << c.name; }
 
 class RewardVideoE2E : public RewardsE2E, public ::testing::WithParamInterface<VideoScript> {};
 
@@ -66,6 +67,19 @@ TEST_F(RewardsE2E, TheSponsorPanelClosedEarlyPaysNothing) {
     EXPECT_FALSE(dumps[1]["shown"]["sponsor"]);
     EXPECT_EQ(dumps[1]["coins"], 0);
     EXPECT_FALSE(dumps[1]["shown"]["payout"]);
+}
+
+TEST_F(RewardsE2E, PressedThroughThePointerDuringItsBounceTheButtonActs) {
+    e2e::ScriptRun run = Script("reward_button_tapped.tbs");
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto dumps = run.dumps();
+    ASSERT_EQ(dumps.size(), 2u) << run.out;
+    EXPECT_FALSE(dumps[0]["shown"]["reward_button"]) << "the press hides the button";
+    EXPECT_TRUE(dumps[0]["shown"]["sponsor"]) << "the video offer runs";
+    EXPECT_EQ(dumps[0]["attempts"], 1) << "the press did not reach the play control";
+    EXPECT_FALSE(dumps[1]["shown"]["sponsor"]) << "its close control, tapped, closes it";
+    EXPECT_EQ(dumps[1]["coins"], 0);
+    EXPECT_EQ(run.lines.back(), (json{{"tap", "no_such_button"}, {"found", false}}));
 }
 
 TEST_F(RewardsE2E, HeadlessStartsOfflineWithNoVideoAndNothingOpened) {

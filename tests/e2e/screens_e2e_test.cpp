@@ -34,6 +34,26 @@ TEST(ScreensE2E, ClickingButtonsByName) {
     EXPECT_EQ(r.lines.back(), nlohmann::json({{"click", "btn_nowhere"}, {"found", false}}));
 }
 
+TEST(ScreensE2E, EveryMenuButtonTappedThroughThePointerActs) {
+    ScriptRun r = e2e::RunText(e2e::ScriptText("menu_taps.tbs"), {});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 8u) << r.out;
+    EXPECT_TRUE(d[0]["shown"]["shop"]);
+    EXPECT_FALSE(d[1]["shown"]["shop"]) << "its back closes it";
+    EXPECT_TRUE(d[1]["muted"]);
+    EXPECT_FALSE(d[2]["muted"]);
+    EXPECT_TRUE(d[2]["shown"]["leaderboard"]);
+    EXPECT_FALSE(d[3]["shown"]["leaderboard"]);
+    EXPECT_TRUE(d[3]["shown"]["achievements"]);
+    EXPECT_FALSE(d[4]["shown"]["achievements"]);
+    EXPECT_TRUE(d[4]["promo"]["open"]);
+    EXPECT_FALSE(d[5]["promo"]["open"]);
+    EXPECT_EQ(d[6]["scene"], "bottle");
+    EXPECT_EQ(d[7]["scene"], "kick") << "the back key returns";
+    for (const auto& dump : d) EXPECT_EQ(dump["attempts"], 0) << "no tap reached the play control";
+}
+
 TEST(ScreensE2E, AScreenshotHasTheScreensSizeAndIsNotBlank) {
     e2e::DataDir dir;
     const std::string path = dir.path() + "/shot.png";

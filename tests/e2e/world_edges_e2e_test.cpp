@@ -11,6 +11,7 @@ struct Hold {
     const char* name;
     int frames; // frames between the press and the release
 };
+void PrintTo(const Hold& c, std::ostream* os) { *os << c.name; }
 
 class EveryKickIsJudged : public ::testing::TestWithParam<Hold> {};
 

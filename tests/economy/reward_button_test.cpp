@@ -181,6 +181,29 @@ TEST_F(RewardButtonTest, APointerPressAndReleaseOnTheButtonActs) {
     EXPECT_EQ(gs().m_ekState, game::KGAME_STATE::START) << "the press did not reach the play control";
 }
 
+TEST_F(RewardButtonTest, AClickNearItsEdgeDuringTheEntranceBounceActs) {
+    // As a mouse clicks in the window: the press at the height of the bounce, the release a tenth of a
+    // second later at the same point, by when the button has shrunk from under it.
+    Start(3);
+    SetOnline(false);
+    Offer(REWARD_TYPES::FREECOIN);
+    Frame(11);
+    engine.ui().UpdateLayout();
+    const engine::UiRect r = button().GetComponent<engine::RectTransform>()->screenRect();
+    const engine::Vec2 at{r.xMax() - r.width * 0.03f, r.center().y};
+    engine.input().Push({engine::InputEvent::Type::POINTER_MOVE, at});
+    engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, at});
+    Frame(6);
+    engine.ui().UpdateLayout();
+    ASSERT_FALSE(button().GetComponent<engine::RectTransform>()->screenRect().Contains(at))
+        << "the button has not shrunk from under the pointer";
+    engine.input().Push({engine::InputEvent::Type::POINTER_UP, at});
+    Frame();
+    EXPECT_FALSE(Shown(&button()));
+    EXPECT_TRUE(Shown(gs().m_objectNoInternet)) << "the free gift offline shows the notice";
+    EXPECT_EQ(gs().m_ekState, game::KGAME_STATE::START) << "the press did not reach the play control";
+}
+
 // ---------------------------------------------------------------- payouts
 
 struct PayoutCase {
@@ -207,7 +230,8 @@ TEST_P(FreeGift, PaysHalfASecondLaterWithoutTheCoinSoundOnlyWhenOnline) {
     EXPECT_EQ(engine.prefs().GetInt("Hit"), gs().m_currentHits);
     EXPECT_EQ(Shown(m().m_objectGetCash), c.paid);
     if (c.paid) {
-        EXPECT_EQ(m().m_textEarned->text(), "+" + std::to_string(value));
+        // Appended: g++ 12 -O2 warns falsely (-Wrestrict) on "+" + std::to_string(...).
+        EXPECT_EQ(m().m_textEarned->text(), std::string("+").append(std::to_string(value)));
     }
     EXPECT_EQ(PlaysOf("coin"), 0);
 }

@@ -101,6 +101,7 @@ struct VersionCase {
     std::optional<REWARD_TYPES> firstSocial; // the social offer chosen when all are due
     int storedAfterStart;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class VersionRules : public SchedulerTest, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -169,6 +170,7 @@ struct CompletionCase {
     REWARD_TYPES type;
     const char* key; // written with the version, or null
 };
+void PrintTo(const CompletionCase& c, std::ostream* os) { *os << c.name; }
 
 class Completion : public SchedulerTest, public ::testing::WithParamInterface<CompletionCase> {};
 

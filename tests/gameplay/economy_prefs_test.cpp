@@ -17,6 +17,7 @@ struct MendCase {
     std::vector<std::pair<std::string, int>> expected;
     int warnings;
 };
+void PrintTo(const MendCase& c, std::ostream* os) { *os << c.name; }
 
 class EconomyPrefsTest : public ::testing::TestWithParam<MendCase> {
 protected:

@@ -59,11 +59,17 @@ TEST_F(OutcomesTest, AFinishedVideoContinuesWithTheScoreAndLeavesTheSetUpToTheMi
     EXPECT_EQ(gs().m_ekState, KGAME_STATE::IDLE) << "the set-up the miss scheduled";
 }
 
-class VideoNotWatchedTest : public OutcomesTest, public ::testing::WithParamInterface<engine::VideoResult> {};
+struct NotWatched {
+    const char* name;
+    engine::VideoResult result;
+};
+void PrintTo(const NotWatched& c, std::ostream* os) { *os << c.name; }
+
+class VideoNotWatchedTest : public OutcomesTest, public ::testing::WithParamInterface<NotWatched> {};
 
 TEST_P(VideoNotWatchedTest, SetsTheLevelUpAgainAfterOneSecond) {
     gs().m_ekState = KGAME_STATE::RESULT; // a miss whose own set-up has already run
-    gs().AdCallbackhanler(GetParam());
+    gs().AdCallbackhanler(GetParam().result);
     EXPECT_NE(gs().m_textLevel->text(), "Continue");
     GameSeconds(0.9);
     EXPECT_EQ(gs().m_ekState, KGAME_STATE::RESULT);
@@ -72,11 +78,9 @@ TEST_P(VideoNotWatchedTest, SetsTheLevelUpAgainAfterOneSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, VideoNotWatchedTest,
-                         ::testing::Values(engine::VideoResult::SKIPPED, engine::VideoResult::FAILED),
-                         [](const ::testing::TestParamInfo<engine::VideoResult>& p) {
-                             return p.param == engine::VideoResult::SKIPPED ? std::string("Skipped")
-                                                                            : std::string("Failed");
-                         });
+                         ::testing::Values(NotWatched{"Skipped", engine::VideoResult::SKIPPED},
+                                           NotWatched{"Failed", engine::VideoResult::FAILED}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(OutcomesTest, TheVideoIsOfferedShortlyAfterAMissFromLevelThreeWhenOneIsReady) {
     auto fake = std::make_unique<engine::FakeRewardedVideo>();

@@ -71,6 +71,7 @@ struct ProviderCase {
     const char* name;
     std::string path, authority, error; // empty error: a content URI comes back
 };
+void PrintTo(const ProviderCase& c, std::ostream* os) { *os << c.name; }
 
 class FileProviderTest : public DesktopJavaBridgeTest, public ::testing::WithParamInterface<ProviderCase> {};
 
@@ -160,6 +161,7 @@ struct FailureCase {
     std::function<void(Bridge&)> call;
     std::string javaClass;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class BridgeFailureTest : public ::testing::TestWithParam<FailureCase> {};
 

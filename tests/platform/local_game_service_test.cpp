@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "engine/core/logger.h"
+#include "killed_writer.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -97,6 +98,10 @@ TEST_F(LocalGameServiceTest, ProgressNeverGoesBackAndAnUnlockKeepsItsFirstDate) 
 }
 
 enum class Damage { TRUNCATED, GARBAGE, PREFERENCES_FILE };
+const char* DamageName(Damage d) {
+    return d == Damage::TRUNCATED ? "Truncated" : d == Damage::GARBAGE ? "Garbage" : "Foreign";
+}
+void PrintTo(Damage d, std::ostream* os) { *os << DamageName(d); }
 
 class DamagedServiceFileTest : public LocalGameServiceTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -126,57 +131,33 @@ TEST_P(DamagedServiceFileTest, IsSetAsideWithAWarningAndTheServiceStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedServiceFileTest,
                          ::testing::Values(Damage::TRUNCATED, Damage::GARBAGE, Damage::PREFERENCES_FILE),
-                         [](const auto& p) {
-                             return p.param == Damage::TRUNCATED ? "Truncated"
-                                                                 : p.param == Damage::GARBAGE ? "Garbage" : "Foreign";
-                         });
+                         [](const auto& param) { return std::string(DamageName(param.param)); });
 
 TEST_F(LocalGameServiceTest, KilledMidPostKeepsOneOfTheLastTwoPosts) {
     std::mt19937 rng(4242);
     int64_t reported = 0;
     for (int round = 0; round < 20; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        struct Reaper {
-            pid_t pid;
-            ~Reaper() {
-                if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-            }
-        } reaper{pid};
-        if (pid == 0) {
-            reaper.pid = 0;
-            close(fds[0]);
-            // The child posts ever higher scores as fast as it can, reporting each one that was saved.
-            Logger log;
-            log.SetEcho(false);
-            LocalGameService s(log, dir_);
-            s.Configure({"lb_a"}, {});
-            s.Initialize();
-            s.Authenticate(nullptr);
-            if (!log.entries().empty() && log.entries().back().level != LogLevel::INFO) _exit(3);
-            const auto board = s.Board("lb_a");
-            bool saved = false;
-            for (int64_t n = board.hasBest ? board.best + 1 : 1;; ++n) {
-                s.ReportScore(n, "lb_a", [&saved](bool ok) { saved = ok; });
-                s.Poll();
-                if (!saved) _exit(2);
-                if (write(fds[1], &n, sizeof n) != sizeof n) _exit(4);
-            }
-        }
-        close(fds[1]);
-        pollfd pfd{fds[0], POLLIN, 0};
-        ASSERT_EQ(poll(&pfd, 1, 20000), 1) << "the child never posted";
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(0, 4000)(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        reaper.pid = 0;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-        int64_t n = 0;
-        while (read(fds[0], &n, sizeof n) == sizeof n) reported = n;
-        close(fds[0]);
+        ASSERT_NO_FATAL_FAILURE(testing_support::KillWriterMidway(
+            rng,
+            [this](const testing_support::ReportWrite& report) {
+                // The child posts ever higher scores as fast as it can, reporting each one that was saved.
+                Logger log;
+                log.SetEcho(false);
+                LocalGameService s(log, dir_);
+                s.Configure({"lb_a"}, {});
+                s.Initialize();
+                s.Authenticate(nullptr);
+                if (!log.entries().empty() && log.entries().back().level != LogLevel::INFO) _exit(3);
+                const auto board = s.Board("lb_a");
+                bool saved = false;
+                for (int64_t n = board.hasBest ? board.best + 1 : 1;; ++n) {
+                    s.ReportScore(n, "lb_a", [&saved](bool ok) { saved = ok; });
+                    s.Poll();
+                    if (!saved) _exit(2);
+                    report(n);
+                }
+            },
+            reported));
 
         log_.Clear();
         auto s = Open();

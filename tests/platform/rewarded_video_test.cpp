@@ -45,6 +45,7 @@ struct ReadyCase {
     Reachability reach;
     bool stage, busy, ready;
 };
+void PrintTo(const ReadyCase& c, std::ostream* os) { *os << c.name; }
 
 class DesktopVideoReady : public DesktopVideoTest, public ::testing::WithParamInterface<ReadyCase> {};
 

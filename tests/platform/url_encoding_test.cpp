@@ -12,6 +12,7 @@ struct EncodeCase {
     const char* name;
     std::string text, keep, encoded;
 };
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
 
 class PercentEncodeTest : public ::testing::TestWithParam<EncodeCase> {};
 

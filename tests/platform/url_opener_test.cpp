@@ -102,6 +102,7 @@ struct FileUrlCase {
     std::string url, root;
     bool openable;
 };
+void PrintTo(const FileUrlCase& c, std::ostream* os) { *os << c.name; }
 
 class IsOpenableFileUrlTest : public ::testing::TestWithParam<FileUrlCase> {};
 

@@ -12,6 +12,7 @@ struct Drift {
     double seconds;
     engine::Vec2 offset;
 };
+void PrintTo(const Drift& c, std::ostream* os) { *os << c.name; }
 
 class BackgroundTest : public testing_support::AnimatorFixture, public ::testing::WithParamInterface<Drift> {};
 

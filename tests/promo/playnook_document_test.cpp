@@ -87,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DocumentLimitsTest, EntriesBeyondTheLimitAreLeftOutWithOneLine) {
     std::string entries;
     for (size_t i = 0; i < PlaynookDocument::kMaxEntries + 5; ++i)
-        entries += (i ? "," : "") + E("a.g" + std::to_string(i), "G", "1");
+        // Appended piece by piece: g++ 12 -O2 warns falsely (-Wrestrict) on a literal + a temporary string.
+        entries.append(i ? "," : "").append(E("a.g" + std::to_string(i), "G", "1"));
     const PlaynookDocument doc = PlaynookDocument::Parse(List(entries));
     EXPECT_EQ(doc.entries().size(), PlaynookDocument::kMaxEntries);
     EXPECT_EQ(doc.gameListCount(), PlaynookDocument::kMaxEntries + 5);

@@ -13,6 +13,7 @@ struct Layout {
     float featured;
     engine::Vec2 cell;
 };
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
 class ConstraintsTest : public testing_support::UiFixture, public ::testing::WithParamInterface<Layout> {};
 

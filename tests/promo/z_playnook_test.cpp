@@ -203,7 +203,8 @@ TEST_F(PlaynookTest, TheNotchLowersTheTopBarOnlyAtTheFirstOpening) {
 
 TEST_F(PlaynookTest, ReopeningScrollsTheGridBackToTheTop) {
     std::string many = R"({"GameList": [)" + Entry("a.feat", "F", "0");
-    for (int i = 0; i < 12; ++i) many += "," + Entry("a.g" + std::to_string(i), "G", "1");
+    // Appended piece by piece: g++ 12 -O2 warns falsely (-Wrestrict) on a literal + a temporary string.
+    for (int i = 0; i < 12; ++i) many.append(",").append(Entry("a.g" + std::to_string(i), "G", "1"));
     StartWith(many + "]}");
     OpenAndSettle();
     nook().m_ScrollRect->SetVerticalNormalizedPosition(0);

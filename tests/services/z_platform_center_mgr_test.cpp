@@ -46,7 +46,9 @@ class SignInTest : public PlatformCenterTest, public ::testing::WithParamInterfa
 TEST_P(SignInTest, SignsInAtStartAndLogsTheOutcome) {
     const SignInCase& c = GetParam();
     Client().authenticateAnswer = c.success;
-    for (size_t i = 0; i < c.achievements; ++i) Client().descriptions.push_back({"a" + std::to_string(i), "", ""});
+    // The id is appended: g++ 12 -O2 warns falsely (-Wrestrict) on "a" + std::to_string(i).
+    for (size_t i = 0; i < c.achievements; ++i)
+        Client().descriptions.push_back({std::string("a").append(std::to_string(i)), "", ""});
     StartGame();
     Frame(3);
     const std::vector<std::string> first = {"Initialize", "SetDebugLog true", "Activate", "Authenticate"};

@@ -2,8 +2,10 @@
 // The game's leaderboard and achievement screens over the local game service.
 #include "services/z_service_screens.h"
 
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_graphic.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game_fixture.h"
 #include "services/achievement_ids.h"
@@ -22,6 +24,12 @@ protected:
         return false;
     }
     game::ZServiceScreens& Screens() { return *game::ZServiceScreens::live; }
+    static engine::UiRect Rect(const engine::UiText& text) {
+        return text.object().GetComponent<engine::RectTransform>()->screenRect();
+    }
+    static bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    }
     void Miss() {
         gs().Die();
         Seconds(2.5);
@@ -61,13 +69,22 @@ TEST_F(ServiceScreensTest, TheAchievementsShowLockedAndUnlockedWithTheCloseButto
     ASSERT_TRUE(Click("btn_achievements"));
     ASSERT_TRUE(Screens().achievementsShown());
     int unlocked = 0, locked = 0;
+    engine.ui().UpdateLayout();
     for (const auto& row : Screens().m_achievementRows) {
         const std::string state = row.state->text();
-        if (state.rfind("UNLOCKED  ", 0) == 0) {
+        if (state == "UNLOCKED") {
             ++unlocked;
             EXPECT_EQ(row.name->text(), "Pole Climber");
+            EXPECT_EQ(row.date->text().size(), std::string("2026-12-24 18:50").size()) << row.date->text();
         }
-        if (state == "LOCKED  0%") ++locked;
+        if (state == "LOCKED  0%") {
+            ++locked;
+            EXPECT_EQ(row.date->text(), "");
+        }
+        // The date has a line of its own: it never runs onto the state, the description or the name.
+        const engine::UiRect date = Rect(*row.date);
+        for (const engine::UiText* other : {row.state, row.description, row.name})
+            EXPECT_FALSE(Overlap(date, Rect(*other))) << row.name->text() << ": " << other->object().name();
     }
     EXPECT_EQ(unlocked, 1);
     EXPECT_EQ(locked, 7);

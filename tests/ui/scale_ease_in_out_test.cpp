@@ -12,6 +12,7 @@ struct Wave {
     bool onlyPositive;
     float timeScale;
 };
+void PrintTo(const Wave& c, std::ostream* os) { *os << c.name; }
 
 class ScaleEaseInOutTest : public testing_support::AnimatorFixture,
                            public ::testing::WithParamInterface<Wave> {};

@@ -15,6 +15,7 @@ struct Cells {
     float heightReference;
     engine::Vec2 expected;
 };
+void PrintTo(const Cells& c, std::ostream* os) { *os << c.name; }
 
 class GridFixTest : public testing_support::UiFixture, public ::testing::WithParamInterface<Cells> {
 protected:

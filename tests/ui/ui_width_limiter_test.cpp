@@ -10,6 +10,7 @@ struct Width {
     float referenceWidth;
     float expected;
 };
+void PrintTo(const Width& c, std::ostream* os) { *os << c.name; }
 
 class WidthLimiterTest : public testing_support::UiFixture, public ::testing::WithParamInterface<Width> {};
 

@@ -10,6 +10,7 @@ struct Edge {
     float startX;
     bool wraps;
 };
+void PrintTo(const Edge& c, std::ostream* os) { *os << c.name; }
 
 class WaterMoverTest : public testing_support::AnimatorFixture, public ::testing::WithParamInterface<Edge> {};
 

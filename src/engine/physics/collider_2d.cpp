@@ -97,6 +97,7 @@ void Collider2D::Attach() {
     const Transform& t = transform();
     syncedPosition_ = t.position();
     syncedAngle_ = t.eulerZ();
+    syncedVersion_ = UINT64_MAX;
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = b2Vec2(syncedPosition_.x, syncedPosition_.y);

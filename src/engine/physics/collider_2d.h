@@ -95,6 +95,7 @@ private:
     uint64_t shapeVersion_ = 0; // the transform's version when the shape was last brought up to date
     Vec3 syncedPosition_{}; // the object's pose when the own body last followed it
     float syncedAngle_ = 0;
+    uint64_t syncedVersion_ = UINT64_MAX; // the transform's version then (none yet: compare the pose)
 };
 
 class BoxCollider2D : public Collider2D {

@@ -111,8 +111,10 @@ bool Moved(const Transform& t, Vec3& syncedPosition, float& syncedAngle) {
 template <class Fn> void ForEachLiveBehaviourOn(SceneObject& object, const char* hook, Fn&& fn) {
     // Index loop: a callback may add components to the object.
     for (size_t i = 0; i < object.components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components()[i].get());
-        if (b && b->isActiveAndEnabled()) SceneManager::Guard(*b, hook, [&] { fn(*b); });
+        Component* c = object.components()[i].get();
+        if (!c->isBehaviour()) continue;
+        auto* b = static_cast<Behaviour*>(c);
+        if (b->isActiveAndEnabled()) SceneManager::Guard(*b, hook, [&] { fn(*b); });
     }
 }
 
@@ -186,23 +188,36 @@ void PhysicsWorld::SetGravity(Vec2 g) {
 
 size_t PhysicsWorld::pendingEvents() const { return impl_->events.size(); }
 
+// A body's or collider's transform is watched while it is listed: the push looks only after one of
+// those (or one above them) changed.
 void PhysicsWorld::AddBody(RigidBody2D& body) {
-    if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &body) == impl_->bodies.end())
-        impl_->bodies.push_back(&body);
+    settled_ = false;
+    if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &body) != impl_->bodies.end()) return;
+    impl_->bodies.push_back(&body);
+    body.transform().Watch();
 }
 
 void PhysicsWorld::RemoveBody(RigidBody2D& body) {
-    impl_->bodies.erase(std::remove(impl_->bodies.begin(), impl_->bodies.end(), &body), impl_->bodies.end());
+    settled_ = false;
+    auto it = std::find(impl_->bodies.begin(), impl_->bodies.end(), &body);
+    if (it == impl_->bodies.end()) return;
+    impl_->bodies.erase(it);
+    body.transform().Unwatch();
 }
 
 void PhysicsWorld::AddCollider(Collider2D& collider) {
-    if (std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider) == impl_->colliders.end())
-        impl_->colliders.push_back(&collider);
+    settled_ = false;
+    if (std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider) != impl_->colliders.end()) return;
+    impl_->colliders.push_back(&collider);
+    collider.transform().Watch();
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
-    impl_->colliders.erase(std::remove(impl_->colliders.begin(), impl_->colliders.end(), &collider),
-                           impl_->colliders.end());
+    settled_ = false;
+    auto it = std::find(impl_->colliders.begin(), impl_->colliders.end(), &collider);
+    if (it == impl_->colliders.end()) return;
+    impl_->colliders.erase(it);
+    collider.transform().Unwatch();
 }
 
 void PhysicsWorld::Simulate(float gameDt) {
@@ -237,24 +252,42 @@ void PhysicsWorld::Step(float dt) {
 
 void PhysicsWorld::PushTransforms() {
     b2World& world = impl_->world;
-    for (RigidBody2D* rb : impl_->bodies) {
+    // Nothing moved since the last step wrote its poses (which are synced already): only the awake
+    // flags below are needed.
+    const bool settled = settled_ && Transform::watchedChanges() == settledAt_;
+    settled_ = false;
+    for (size_t i = 0; !settled && i < impl_->bodies.size(); ++i) {
+        RigidBody2D* rb = impl_->bodies[i];
         if (!rb->body_) continue;
-        if (Moved(rb->transform(), rb->syncedPosition_, rb->syncedAngle_)) {
+        const Transform& t = rb->transform();
+        // An unchanged version means an unchanged pose: nothing to compare.
+        if (t.version() == rb->syncedVersion_) continue;
+        if (rb->angleFromPull_) {
+            rb->syncedAngle_ = rb->pulledRotation_.EulerZ(); // what eulerZ() read just after the pull
+            rb->angleFromPull_ = false;
+        }
+        if (Moved(t, rb->syncedPosition_, rb->syncedAngle_)) {
             // A teleport: the velocity is kept as it was.
             rb->body_->SetTransform(b2Vec2(rb->syncedPosition_.x, rb->syncedPosition_.y),
                                     rb->syncedAngle_ * kDeg2Rad);
             WakeAround(world, *rb->body_);
         }
+        rb->syncedVersion_ = t.version();
     }
-    for (Collider2D* c : impl_->colliders) {
-        if (c->ownBody_ && Moved(c->transform(), c->syncedPosition_, c->syncedAngle_)) {
-            c->ownBody_->SetTransform(b2Vec2(c->syncedPosition_.x, c->syncedPosition_.y),
-                                      c->syncedAngle_ * kDeg2Rad);
-            WakeAround(world, *c->ownBody_);
+    for (size_t i = 0; !settled && i < impl_->colliders.size(); ++i) {
+        Collider2D* c = impl_->colliders[i];
+        const Transform& t = c->transform();
+        if (c->ownBody_ && t.version() != c->syncedVersion_) {
+            if (Moved(t, c->syncedPosition_, c->syncedAngle_)) {
+                c->ownBody_->SetTransform(b2Vec2(c->syncedPosition_.x, c->syncedPosition_.y),
+                                          c->syncedAngle_ * kDeg2Rad);
+                WakeAround(world, *c->ownBody_);
+            }
+            c->syncedVersion_ = t.version();
         }
         // The shape follows the object's scale and its place under the body: nothing to do unless the
         // transform or one above it changed since.
-        if (c->transform().version() != c->shapeVersion_) c->UpdateShape();
+        if (t.version() != c->shapeVersion_) c->UpdateShape();
     }
     impl_->awakeBeforeStep.resize(impl_->bodies.size());
     for (size_t i = 0; i < impl_->bodies.size(); ++i)
@@ -262,6 +295,9 @@ void PhysicsWorld::PushTransforms() {
 }
 
 void PhysicsWorld::PullTransforms() {
+    // Writing a body's pose moves its object's children too, and they may hold bodies or colliders
+    // of their own to bring along: then the next push has to look.
+    bool settled = true;
     for (size_t i = 0; i < impl_->bodies.size(); ++i) {
         RigidBody2D* rb = impl_->bodies[i];
         b2Body* b = rb->body_;
@@ -269,13 +305,29 @@ void PhysicsWorld::PullTransforms() {
         // A body that fell asleep in this step still moved during it.
         const bool wasAwake = i < impl_->awakeBeforeStep.size() && impl_->awakeBeforeStep[i];
         if (!b->IsAwake() && !wasAwake) continue;
+        // The colliders' shapes are placed relative to the body's object and scaled by scales a pose
+        // leaves alone: those current before the pose is written are current after it.
+        constexpr size_t kTracked = 8;
+        bool shapeCurrent[kTracked] = {};
+        const size_t tracked = std::min(kTracked, rb->colliders_.size());
+        for (size_t k = 0; k < tracked; ++k)
+            shapeCurrent[k] = rb->colliders_[k]->shapeVersion_ == rb->colliders_[k]->transform().version();
         Transform& t = rb->transform();
+        if (!rb->object().children().empty() || tracked < rb->colliders_.size()) settled = false;
         const b2Vec2 p = b->GetPosition();
         t.SetPosition({p.x, p.y, t.position().z});
         t.SetRotation(Quat::FromEulerZ(b->GetAngle() * kRad2Deg));
         rb->syncedPosition_ = t.position();
-        rb->syncedAngle_ = t.eulerZ();
+        rb->pulledRotation_ = t.rotation();
+        rb->angleFromPull_ = true;
+        rb->syncedVersion_ = t.version();
+        for (size_t k = 0; k < tracked; ++k) {
+            if (shapeCurrent[k]) rb->colliders_[k]->shapeVersion_ = rb->colliders_[k]->transform().version();
+            else settled = false;
+        }
     }
+    settled_ = settled;
+    settledAt_ = Transform::watchedChanges();
 }
 
 void PhysicsWorld::Dispatch() {

@@ -4,6 +4,7 @@
 // Box2D callback).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,10 @@ private:
     float accumulator_ = 0;
     int stepCount_ = 0;
     bool stepping_ = false;
+    // The transforms' change count just after the last step wrote the poses back, when what it wrote
+    // needs no syncing the other way: while the count still reads this, the next push has nothing to do.
+    bool settled_ = false;
+    uint64_t settledAt_ = 0;
 };
 
 } // namespace engine

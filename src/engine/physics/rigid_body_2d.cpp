@@ -79,6 +79,8 @@ void RigidBody2D::OnActivate() {
     world.AddBody(*this);
     syncedPosition_ = p;
     syncedAngle_ = angle;
+    syncedVersion_ = UINT64_MAX;
+    angleFromPull_ = false;
 
     AdoptColliders(object());
     ApplyMass();

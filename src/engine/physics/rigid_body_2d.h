@@ -3,6 +3,7 @@
 // per second (positive counter-clockwise), velocities in world units per second, y up.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -96,6 +97,11 @@ private:
     float pendingTorque_ = 0;
     Vec3 syncedPosition_{}; // the object's world pose when the body and it last agreed
     float syncedAngle_ = 0;
+    uint64_t syncedVersion_ = UINT64_MAX; // the transform's version then (none yet: compare the pose)
+    // After a step wrote the pose, syncedAngle_ is this rotation's z angle, worked out only if the
+    // object's transform changes before the next step (most steps it does not).
+    Quat pulledRotation_{};
+    bool angleFromPull_ = false;
 };
 
 } // namespace engine

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
 #include <stdexcept>
 
 #include "engine/resources/recipe_reader.h"
@@ -321,6 +324,10 @@ Span DistanceSpan(const Prepared& p, Vec2 q) {
     return k < 0 ? Span{k * rmax, k * rmin} : Span{k * rmin, k * rmax};
 }
 
+// Four lanes of floats and ints, for the per-channel arithmetic of a pixel at once.
+typedef float F4 __attribute__((vector_size(16)));
+typedef int I4 __attribute__((vector_size(16)));
+
 /// Premultiplied float pixels, so blending and gradients need no divisions until the end.
 class Canvas {
 public:
@@ -328,25 +335,42 @@ public:
     int width() const { return w_; }
     int height() const { return h_; }
 
-    void Blend(int x, int y, const float src[4], float coverage) {
-        float* d = &px_[(size_t(y) * size_t(w_) + size_t(x)) * 4];
+    void Blend(int x, int y, const float src[4], float coverage) { BlendRun(x, x + 1, y, src, coverage); }
+
+    /// Blends pixels [x0, x1) of row y, each as Blend would.
+    void BlendRun(int x0, int x1, int y, const float src[4], float coverage) {
+        float* d = &px_[(size_t(y) * size_t(w_) + size_t(x0)) * 4];
         const float keep = 1.0f - src[3] * coverage;
-        for (int i = 0; i < 4; ++i)
-            d[i] = src[i] * coverage + d[i] * keep;
+        const float s[4] = {src[0] * coverage, src[1] * coverage, src[2] * coverage, src[3] * coverage};
+        for (int x = x0; x < x1; ++x, d += 4)
+            for (int i = 0; i < 4; ++i)
+                d[i] = s[i] + d[i] * keep;
     }
 
     Image ToImage() const {
         Image img(w_, h_);
         uint8_t* out = img.bytes().data();
-        auto to8 = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-        for (size_t i = 0; i < px_.size(); i += 4) {
-            const float a = std::clamp(px_[i + 3], 0.0f, 1.0f);
-            if (a <= 0)
+        const float* px = px_.data();
+        // Written without branches on the pixel so the compiler can do several at once; the rounding is
+        // std::lround's (halves away from zero) for these non-negative values.
+        for (size_t i = 0, n = px_.size(); i < n; i += 4) {
+            const float a = std::min(std::max(px[i + 3], 0.0f), 1.0f);
+            if (!(a > 0))
                 continue; // stays transparent black
-            out[i + 0] = to8(px_[i + 0] / a);
-            out[i + 1] = to8(px_[i + 1] / a);
-            out[i + 2] = to8(px_[i + 2] / a);
-            out[i + 3] = to8(a);
+            // The four channels side by side (alpha divided by one), each rounded as std::lround does
+            // for these non-negative values: halves away from zero.
+            F4 v;
+            std::memcpy(&v, px + i, sizeof v);
+            v[3] = a;
+            const F4 by = {a, a, a, 1.0f};
+            F4 t = v / by;
+            t = t < 0.0f ? F4{} : t;
+            t = t > 1.0f ? F4{} + 1.0f : t;
+            t = t * 255.0f;
+            const I4 whole = __builtin_convertvector(t, I4);
+            const I4 rounded = whole - (t - __builtin_convertvector(whole, F4) >= 0.5f);
+            for (int c = 0; c < 4; ++c)
+                out[i + size_t(c)] = uint8_t(rounded[c]);
         }
         return img;
     }
@@ -363,46 +387,186 @@ void Premultiply(Color c, float out[4]) {
     out[3] = c.a;
 }
 
-/// Draws the region where `inside(q)` holds. `bounds(q)` limits the true signed distance from q to the
-/// region's edge, negative inside.
-template <class Inside, class Bounds>
-void Paint(Canvas& canvas, const Prepared& p, const SpritePaint& paint, float grow, Inside inside,
+/// Counts the samples of pixel (x, y) where `inside(q)` holds, one call per sample.
+template <class Inside>
+auto EachSample(Inside inside) {
+    return [inside](int x, int y) {
+        constexpr int kGrid = 4;
+        int hits = 0;
+        for (int j = 0; j < kGrid; ++j)
+            for (int i = 0; i < kGrid; ++i) {
+                const Vec2 q{float(x) + (float(i) + 0.5f) / kGrid, float(y) + (float(j) + 0.5f) / kGrid};
+                hits += inside(q);
+            }
+        return hits;
+    };
+}
+
+/// The samples of a pixel against a filled polygon, counted exactly as SignedDistance(p, q) < 0 decides
+/// them (inside by non-zero winding, and not on an edge), but looking only at the edges that can matter
+/// there: the edges a sample row can cross, for the winding, and those within a pixel, for the edge
+/// test. A long outline then costs a few edges per sample instead of all of them.
+class PolygonSamples {
+public:
+    PolygonSamples(const std::vector<Vec2>& pts, int height) : rows_(size_t(std::max(height, 0))) {
+        // Edges in the order and direction the distance and winding loops take them.
+        for (size_t i = 0, n = pts.size(); i < n; ++i) {
+            const Vec2 a = i + 1 < n ? pts[i] : pts.back(), b = i + 1 < n ? pts[i + 1] : pts.front();
+            edges_.push_back({a, b, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)});
+        }
+    }
+
+    int operator()(int x, int y) {
+        constexpr int kGrid = 4;
+        const std::vector<uint32_t>& row = Row(y);
+        near_.clear();
+        // Farther than this from the pixel, an edge's distance to a sample cannot come out as zero.
+        for (uint32_t e : row)
+            if (edges_[e].minX - 1.0f <= float(x + 1) && edges_[e].maxX + 1.0f >= float(x))
+                near_.push_back(e);
+        int hits = 0;
+        for (int j = 0; j < kGrid; ++j)
+            for (int i = 0; i < kGrid; ++i) {
+                const Vec2 q{float(x) + (float(i) + 0.5f) / kGrid, float(y) + (float(j) + 0.5f) / kGrid};
+                int winding = 0;
+                for (uint32_t e : row) {
+                    const Vec2 a = edges_[e].a, b = edges_[e].b;
+                    const float side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
+                    if (a.y <= q.y) {
+                        if (b.y > q.y && side > 0)
+                            ++winding;
+                    } else if (b.y <= q.y && side < 0) {
+                        --winding;
+                    }
+                }
+                if (winding == 0)
+                    continue;
+                bool onEdge = false;
+                for (uint32_t e : near_)
+                    onEdge = onEdge || SegmentDistance(q, edges_[e].a, edges_[e].b) == 0;
+                hits += !onEdge;
+            }
+        return hits;
+    }
+
+private:
+    struct Edge {
+        Vec2 a, b;
+        float minX, maxX, minY, maxY;
+    };
+    /// The edges whose height, widened by a pixel, meets row y; the winding of any point of the row
+    /// counts only edges whose height holds it, so these give it whole.
+    const std::vector<uint32_t>& Row(int y) {
+        Slot& slot = rows_[size_t(y)];
+        if (!slot.ready) {
+            for (size_t e = 0; e < edges_.size(); ++e)
+                if (edges_[e].minY - 1.0f <= float(y + 1) && edges_[e].maxY + 1.0f >= float(y))
+                    slot.edges.push_back(uint32_t(e));
+            slot.ready = true;
+        }
+        return slot.edges;
+    }
+    struct Slot {
+        bool ready = false;
+        std::vector<uint32_t> edges;
+    };
+    std::vector<Edge> edges_;
+    std::vector<Slot> rows_;
+    std::vector<uint32_t> near_;
+};
+
+/// Draws the region whose samples `hits(x, y)` counts (of 16). `bounds(q)` limits the true signed distance from q to the
+/// region's edge, negative inside; its lower limit changes by at most the distance q moves, its upper
+/// one by at most `hiSlope` times that distance.
+///
+/// A pixel whose centre lies more than 0.6 px from the edge is wholly in or out; every other pixel is
+/// sampled on a 4x4 grid (17 coverage levels, plenty for small sprites). Whole blocks of pixels are
+/// classified from their middle first, so a big backdrop costs a few distance evaluations per block
+/// instead of one per pixel; blocks are only decided with a margin that rounding cannot eat, and what
+/// they cannot decide falls through to the pixel test, so the picture is the same as pixel by pixel.
+template <class Hits, class Bounds>
+void Paint(Canvas& canvas, const Prepared& p, const SpritePaint& paint, float grow, float hiSlope, Hits hits,
            Bounds bounds) {
-    constexpr int kGrid = 4; // 4x4 samples per pixel: 17 coverage levels, plenty for small sprites
+    constexpr int kGrid = 4;
+    constexpr int kBlock = 32;       // pixels on a side of the first blocks tried
+    constexpr float kMargin = 0.05f; // far more than float rounding in a distance to art coordinates
     const int x0 = std::max(0, int(std::floor(p.left - grow)) - 1);
     const int y0 = std::max(0, int(std::floor(p.top - grow)) - 1);
     const int x1 = std::min(canvas.width(), int(std::ceil(p.right + grow)) + 1);
     const int y1 = std::min(canvas.height(), int(std::ceil(p.bottom + grow)) + 1);
-    float top[4], bottom[4], colour[4];
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    float top[4], bottom[4];
     Premultiply(paint.top, top);
     Premultiply(paint.bottom, bottom);
     const float span = p.bottom - p.top;
+    // The colour of each row: the gradient runs from the shape's top to its bottom.
+    std::vector<float> rows(size_t(y1 - y0) * 4);
     for (int y = y0; y < y1; ++y) {
         const float t = span > 0 ? std::clamp((float(y) + 0.5f - p.top) / span, 0.0f, 1.0f) : 0.0f;
         for (int i = 0; i < 4; ++i)
-            colour[i] = top[i] + (bottom[i] - top[i]) * t;
-        for (int x = x0; x < x1; ++x) {
-            float coverage;
-            const Span centre = bounds(Vec2{float(x) + 0.5f, float(y) + 0.5f});
-            // Every sample lies within 0.54 px of the centre, so beyond that they all agree.
-            if (centre.lo > 0.6f) {
-                coverage = 0;
-            } else if (centre.hi < -0.6f) {
-                coverage = 1;
-            } else {
-                int hits = 0;
-                for (int j = 0; j < kGrid; ++j)
-                    for (int i = 0; i < kGrid; ++i) {
-                        const Vec2 q{float(x) + (float(i) + 0.5f) / kGrid,
-                                     float(y) + (float(j) + 0.5f) / kGrid};
-                        hits += inside(q);
-                    }
-                coverage = float(hits) / float(kGrid * kGrid);
-            }
-            if (coverage > 0)
-                canvas.Blend(x, y, colour, coverage);
-        }
+            rows[size_t(y - y0) * 4 + size_t(i)] = top[i] + (bottom[i] - top[i]) * t;
     }
+    auto colourOf = [&](int y) { return &rows[size_t(y - y0) * 4]; };
+
+    auto pixel = [&](int x, int y) {
+        float coverage;
+        const Span centre = bounds(Vec2{float(x) + 0.5f, float(y) + 0.5f});
+        // Every sample lies within 0.54 px of the centre, so beyond that they all agree.
+        if (centre.lo > 0.6f) {
+            coverage = 0;
+        } else if (centre.hi < -0.6f) {
+            coverage = 1;
+        } else {
+            coverage = float(hits(x, y)) / float(kGrid * kGrid);
+        }
+        if (coverage > 0)
+            canvas.Blend(x, y, colourOf(y), coverage);
+    };
+
+    // Blocks [bx0, bx1) x [by0, by1): decided whole from the middle, else split in four.
+    auto block = [&](auto& self, int bx0, int by0, int bx1, int by1) -> void {
+        const int w = bx1 - bx0, h = by1 - by0;
+        if (w <= 2 && h <= 2) {
+            for (int y = by0; y < by1; ++y)
+                for (int x = bx0; x < bx1; ++x)
+                    pixel(x, y);
+            return;
+        }
+        // The pixel centres lie within `reach` of the block's middle.
+        const float ex = float(w - 1) * 0.5f, ey = float(h - 1) * 0.5f;
+        const float reach = std::sqrt(ex * ex + ey * ey);
+        const Span mid = bounds(Vec2{float(bx0) + float(w) * 0.5f, float(by0) + float(h) * 0.5f});
+        if (mid.lo - reach > 0.6f + kMargin)
+            return; // every pixel is outside
+        if (mid.hi + reach * hiSlope < -0.6f - kMargin) {
+            for (int y = by0; y < by1; ++y) {
+                canvas.BlendRun(bx0, bx1, y, colourOf(y), 1.0f);
+            }
+            return;
+        }
+        const int mx = bx0 + (w + 1) / 2, my = by0 + (h + 1) / 2;
+        self(self, bx0, by0, mx, my);
+        if (mx < bx1)
+            self(self, mx, by0, bx1, my);
+        if (my < by1) {
+            self(self, bx0, my, mx, by1);
+            if (mx < bx1)
+                self(self, mx, my, bx1, by1);
+        }
+    };
+    for (int by = y0; by < y1; by += kBlock)
+        for (int bx = x0; bx < x1; bx += kBlock)
+            block(block, bx, by, std::min(bx + kBlock, x1), std::min(by + kBlock, y1));
+}
+
+/// How fast the upper distance limit of a shape's stroke band can change: the ellipse's limits are
+/// its stretched circle's distance times its larger radius.
+float StrokeSlope(const Prepared& p) {
+    const SpriteShape& s = p.shape;
+    if (s.kind != SpriteShapeKind::Ellipse || s.radii.x <= 0 || s.radii.y <= 0)
+        return 1;
+    return std::max(s.radii.x, s.radii.y) / std::min(s.radii.x, s.radii.y);
 }
 
 } // namespace
@@ -431,27 +595,74 @@ SpriteRecipe SpriteRecipe::Parse(std::string_view json, std::string name) {
     return out;
 }
 
-Image Rasterize(const SpriteRecipe& recipe, float scale) {
+namespace {
+
+Canvas MakeCanvas(const SpriteRecipe& recipe, float scale) {
     if (!(scale > 0) || !std::isfinite(scale))
         throw std::invalid_argument("Rasterize: scale must be positive");
     const double w = std::max(1.0, std::round(double(recipe.width) * scale));
     const double h = std::max(1.0, std::round(double(recipe.height) * scale));
     if (w > kMaxRasterSide || h > kMaxRasterSide)
         throw std::invalid_argument("Rasterize: sprite '" + recipe.name + "' would exceed 8192 pixels");
-    Canvas canvas{int(w), int(h)};
+    return Canvas{int(w), int(h)};
+}
+
+} // namespace
+
+Image RasterizeEverySample(const SpriteRecipe& recipe, float scale) {
+    Canvas canvas = MakeCanvas(recipe, scale);
+    for (const SpriteShape& shape : recipe.shapes) {
+        const Prepared p = Prepare(shape, scale);
+        auto paint = [&](const SpritePaint& colours, float grow, auto inside) {
+            const int x0 = std::max(0, int(std::floor(p.left - grow)) - 1);
+            const int y0 = std::max(0, int(std::floor(p.top - grow)) - 1);
+            const int x1 = std::min(canvas.width(), int(std::ceil(p.right + grow)) + 1);
+            const int y1 = std::min(canvas.height(), int(std::ceil(p.bottom + grow)) + 1);
+            float top[4], bottom[4], colour[4];
+            Premultiply(colours.top, top);
+            Premultiply(colours.bottom, bottom);
+            const float span = p.bottom - p.top;
+            auto hits = EachSample(inside);
+            for (int y = y0; y < y1; ++y) {
+                const float t = span > 0 ? std::clamp((float(y) + 0.5f - p.top) / span, 0.0f, 1.0f) : 0.0f;
+                for (int i = 0; i < 4; ++i)
+                    colour[i] = top[i] + (bottom[i] - top[i]) * t;
+                for (int x = x0; x < x1; ++x)
+                    if (const int n = hits(x, y); n > 0)
+                        canvas.Blend(x, y, colour, float(n) / 16.0f);
+            }
+        };
+        if (p.shape.fill)
+            paint(*p.shape.fill, 0, [&](Vec2 q) { return SignedDistance(p, q) < 0; });
+        if (p.shape.stroke) {
+            const float half = p.shape.stroke->width * 0.5f;
+            paint(SpritePaint{p.shape.stroke->color, p.shape.stroke->color}, half,
+                  [&](Vec2 q) { return std::fabs(SignedDistance(p, q)) < half; });
+        }
+    }
+    return canvas.ToImage();
+}
+
+Image Rasterize(const SpriteRecipe& recipe, float scale) {
+    Canvas canvas = MakeCanvas(recipe, scale);
     for (const SpriteShape& shape : recipe.shapes) {
         const Prepared p = Prepare(shape, scale);
         if (p.shape.fill) {
-            Paint(
-                canvas, p, *p.shape.fill, 0, [&](Vec2 q) { return SignedDistance(p, q) < 0; },
-                [&](Vec2 q) { return DistanceSpan(p, q); });
+            auto bounds = [&](Vec2 q) { return DistanceSpan(p, q); };
+            if (p.shape.kind == SpriteShapeKind::Polygon) {
+                PolygonSamples samples(p.shape.points, canvas.height());
+                Paint(canvas, p, *p.shape.fill, 0, 1, std::ref(samples), bounds);
+            } else {
+                Paint(canvas, p, *p.shape.fill, 0, 1, EachSample([&](Vec2 q) { return SignedDistance(p, q) < 0; }),
+                      bounds);
+            }
         }
         if (p.shape.stroke) {
             const float half = p.shape.stroke->width * 0.5f;
             const Color c = p.shape.stroke->color;
             Paint(
-                canvas, p, SpritePaint{c, c}, half,
-                [&](Vec2 q) { return std::fabs(SignedDistance(p, q)) < half; },
+                canvas, p, SpritePaint{c, c}, half, StrokeSlope(p),
+                EachSample([&](Vec2 q) { return std::fabs(SignedDistance(p, q)) < half; }),
                 [&](Vec2 q) {
                     // Distance to the band is |distance to the outline| - half.
                     const Span d = DistanceSpan(p, q);

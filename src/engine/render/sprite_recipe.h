@@ -68,8 +68,14 @@ struct SpriteRecipe {
 };
 
 /// Renders a recipe at `scale` times its pixel size (rounded, at least 1x1), anti-aliased with 4x4
-/// supersampling and source-over blending onto transparent black. Throws std::invalid_argument for a
+/// supersampling (a pixel's coverage is the share of its 16 samples inside the shape) and source-over
+/// blending onto transparent black. Throws std::invalid_argument for a
 /// scale that is not positive and finite or would make an image over 8192 pixels on a side.
 Image Rasterize(const SpriteRecipe& recipe, float scale = 1.0f);
+
+/// The same picture by definition: every one of the 16 samples of every pixel near each shape tested
+/// on its own, with none of the shortcuts Rasterize takes to stay fast on big art. Rasterize must give
+/// these bytes exactly; tests hold it to that. Far too slow for the game.
+Image RasterizeEverySample(const SpriteRecipe& recipe, float scale = 1.0f);
 
 } // namespace engine

@@ -22,8 +22,11 @@ public:
     virtual void OnDisable() {}
     /// Once, before the first Update.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    /// Every frame. A behaviour that does not override it is left out of the frame's update list (the
+    /// default notes that it ran, once).
+    virtual void Update() { defaultUpdate_ = true; }
+    /// After every behaviour's Update and the tweens and routines of the frame; left out as Update is.
+    virtual void LateUpdate() { defaultLateUpdate_ = true; }
     /// Contact and trigger callbacks, after the physics step in which they happened.
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionExit2D(const Collision2D&) {}
@@ -56,6 +59,8 @@ protected:
 private:
     friend class SceneManager;
     bool started_ = false;
+    // The hooks found not overridden: their behaviour leaves the frame's lists of them.
+    bool defaultUpdate_ = false, defaultLateUpdate_ = false;
 };
 
 } // namespace engine

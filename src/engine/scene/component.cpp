@@ -13,13 +13,16 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (object_) object_->scene().manager().Refresh(*this);
+}
+
+void Component::LayoutChanged() const {
+    if (object_) object_->scene().manager().LayoutChanged();
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -18,7 +18,8 @@ public:
     Component& operator=(const Component&) = delete;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
+    /// The object's transform (the object's own, so it never changes once attached).
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }
@@ -27,6 +28,8 @@ public:
     /// Enabled, its object active in the hierarchy, and not destroyed.
     bool isActiveAndEnabled() const;
     bool isDestroyed() const { return destroyed_; }
+    /// Whether this is a Behaviour (known from the moment it is attached).
+    bool isBehaviour() const { return behaviour_; }
 
     template <class T> T* GetComponent() const;
 
@@ -44,11 +47,15 @@ protected:
     virtual void OnDeactivate() {}
     /// Just before the component is removed, once; only when OnAttach ran.
     virtual void OnDetach() {}
+    /// A setting the UI layout reads changed: the frames cached from it are worked out anew.
+    void LayoutChanged() const;
 
 private:
     friend class SceneObject;
     friend class SceneManager;
     SceneObject* object_ = nullptr;
+    Transform* transform_ = nullptr;
+    bool behaviour_ = false; // a Behaviour: set once when attached, so the frame's loops need no cast
     bool enabled_ = true;
     bool attached_ = false; // OnAttach ran
     bool live_ = false;     // OnActivate ran without a matching OnDeactivate

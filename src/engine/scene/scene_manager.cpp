@@ -97,7 +97,9 @@ SceneObject& SceneManager::Instantiate(const Prefab& prefab, SceneObject* parent
 // ---- lifecycle ----
 
 void SceneManager::OnAttached(Component& component) {
+    LayoutChanged(); // a lookup of components by type may now find this one
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        component.behaviour_ = true;
         behaviours_.push_back(b);
         ActivationChanged();
     }
@@ -293,25 +295,31 @@ SceneObject* SceneManager::Find(const std::string& name) const {
 
 void SceneManager::RebuildLive() {
     live_.clear();
+    liveUpdate_.clear();
+    liveLateUpdate_.clear();
     liveUnstarted_ = 0;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
-        if (!behaviours_[i]->isActiveAndEnabled()) continue;
+        const Behaviour& b = *behaviours_[i];
+        if (!IsLive(b)) continue;
         live_.push_back(i);
-        if (!behaviours_[i]->started_) ++liveUnstarted_;
+        if (!b.started_) ++liveUnstarted_;
+        if (!b.defaultUpdate_) liveUpdate_.push_back(i);
+        if (!b.defaultLateUpdate_) liveLateUpdate_.push_back(i);
     }
     liveEpoch_ = activationEpoch_;
 }
 
-template <class F> void SceneManager::ForEachListed(size_t n, F&& fn) {
+template <class F> void SceneManager::ForEachListed(std::vector<size_t> SceneManager::*list, size_t n, F&& fn) {
     if (liveEpoch_ != activationEpoch_) RebuildLive();
-    for (size_t k = 0; k < live_.size(); ++k) {
-        const size_t i = live_[k];
+    for (size_t k = 0; k < (this->*list).size(); ++k) {
+        const size_t i = (this->*list)[k];
         if (i >= n || i >= behaviours_.size()) break;
         fn(behaviours_[i]);
         if (liveEpoch_ != activationEpoch_) {
             // Something was enabled, disabled or destroyed: go on after this one in the new list.
             RebuildLive();
-            k = size_t(std::upper_bound(live_.begin(), live_.end(), i) - live_.begin());
+            const std::vector<size_t>& now = this->*list;
+            k = size_t(std::upper_bound(now.begin(), now.end(), i) - now.begin());
             --k; // the loop's ++k lands on the first index after i (unsigned wrap-around intended)
         }
     }
@@ -320,22 +328,33 @@ template <class F> void SceneManager::ForEachListed(size_t n, F&& fn) {
 void SceneManager::RunStartAndUpdate() {
     if (liveEpoch_ != activationEpoch_) RebuildLive();
     if (liveUnstarted_ > 0)
-        ForEachListed(behaviours_.size(), [this](Behaviour* b) {
-            if (!b->started_ && b->isActiveAndEnabled()) {
+        ForEachListed(&SceneManager::live_, behaviours_.size(), [this](Behaviour* b) {
+            if (!b->started_ && IsLive(*b)) {
                 b->started_ = true;
                 ActivationChanged(); // one fewer waiting for Start
                 Guard(*b, "Start", [b] { b->Start(); });
             }
         });
-    ForEachListed(behaviours_.size(), [](Behaviour* b) {
-        if (b->started_ && b->isActiveAndEnabled()) Guard(*b, "Update", [b] { b->Update(); });
+    bool dropped = false;
+    ForEachListed(&SceneManager::liveUpdate_, behaviours_.size(), [&dropped](Behaviour* b) {
+        if (b->started_ && IsLive(*b)) {
+            Guard(*b, "Update", [b] { b->Update(); });
+            if (b->defaultUpdate_) dropped = true;
+        }
     });
+    // The default Update ran and will never do anything: the next list leaves it out.
+    if (dropped) ActivationChanged();
 }
 
 void SceneManager::RunLateUpdate() {
-    ForEachListed(behaviours_.size(), [](Behaviour* b) {
-        if (b->started_ && b->isActiveAndEnabled()) Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
+    bool dropped = false;
+    ForEachListed(&SceneManager::liveLateUpdate_, behaviours_.size(), [&dropped](Behaviour* b) {
+        if (b->started_ && IsLive(*b)) {
+            Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
+            if (b->defaultLateUpdate_) dropped = true;
+        }
     });
+    if (dropped) ActivationChanged();
 }
 
 void SceneManager::ForEachLiveBehaviour(const char* hook, const std::function<void(Behaviour&)>& fn) {

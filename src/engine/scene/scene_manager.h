@@ -93,6 +93,10 @@ public:
     void RefreshSubtree(SceneObject& object);
     /// Moves `object`'s subtree into the scene of its new parent.
     void MoveToSceneOf(SceneObject& object, SceneObject& parent);
+    /// Grows whenever a component comes or goes, activation changes, or a setting the UI layout reads
+    /// changes: a frame cached under an older value may be stale.
+    uint64_t layoutEpoch() const { return layoutEpoch_; }
+    void LayoutChanged() { ++layoutEpoch_; }
     /// Runs a lifecycle hook, logging at error level what it throws.
     template <class F> static void Guard(Component& component, const char* hook, F&& fn);
     static void LogHookFailure(Component& component, const char* hook, std::string_view what);
@@ -105,11 +109,16 @@ private:
     void DestroyAllOf(Scene& scene);
     void DropDestroyedBehaviours();
     void ForEachObject(const std::function<bool(SceneObject&)>& fn) const;
-    /// Calls `fn` on the behaviours among the first `n` that are live, in creation order; the list is
+    /// Calls `fn` on the behaviours of `list` among the first `n`, in creation order; the lists are
     /// rebuilt only after activation changed, and a change made by a callback is seen by the rest.
-    template <class F> void ForEachListed(size_t n, F&& fn);
+    template <class F> void ForEachListed(std::vector<size_t> SceneManager::*list, size_t n, F&& fn);
     void RebuildLive();
-    void ActivationChanged() { ++activationEpoch_; }
+    void ActivationChanged() {
+        ++activationEpoch_;
+        ++layoutEpoch_;
+    }
+    /// Component::isActiveAndEnabled, inline for the frame's loops.
+    static bool IsLive(const Component& c) { return c.live_ && !c.destroyed_ && c.object_ && !c.object_->destroyed_; }
 
     Engine* engine_;
     struct Registered {
@@ -127,8 +136,11 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     bool behavioursDirty_ = false;
     std::vector<size_t> live_; // indices into behaviours_ of those live when the list was built
+    // The live ones whose Update, or LateUpdate, is their own (not yet seen to be the empty default).
+    std::vector<size_t> liveUpdate_, liveLateUpdate_;
     size_t liveUnstarted_ = 0; // how many of them still wait for Start
     uint64_t activationEpoch_ = 1, liveEpoch_ = 0;
+    uint64_t layoutEpoch_ = 1; // 0 is never current, so a fresh cache is stale
     bool inFrame_ = false;
 };
 

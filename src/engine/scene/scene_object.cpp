@@ -72,6 +72,7 @@ SceneObject* SceneObject::FindChild(const std::string& name) {
 Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.transform_ = &transform_;
     components_.push_back(std::move(component));
     scene_->manager().OnAttached(c);
     return c;

@@ -11,6 +11,7 @@ Transform* Transform::parent() const {
 }
 
 void Transform::Changed() {
+    if (watchers_ > 0) ++watchedChanges_;
     valid_ = 0;
     ++version_;
     for (SceneObject* child : owner_->children()) child->transform().Changed();
@@ -89,19 +90,16 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 
 void Transform::SetPosition(Vec3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
-    Changed();
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
     const Transform* p = parent();
-    localRotation_ = p ? (p->rotation().Conjugate() * world).Normalized() : world;
-    Changed();
+    SetLocalRotation(p ? (p->rotation().Conjugate() * world).Normalized() : world);
 }
 
 void Transform::Rotate(Vec3 axis, float degrees) {
-    localRotation_ = (localRotation_ * Quat::AngleAxis(degrees, axis)).Normalized();
-    Changed();
+    SetLocalRotation((localRotation_ * Quat::AngleAxis(degrees, axis)).Normalized());
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/affine2.h"
 #include "engine/core/math.h"
@@ -22,16 +23,19 @@ public:
 
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
+        if (Same(localPosition_, p)) return;
         localPosition_ = p;
         Changed();
     }
     Quat localRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
+        if (Same(localRotation_, q)) return;
         localRotation_ = q;
         Changed();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
+        if (Same(localScale_, s)) return;
         localScale_ = s;
         Changed();
     }
@@ -63,15 +67,29 @@ public:
     uint64_t version() const { return version_; }
     /// The world pose of this transform and of its whole subtree must be derived anew.
     void Changed();
+    /// Marks this transform as one a system follows (counted: each Watch is matched by an Unwatch).
+    void Watch() { ++watchers_; }
+    void Unwatch() {
+        if (watchers_ > 0) --watchers_;
+    }
+    /// Grows with every change of a watched transform on this thread (its own or through an ancestor):
+    /// while it stands still, no watched transform moved.
+    static uint64_t watchedChanges() { return watchedChanges_; }
 
 private:
+    /// Equal to the bit (-0 is not 0, and a NaN is the NaN it was): a set that changes nothing is no change.
+    template <class T> static bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
     enum : uint8_t { POSITION = 1, ROTATION = 2, SCALE = 4, EULER = 8, LOCAL_EULER = 16, AFFINE = 32 };
+
+    static thread_local inline uint64_t watchedChanges_ = 0;
 
     SceneObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t version_ = 0;
+    uint32_t watchers_ = 0;
     mutable uint8_t valid_ = 0; // which of the cached values below are current
     mutable float eulerZ_ = 0, localEulerZ_ = 0;
     mutable Vec3 position_{}, lossyScale_{};

@@ -26,13 +26,25 @@ enum class CanvasScaleMode {
 class Canvas : public Component {
 public:
     Vec2 referenceResolution() const { return reference_; }
-    void SetReferenceResolution(Vec2 r) { reference_ = r; }
+    void SetReferenceResolution(Vec2 r) {
+        reference_ = r;
+        LayoutChanged();
+    }
     CanvasScaleMode scaleMode() const { return mode_; }
-    void SetScaleMode(CanvasScaleMode m) { mode_ = m; }
+    void SetScaleMode(CanvasScaleMode m) {
+        mode_ = m;
+        LayoutChanged();
+    }
     float matchWidthOrHeight() const { return match_; }
-    void SetMatchWidthOrHeight(float m) { match_ = m; }
+    void SetMatchWidthOrHeight(float m) {
+        match_ = m;
+        LayoutChanged();
+    }
     float constantScale() const { return constant_; }
-    void SetConstantScale(float s) { constant_ = s; }
+    void SetConstantScale(float s) {
+        constant_ = s;
+        LayoutChanged();
+    }
     /// Higher orders draw on top and are hit first; equal orders follow creation order.
     int sortingOrder() const { return order_; }
     void SetSortingOrder(int order) { order_ = order; }

@@ -2,9 +2,11 @@
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/ui/canvas.h"
 #include "engine/core/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -29,6 +31,12 @@ void ScreenSize(int& w, int& h) {
 
 } // namespace
 
+void RectTransform::Assign(Vec2& field, Vec2 value) {
+    if (std::memcmp(&field, &value, sizeof value) == 0) return;
+    field = value;
+    LayoutChanged();
+}
+
 Vec2 RectTransform::anchoredPosition() const {
     return transform().localPosition().xy();
 }
@@ -44,7 +52,7 @@ Vec2 RectTransform::offsetMin() const {
 
 void RectTransform::SetOffsetMin(Vec2 v) {
     const Vec2 offset = v - offsetMin();
-    sizeDelta_ = sizeDelta_ - offset;
+    Assign(sizeDelta_, sizeDelta_ - offset);
     SetAnchoredPosition(anchoredPosition() + Mul(offset, Vec2{1 - pivot_.x, 1 - pivot_.y}));
 }
 
@@ -54,7 +62,7 @@ Vec2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMax(Vec2 v) {
     const Vec2 offset = v - offsetMax();
-    sizeDelta_ = sizeDelta_ + offset;
+    Assign(sizeDelta_, sizeDelta_ + offset);
     SetAnchoredPosition(anchoredPosition() + Mul(offset, pivot_));
 }
 
@@ -70,17 +78,19 @@ Vec2 RectTransform::ParentSize() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Vec2 parent = ParentSize();
+    Vec2 delta = sizeDelta_;
     if (axis == Axis::HORIZONTAL)
-        sizeDelta_.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
+        delta.x = size - parent.x * (anchorMax_.x - anchorMin_.x);
     else
-        sizeDelta_.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
+        delta.y = size - parent.y * (anchorMax_.y - anchorMin_.y);
+    Assign(sizeDelta_, delta);
 }
 
 UiRect RectTransform::rect() const {
     int w, h;
     ScreenSize(w, h);
     UiFrame frame;
-    if (ComputeFrame(object(), w, h, frame))
+    if (FrameOf(object(), this, w, h, frame, nullptr))
         return frame.rect();
     const Vec2 size = sizeDelta_ + Mul(ParentSize(), anchorMax_ - anchorMin_);
     return UiFrame{{}, size, pivot_}.rect();
@@ -91,7 +101,7 @@ void RectTransform::GetScreenCorners(Vec2 out[4]) const {
     ScreenSize(w, h);
     UiFrame frame;
     Canvas* canvas = nullptr;
-    if (!ComputeFrame(object(), w, h, frame, &canvas)) {
+    if (!FrameOf(object(), this, w, h, frame, &canvas)) {
         for (int i = 0; i < 4; ++i)
             out[i] = {};
         return;
@@ -125,10 +135,39 @@ Canvas* RectTransform::rootCanvas() const {
 
 bool RectTransform::ComputeFrame(const SceneObject& object, int screenWidth, int screenHeight, UiFrame& out,
                                  Canvas** root) {
+    return FrameOf(object, object.GetComponent<RectTransform>(), screenWidth, screenHeight, out, root);
+}
+
+bool RectTransform::FrameOf(const SceneObject& object, const RectTransform* own, int screenWidth, int screenHeight,
+                            UiFrame& out, Canvas** root) {
+    if (!own)
+        return ComputeUncached(object, nullptr, screenWidth, screenHeight, out, root);
+    FrameCache& cache = own->cache_;
+    const uint64_t epoch = object.scene().manager().layoutEpoch();
+    const uint64_t version = object.transform().version();
+    if (cache.layoutEpoch != epoch || cache.transformVersion != version || cache.screenWidth != screenWidth ||
+        cache.screenHeight != screenHeight) {
+        cache.layoutEpoch = epoch;
+        cache.transformVersion = version;
+        cache.screenWidth = screenWidth;
+        cache.screenHeight = screenHeight;
+        cache.root = nullptr;
+        cache.ok = ComputeUncached(object, own, screenWidth, screenHeight, cache.frame, &cache.root);
+    }
+    if (!cache.ok)
+        return false;
+    out = cache.frame;
+    if (root)
+        *root = cache.root;
+    return true;
+}
+
+bool RectTransform::ComputeUncached(const SceneObject& object, const RectTransform* own, int screenWidth,
+                                    int screenHeight, UiFrame& out, Canvas** root) {
     if (const SceneObject* parent = object.parent()) {
         UiFrame parentFrame;
         if (ComputeFrame(*parent, screenWidth, screenHeight, parentFrame, root)) {
-            out = ChildFrame(parentFrame, object);
+            out = ChildFrameOf(parentFrame, object, own);
             return true;
         }
     }
@@ -144,7 +183,10 @@ bool RectTransform::ComputeFrame(const SceneObject& object, int screenWidth, int
 }
 
 UiFrame RectTransform::ChildFrame(const UiFrame& parent, const SceneObject& child) {
-    const RectTransform* own = child.GetComponent<RectTransform>();
+    return ChildFrameOf(parent, child, child.GetComponent<RectTransform>());
+}
+
+UiFrame RectTransform::ChildFrameOf(const UiFrame& parent, const SceneObject& child, const RectTransform* own) {
     const RectTransform& rt = own ? *own : Defaults();
     const UiRect pr = parent.rect();
     const Vec2 lo{pr.x + rt.anchorMin_.x * pr.width, pr.y + rt.anchorMin_.y * pr.height};

@@ -2,6 +2,8 @@
 // Placement of a UI element inside its parent's rect: anchors, pivot, anchored position and size delta.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/affine2.h"
 #include "engine/scene/component.h"
 #include "engine/core/math.h"
@@ -44,15 +46,18 @@ public:
     enum class Axis { HORIZONTAL, VERTICAL };
 
     Vec2 anchorMin() const { return anchorMin_; }
-    void SetAnchorMin(Vec2 a) { anchorMin_ = a; }
+    void SetAnchorMin(Vec2 a) { Assign(anchorMin_, a); }
     Vec2 anchorMax() const { return anchorMax_; }
-    void SetAnchorMax(Vec2 a) { anchorMax_ = a; }
+    void SetAnchorMax(Vec2 a) { Assign(anchorMax_, a); }
     /// Sets both anchors.
-    void SetAnchors(Vec2 min, Vec2 max) { anchorMin_ = min, anchorMax_ = max; }
+    void SetAnchors(Vec2 min, Vec2 max) {
+        Assign(anchorMin_, min);
+        Assign(anchorMax_, max);
+    }
     Vec2 pivot() const { return pivot_; }
-    void SetPivot(Vec2 p) { pivot_ = p; }
+    void SetPivot(Vec2 p) { Assign(pivot_, p); }
     Vec2 sizeDelta() const { return sizeDelta_; }
-    void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
+    void SetSizeDelta(Vec2 s) { Assign(sizeDelta_, s); }
 
     /// The pivot's position relative to the anchors' reference point (the anchors blended by the pivot).
     Vec2 anchoredPosition() const;
@@ -79,7 +84,9 @@ public:
 
     // ---- the geometry the UI system and the renderer share ----
     /// The frame of `object` on a screen of this size, through its parents up to its root canvas.
-    /// False (and `out` untouched) when no canvas is above it.
+    /// False (and `out` untouched) when no canvas is above it. A RectTransform keeps the frame last
+    /// worked out for it until its transform or one above it changes, a layout setting anywhere
+    /// changes, a component comes or goes, or the screen size differs.
     static bool ComputeFrame(const SceneObject& object, int screenWidth, int screenHeight, UiFrame& out,
                              Canvas** root = nullptr);
     /// The frame of `child` inside its parent's frame.
@@ -91,11 +98,30 @@ public:
 
 private:
     Vec2 ParentSize() const;
+    /// Stores `value`; a change (to the bit: -0 is not 0) makes the cached frames stale.
+    void Assign(Vec2& field, Vec2 value);
+    /// ComputeFrame for `object`, whose own RectTransform (if any) is `own`.
+    static bool FrameOf(const SceneObject& object, const RectTransform* own, int screenWidth, int screenHeight,
+                        UiFrame& out, Canvas** root);
+    static bool ComputeUncached(const SceneObject& object, const RectTransform* own, int screenWidth,
+                                int screenHeight, UiFrame& out, Canvas** root);
+    static UiFrame ChildFrameOf(const UiFrame& parent, const SceneObject& child, const RectTransform* own);
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
+
+    /// The last frame worked out for this element and what it was worked out from.
+    struct FrameCache {
+        uint64_t layoutEpoch = 0; // never current: the first ask computes
+        uint64_t transformVersion = 0;
+        int screenWidth = 0, screenHeight = 0;
+        bool ok = false;
+        UiFrame frame;
+        Canvas* root = nullptr;
+    };
+    mutable FrameCache cache_;
 };
 
 } // namespace engine

@@ -52,6 +52,33 @@ private:
     std::vector<UiRaycastHit>& out_;
 };
 
+bool IsSelfOrBelow(const SceneObject* o, const SceneObject& root) {
+    for (; o; o = o->parent())
+        if (o == &root)
+            return true;
+    return false;
+}
+
+// Finds where a graphic comes in draw order relative to the graphics of one subtree.
+class DrawOrderVisitor : public UiVisitor {
+public:
+    DrawOrderVisitor(const SceneObject& subtree, const UiGraphic& probe) : subtree_(subtree), probe_(probe) {}
+    void Visit(const UiNode& node, UiGraphic& graphic) override {
+        if (IsSelfOrBelow(node.object, subtree_))
+            subtreeLast_ = index_;
+        if (&graphic == &probe_)
+            probeAt_ = index_;
+        ++index_;
+    }
+    /// The probe is drawn after every graphic of the subtree (or the subtree draws nothing).
+    bool probeAbove() const { return probeAt_ > subtreeLast_; }
+
+private:
+    const SceneObject& subtree_;
+    const UiGraphic& probe_;
+    long index_ = 0, subtreeLast_ = -1, probeAt_ = -1;
+};
+
 } // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
@@ -247,6 +274,14 @@ void UiSystem::PointerDown(Vec2 p) {
     scroll_ = scroll;
     dragging_ = false;
     downAt_ = p;
+    pressRectValid_ = false;
+    // Inside a scroll view things move because the list scrolls (a flick still coasting): a press there
+    // belongs only to what is under the pointer at the release.
+    if (target.object && !scroll)
+        if (const auto* rt = target.object->GetComponent<RectTransform>()) {
+            pressRect_ = rt->screenRect();
+            pressRectValid_ = pressRect_.Contains(p);
+        }
     if (target.button && target.button->IsInteractable()) {
         target.button->SetPressedState(true);
         target.button->InvokePointerDown();
@@ -272,8 +307,24 @@ void UiSystem::PointerMove(Vec2 p) {
     }
     if (UiButton* b = pressedButton_.get(); b && b->IsInteractable()) {
         UpdateLayout();
-        b->SetPressedState(FindPressTarget(p, nullptr).object == &b->object());
+        b->SetPressedState(StillOnPress(p, b->object()));
     }
+}
+
+bool UiSystem::StillOnPress(Vec2 p, const SceneObject& pressed) {
+    const SceneObject* over = FindPressTarget(p, nullptr).object;
+    if (over == &pressed)
+        return true;
+    // A button that bounced, shrank or slid from under a pointer that stayed inside the rect it had at
+    // the press is still the one pressed, unless something drawn above it (a panel that opened, a
+    // button of its own) is now under the pointer.
+    if (!pressRectValid_ || !pressRect_.Contains(p) || (over && IsSelfOrBelow(over, pressed)))
+        return false;
+    if (hits_.empty())
+        return true;
+    DrawOrderVisitor order(pressed, *hits_.front().graphic);
+    Traverse(order);
+    return !order.probeAbove();
 }
 
 void UiSystem::PointerUp(Vec2 p) {
@@ -295,8 +346,7 @@ void UiSystem::PointerUp(Vec2 p) {
         events->InvokeUp(p);
     if (button) {
         button->SetPressedState(false);
-        if (!dragged && button->isActiveAndEnabled() && button->IsInteractable() &&
-            FindPressTarget(p, nullptr).object == pressed)
+        if (!dragged && button->isActiveAndEnabled() && button->IsInteractable() && StillOnPress(p, *pressed))
             button->InvokeClick();
     }
 }

@@ -98,6 +98,9 @@ private:
     void PointerDown(Vec2 p);
     void PointerMove(Vec2 p);
     void PointerUp(Vec2 p);
+    /// Whether a release at `p` lands on the press: over the pressed object, or inside the rect it had
+    /// at the press with nothing drawn above it there. Uses the current layout.
+    bool StillOnPress(Vec2 p, const SceneObject& pressed);
 
     Engine& engine_;
     struct CanvasEntry {
@@ -115,6 +118,8 @@ private:
     ComponentRef<ScrollRect> scroll_;
     bool dragging_ = false;
     Vec2 downAt_{};
+    UiRect pressRect_; // the pressed object's screen rect at the press
+    bool pressRectValid_ = false;
 };
 
 /// Facade over the current engine's UI system.

@@ -93,6 +93,10 @@ bool SdlWindow::Open() {
     };
     // Touch arrives as finger events; the mouse events SDL synthesises from it would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // SDL drops a click that gives the window the focus (X, with a window manager: the first click after
+    // another window had it, such as the browser a reward link opened); on a phone every tap acts, so here
+    // that click acts too.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail("Cannot start SDL video");
     impl_->videoReady = true;

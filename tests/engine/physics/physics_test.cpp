@@ -473,3 +473,80 @@ TEST_F(PhysicsTest, ASharedNegativeGroupPassesThroughItselfOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// A change made by game code between two steps, with a ball falling (so each step has just written its
+// pose back), reaches the world in the next step however it was made.
+struct BetweenStepsCase {
+    const char* name;
+    /// Makes the change; `hold` is a plain object holding the static post, `ball` the falling body,
+    /// `arm` a collider on a child object of the ball.
+    void (*change)(SceneObject& hold, SceneObject& ball, SceneObject& arm);
+    void (*check)(const SceneObject& hold, const SceneObject& post, const RigidBody2D& ball, const SceneObject& arm);
+};
+void PrintTo(const BetweenStepsCase& c, std::ostream* os) { *os << c.name; }
+
+class BetweenStepsTest : public PhysicsTest, public ::testing::WithParamInterface<BetweenStepsCase> {};
+
+TEST_P(BetweenStepsTest, TheNextStepSeesTheChange) {
+    SceneObject& hold = Create("Hold", {10, 0});
+    SceneObject& post = engine.scenes().CreateObject("Post", &hold);
+    post.AddComponent<BoxCollider2D>();
+    RigidBody2D& ball = Ball("Ball", {0, 20});
+    SceneObject& arm = engine.scenes().CreateObject("Arm", &ball.object());
+    arm.transform().SetLocalPosition({1, 0, 0});
+    arm.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+    Steps(5);
+    ASSERT_LT(ball.velocity().y, -0.5f);
+
+    GetParam().change(hold, ball.object(), arm);
+    Steps(1);
+    GetParam().check(hold, post, ball, arm);
+}
+
+b2Vec2 FixtureCentre(const SceneObject& o) {
+    const b2Fixture* f = o.GetComponent<BoxCollider2D>()->fixture();
+    const auto* box = static_cast<const b2PolygonShape*>(f->GetShape());
+    return f->GetBody()->GetWorldPoint(box->m_centroid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, BetweenStepsTest,
+    ::testing::Values(
+        BetweenStepsCase{"StaticColliderCarriedByItsParent",
+                         [](SceneObject& hold, SceneObject&, SceneObject&) {
+                             hold.transform().SetPosition({-4, 3});
+                         },
+                         [](const SceneObject&, const SceneObject& post, const RigidBody2D&, const SceneObject&) {
+                             EXPECT_NEAR(FixtureCentre(post).x, -4, 1e-5f);
+                             EXPECT_NEAR(FixtureCentre(post).y, 3, 1e-5f);
+                         }},
+        BetweenStepsCase{"FallingBodyOnlyTurned",
+                         [](SceneObject&, SceneObject& ball, SceneObject&) { ball.transform().SetLocalEulerZ(90); },
+                         [](const SceneObject&, const SceneObject&, const RigidBody2D& ball, const SceneObject& arm) {
+                             EXPECT_NEAR(ball.rotation(), 90, 1e-3f);
+                             // The arm turned with it: now above the ball's centre.
+                             EXPECT_NEAR(FixtureCentre(arm).x - ball.position().x, 0, 1e-4f);
+                             EXPECT_NEAR(FixtureCentre(arm).y - ball.position().y, 1, 1e-4f);
+                         }},
+        BetweenStepsCase{"ChildColliderMovedOnTheBody",
+                         [](SceneObject&, SceneObject&, SceneObject& arm) {
+                             arm.transform().SetLocalPosition({-2, 0, 0});
+                         },
+                         [](const SceneObject&, const SceneObject&, const RigidBody2D& ball, const SceneObject& arm) {
+                             EXPECT_NEAR(FixtureCentre(arm).x - ball.position().x, -2, 1e-4f);
+                         }},
+        BetweenStepsCase{"FallingBodySetToThePoseItHas",
+                         [](SceneObject&, SceneObject& ball, SceneObject&) {
+                             ball.transform().SetPosition(ball.transform().position());
+                             ball.transform().SetRotation(ball.transform().rotation());
+                         },
+                         [](const SceneObject&, const SceneObject&, const RigidBody2D& ball, const SceneObject&) {
+                             // Not a teleport: six steps of free fall from rest, to the last bit of rounding.
+                             EXPECT_NEAR(ball.velocity().y, -6 * kG * kDt, 1e-5f);
+                             EXPECT_TRUE(ball.body()->IsAwake());
+                         }}),
+    [](const ::testing::TestParamInfo<BetweenStepsCase>& param) { return std::string(param.param.name); });
+
+} // namespace

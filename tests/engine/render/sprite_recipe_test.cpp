@@ -325,3 +325,97 @@ TEST(SpriteRecipeTest, EveryShippedArtRecipeParsesAndDraws) {
     }
     EXPECT_GE(count, 10);
 }
+
+// ---- the fast rasteriser gives exactly the pixels of testing every sample ----
+
+namespace {
+
+struct SampledCase {
+    const char* name;
+    std::string json;
+    float scale;
+};
+
+void PrintTo(const SampledCase& c, std::ostream* os) { *os << c.name << " at " << c.scale; }
+
+class RasterizeMatchesEverySample : public ::testing::TestWithParam<SampledCase> {};
+
+TEST_P(RasterizeMatchesEverySample, ByteForByte) {
+    const SampledCase& c = GetParam();
+    const SpriteRecipe recipe = SpriteRecipe::Parse(c.json, c.name);
+    const Image fast = Rasterize(recipe, c.scale);
+    const Image every = engine::RasterizeEverySample(recipe, c.scale);
+    ASSERT_EQ(fast.width(), every.width());
+    ASSERT_EQ(fast.height(), every.height());
+    for (int y = 0; y < fast.height(); ++y)
+        for (int x = 0; x < fast.width(); ++x)
+            ASSERT_EQ(fast.At(x, y), every.At(x, y)) << "at " << x << "," << y;
+    EXPECT_GT(Coverage(fast), 0) << "the case draws something";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, RasterizeMatchesEverySample,
+    ::testing::Values(
+        // Big fills, where whole blocks are decided at once, with a gradient across them.
+        SampledCase{"big_gradient_rect",
+                    Sprite(60, 100, R"({"type": "rect", "x": 0, "y": 0, "w": 60, "h": 100,
+                                        "gradient": {"top": "#3aa9ee", "bottom": "#c4efff"}})"),
+                    8},
+        SampledCase{"big_circle_translucent",
+                    Sprite(100, 100, R"({"type": "circle", "centre": [50, 50], "radius": 47, "fill": "#ff880080"})"),
+                    6},
+        // A long wavy outline, and a star whose points cross (filled by non-zero winding).
+        SampledCase{"hills",
+                    Sprite(300, 40, R"({"type": "polygon", "points": [[0, 40], [0, 20], [40, 8], [90, 26],
+                                        [140, 3], [200, 24], [250, 14], [300, 16], [300, 40]], "fill": "#7cc487"})"),
+                    2},
+        SampledCase{"self_crossing_star",
+                    Sprite(50, 50, R"({"type": "polygon", "points": [[25, 2], [39, 46], [2, 18], [48, 18],
+                                        [11, 46]], "fill": "#223344", "stroke": {"colour": "#ffffffc0", "width": 2}})"),
+                    5},
+        // Edges that run exactly through sample points, and edges of no length.
+        SampledCase{"edges_through_samples",
+                    Sprite(8, 8, R"({"type": "polygon", "points": [[0, 0], [8, 0], [8, 0], [0, 8]], "fill": "#ff0000"},
+                                     {"type": "polygon", "points": [[8, 8], [8, 2], [2, 8]], "fill": "#0000ff"})"),
+                    1},
+        SampledCase{"edges_through_samples_scaled",
+                    Sprite(8, 8, R"({"type": "polygon", "points": [[0, 0], [8, 0], [0, 8]], "fill": "#ff0000"})"), 3},
+        // A thin turned ellipse with a stroke: its distance bounds change fast across the short axis.
+        SampledCase{"thin_turned_ellipse",
+                    Sprite(140, 60, R"({"type": "ellipse", "centre": [70, 30], "radii": [64, 4], "angle": 25,
+                                        "fill": "#ffee00", "stroke": {"colour": "#000000", "width": 1.5}})"),
+                    4},
+        SampledCase{"rounded_rect_stroke",
+                    Sprite(80, 30, R"({"type": "rect", "x": 2, "y": 2, "w": 76, "h": 26, "radius": 13,
+                                        "fill": "#0b1a2c66", "stroke": {"colour": "#ffffff40", "width": 2}})"),
+                    8},
+        SampledCase{"lines",
+                    Sprite(60, 20, R"({"type": "line", "from": [3, 3], "to": [57, 17], "width": 3, "colour": "#112233"},
+                                     {"type": "line", "from": [3, 17], "to": [57, 3], "width": 4, "colour": "#88112299",
+                                      "cap": "butt"})"),
+                    6},
+        // Shapes reaching past the canvas edges, and shapes of no size beside a real one.
+        SampledCase{"off_the_canvas",
+                    Sprite(20, 20, R"({"type": "circle", "centre": [0, 20], "radius": 15, "fill": "#00ff00"},
+                                     {"type": "polygon", "points": [[-10, -10], [30, 5], [10, 30]], "fill": "#0000ff80"})"),
+                    7},
+        SampledCase{"degenerate_beside_real",
+                    Sprite(20, 20, R"({"type": "circle", "centre": [5, 5], "radius": 0, "fill": "#ff0000"},
+                                     {"type": "rect", "x": 4, "y": 4, "w": 0, "h": 9, "fill": "#ff0000"},
+                                     {"type": "ellipse", "centre": [10, 10], "radii": [0, 6], "fill": "#ff0000",
+                                      "stroke": {"colour": "#00ff00", "width": 1}},
+                                     {"type": "circle", "centre": [10, 10], "radius": 6, "fill": "#ff000080"})"),
+                    2},
+        SampledCase{"small_scale", Sprite(64, 64, R"({"type": "circle", "centre": [32, 32], "radius": 30, "fill": "#ff0000"})"),
+                    0.125f}),
+    [](const ::testing::TestParamInfo<SampledCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+
+TEST(SpriteRecipeTest, EveryShippedArtRecipeRasterisesAsEverySampleSays) {
+    for (const auto& [name, text] : testing_support::ShippedRecipes("art")) {
+        const SpriteRecipe recipe = SpriteRecipe::Parse(text, name);
+        // Half size keeps the run short; the cases above go large.
+        ASSERT_EQ(Rasterize(recipe, 0.5f).bytes(), engine::RasterizeEverySample(recipe, 0.5f).bytes()) << name;
+    }
+}

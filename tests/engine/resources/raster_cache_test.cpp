@@ -17,9 +17,9 @@ namespace {
 
 const std::string kRecipe = R"({"size": [3, 2], "shapes": []})";
 
-/// A 3 x 2 picture whose pixels tell the calls apart.
+/// A 9 x 5 picture whose pixels tell the calls apart (big enough for the checksum's word lanes).
 Image Picture(uint8_t seed) {
-    Image img(3, 2);
+    Image img(9, 5);
     for (size_t i = 0; i < img.bytes().size(); ++i) img.bytes()[i] = uint8_t(seed + i);
     return img;
 }
@@ -68,8 +68,8 @@ TEST_F(RasterCacheTest, KeptInMemoryThenOnDiskForTheNextStart) {
     auto read = Fetch(made);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(read->bytes(), Picture(1).bytes());
-    EXPECT_EQ(read->width(), 3);
-    EXPECT_EQ(read->height(), 2);
+    EXPECT_EQ(read->width(), 9);
+    EXPECT_EQ(read->height(), 5);
 }
 
 TEST_F(RasterCacheTest, AChangedRecipeOrSizeIsRasterisedAnew) {
@@ -116,6 +116,7 @@ struct Damage {
     const char* name;
     void (*apply)(std::vector<char>& bytes);
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class RasterCacheDamageTest : public RasterCacheTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -146,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"Truncated", [](std::vector<char>& b) { b.resize(b.size() - 5); }},
                       Damage{"OneByteLonger", [](std::vector<char>& b) { b.push_back(0); }},
                       Damage{"PixelFlipped", [](std::vector<char>& b) { b[30] = char(b[30] ^ 0x40); }},
+                      Damage{"LastPixelFlipped", [](std::vector<char>& b) { b[b.size() - 9] = char(b[b.size() - 9] ^ 1); }},
+                      Damage{"TwoPixelsSwapped", [](std::vector<char>& b) { std::swap(b[40], b[80]); }},
                       Damage{"WrongMagic", [](std::vector<char>& b) { b[0] = 'X'; }},
                       Damage{"HugeSize", [](std::vector<char>& b) { b[11] = char(0x7f); }},
                       Damage{"OtherKey", [](std::vector<char>& b) { b[17] = char(b[17] ^ 1); }}),

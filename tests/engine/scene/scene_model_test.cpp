@@ -2,6 +2,7 @@
 // The scene model: lifecycle order, activation, deferred destruction, finding, templates, scene loads.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -272,6 +273,7 @@ struct PoseChange {
     const char* name;
     void (*apply)(SceneObject& root, SceneObject& mid, SceneObject& leaf, SceneObject& other);
 };
+void PrintTo(const PoseChange& c, std::ostream* os) { *os << c.name; }
 
 class TransformCacheTest : public ::testing::TestWithParam<PoseChange> {};
 
@@ -410,4 +412,62 @@ TEST_F(SceneModelTest, LoadSceneNowInsideAFrameIsQueuedForItsEnd) {
     EXPECT_NE(engine.scenes().Find("game"), nullptr);
     EXPECT_TRUE(testing_support::Logged(engine, LogLevel::ERROR,
                                         "LoadSceneNow(1) called inside a frame; the scene loads at the end of the frame instead"));
+}
+
+namespace {
+
+// Behaviours that override only some of the frame's hooks, mixed with ones that override none.
+struct UpdatesOnly : Behaviour {
+    std::string label;
+    void Update() override { g_calls->push_back(label + ":Update"); }
+};
+struct LateUpdatesOnly : Behaviour {
+    void LateUpdate() override { g_calls->push_back("late:LateUpdate"); }
+};
+struct InheritsUpdate : UpdatesOnly {};
+struct Idle : Behaviour {};
+
+TEST_F(SceneModelTest, EachFrameCallsTheHooksABehaviourOverridesInCreationOrder) {
+    auto& o = engine.scenes().CreateObject("a");
+    o.AddComponent<Idle>();
+    o.AddComponent<UpdatesOnly>().label = "first";
+    o.AddComponent<Idle>();
+    o.AddComponent<LateUpdatesOnly>();
+    auto& inherited = o.AddComponent<InheritsUpdate>();
+    inherited.label = "inherited";
+    const Calls everyFrame{"first:Update", "inherited:Update", "late:LateUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        Frame();
+        EXPECT_EQ(Take(), everyFrame) << "frame " << i;
+    }
+
+    // Off and on again, and a newcomer: both take their place in the order.
+    inherited.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"first:Update", "late:LateUpdate"}));
+    inherited.SetEnabled(true);
+    o.AddComponent<UpdatesOnly>().label = "new";
+    o.AddComponent<Idle>();
+    Frame();
+    EXPECT_EQ(Take(), (Calls{"first:Update", "inherited:Update", "new:Update", "late:LateUpdate"}));
+}
+
+} // namespace
+
+TEST(TransformTest, SettingThePoseItHasIsNoChangeToTheBit) {
+    Engine engine{testing_support::QuietConfig()};
+    auto& parent = engine.scenes().CreateObject("parent");
+    auto& o = engine.scenes().CreateObject("o", &parent);
+    parent.transform().SetLocalEulerZ(30);
+    o.transform().SetLocalPosition({1, 0, 0});
+    Transform& t = o.transform();
+    const uint64_t version = t.version();
+    t.SetLocalPosition(t.localPosition());
+    t.SetLocalRotation(t.localRotation());
+    t.SetLocalScale(t.localScale());
+    EXPECT_EQ(t.version(), version);
+    // -0 is another value to the bit (an angle worked out from it may differ).
+    t.SetLocalPosition({1, -0.0f, 0});
+    EXPECT_GT(t.version(), version);
+    EXPECT_TRUE(std::signbit(t.localPosition().y));
 }

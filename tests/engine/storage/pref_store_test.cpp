@@ -24,6 +24,7 @@
 #include "engine/core/engine.h"
 #include "engine/storage/file_ops.h"
 #include "engine/core/logger.h"
+#include "killed_writer.h"
 #include "test_support.h"
 
 namespace engine {
@@ -438,51 +439,26 @@ TEST_F(PrefStoreTest, KilledMidSaveLeavesOneOfTheLastTwoSaves) {
     int counter = 0; // what the file held when the child started
     int lastReported = 0;
     for (int round = 0; round < 30; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        // A failed check below must not leave the child saving for ever.
-        struct Reaper {
-            pid_t pid;
-            ~Reaper() {
-                if (pid > 0)
-                    kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-            }
-        } reaper{pid};
-        if (pid == 0) {
-            reaper.pid = 0;
-            // The child saves as fast as it can, reporting each save that returned true.
-            close(fds[0]);
-            Logger log;
-            log.SetEcho(false);
-            PrefStore store(log, dir_);
-            store.Load();
-            if (!log.entries().empty())
-                _exit(3);
-            for (int n = store.GetInt("counter") + 1;; ++n) {
-                SetAll(store, CounterValues(n));
-                if (!store.Save())
-                    _exit(2);
-                if (write(fds[1], &n, sizeof n) != sizeof n)
-                    _exit(4);
-            }
-        }
-        close(fds[1]);
-        // Wait for the first save so every kill lands among saves, then give it a random while longer.
-        pollfd pfd{fds[0], POLLIN, 0};
-        ASSERT_EQ(poll(&pfd, 1, 20000), 1) << "the child never saved";
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<>(0, 4000)(rng)));
-        kill(pid, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        reaper.pid = 0;
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-        int n;
-        lastReported = counter;
-        while (read(fds[0], &n, sizeof n) == sizeof n)
-            lastReported = n;
-        close(fds[0]);
+        int64_t reported = counter;
+        ASSERT_NO_FATAL_FAILURE(testing_support::KillWriterMidway(
+            rng,
+            [this](const testing_support::ReportWrite& report) {
+                // The child saves as fast as it can, reporting each save that returned true.
+                Logger log;
+                log.SetEcho(false);
+                PrefStore store(log, dir_);
+                store.Load();
+                if (!log.entries().empty())
+                    _exit(3);
+                for (int n = store.GetInt("counter") + 1;; ++n) {
+                    SetAll(store, CounterValues(n));
+                    if (!store.Save())
+                        _exit(2);
+                    report(n);
+                }
+            },
+            reported));
+        lastReported = static_cast<int>(reported);
         ASSERT_GT(lastReported, counter);
 
         // Either the last reported save, or the next one if the kill came after its rename.

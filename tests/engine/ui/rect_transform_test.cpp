@@ -133,4 +133,99 @@ TEST_F(RectTransformTest, OutsideACanvasThereIsNoScreenRect) {
     EXPECT_FLOAT_EQ(rt.rect().width, 100);
 }
 
+// Frames are kept between reads: every kind of change still shows in the next read. Two trees are built
+// alike; the first is read (and so cached) before the change, the second only after it, so the second
+// is worked out from scratch and both must agree to the bit.
+struct LayoutChange {
+    const char* name;
+    void (*apply)(Engine& engine, SceneObject& canvas, SceneObject& panel, SceneObject& plain, SceneObject& leaf,
+                  SceneObject& spare);
+};
+void PrintTo(const LayoutChange& c, std::ostream* os) { *os << c.name; }
+
+class RectCacheTest : public testing_support::UiFixture, public ::testing::WithParamInterface<LayoutChange> {
+protected:
+    struct Tree {
+        SceneObject *canvas, *panel, *plain, *leaf, *spare;
+    };
+    Tree Build(const std::string& tag) {
+        Tree t{};
+        t.canvas = &MakeCanvas("Canvas" + tag);
+        t.panel = &Element("Panel" + tag, *t.canvas, {0, 0}, {1, 0.5f}, {0.5f, 0}, {0, 40}, {-20, -10});
+        t.plain = &engine.scenes().CreateObject("Plain" + tag, t.panel); // no rect transform of its own
+        t.plain->transform().SetLocalPosition({15, -5, 0});
+        t.leaf = &Element("Leaf" + tag, *t.plain, {0.2f, 0.1f}, {0.8f, 0.9f}, {0, 1}, {3, 4}, {10, 6});
+        t.spare = &Box("Spare" + tag, *t.canvas, {-100, 200}, {80, 60});
+        return t;
+    }
+    static void Change(Engine& engine, const Tree& t) {
+        GetParam().apply(engine, *t.canvas, *t.panel, *t.plain, *t.leaf, *t.spare);
+    }
+};
+
+TEST_P(RectCacheTest, ReadAfterAChangeMatchesAFreshLayout) {
+    const Tree cached = Build("A");
+    const Tree fresh = Build("B");
+    auto& leaf = *cached.leaf->GetComponent<RectTransform>();
+    (void)leaf.rect(), (void)leaf.screenRect();
+    (void)cached.panel->GetComponent<RectTransform>()->screenRect();
+
+    Change(engine, cached);
+    Change(engine, fresh);
+
+    const auto& other = *fresh.leaf->GetComponent<RectTransform>();
+    EXPECT_EQ(leaf.rect(), other.rect());
+    EXPECT_EQ(leaf.screenRect(), other.screenRect());
+    EXPECT_EQ(leaf.rootCanvas() != nullptr, other.rootCanvas() != nullptr);
+}
+
+using E = Engine;
+using O = SceneObject;
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RectCacheTest,
+    ::testing::Values(
+        LayoutChange{"ParentSizeDelta",
+                     [](E&, O&, O& panel, O&, O&, O&) {
+                         panel.GetComponent<RectTransform>()->SetSizeDelta({60, 90});
+                     }},
+        LayoutChange{"ParentAnchorsAndPivot",
+                     [](E&, O&, O& panel, O&, O&, O&) {
+                         auto& rt = *panel.GetComponent<RectTransform>();
+                         rt.SetAnchors({0.1f, 0.2f}, {0.6f, 0.9f});
+                         rt.SetPivot({1, 1});
+                     }},
+        LayoutChange{"ParentOffsets",
+                     [](E&, O&, O& panel, O&, O&, O&) {
+                         auto& rt = *panel.GetComponent<RectTransform>();
+                         rt.SetOffsetMin({7, 9});
+                         rt.SetOffsetMax({-30, -2});
+                     }},
+        LayoutChange{"LeafSizedWithItsAnchors",
+                     [](E&, O&, O&, O&, O& leaf, O&) {
+                         leaf.GetComponent<RectTransform>()->SetSizeWithCurrentAnchors(
+                             RectTransform::Axis::VERTICAL, 33);
+                     }},
+        LayoutChange{"PlainObjectInBetweenScaled",
+                     [](E&, O&, O&, O& plain, O&, O&) { plain.transform().SetLocalScale({2, 0.5f, 1}); }},
+        LayoutChange{"PlainObjectGivenARectTransform",
+                     [](E&, O&, O&, O& plain, O&, O&) {
+                         plain.AddComponent<RectTransform>().SetSizeDelta({300, 40});
+                     }},
+        LayoutChange{"ParentRectTransformDestroyed",
+                     [](E& e, O&, O& panel, O&, O&, O&) {
+                         e.scenes().Destroy(panel.GetComponent<RectTransform>());
+                     }},
+        LayoutChange{"LeafMovedUnderAnotherParent",
+                     [](E&, O&, O&, O&, O& leaf, O& spare) { leaf.SetParent(&spare, false); }},
+        LayoutChange{"CanvasReferenceAndMode",
+                     [](E&, O& canvas, O&, O&, O&, O&) {
+                         auto& c = *canvas.GetComponent<Canvas>();
+                         c.SetReferenceResolution({1080, 1920});
+                         c.SetScaleMode(CanvasScaleMode::SHRINK);
+                     }},
+        LayoutChange{"CanvasRemoved",
+                     [](E& e, O& canvas, O&, O&, O&, O&) { e.scenes().Destroy(canvas.GetComponent<Canvas>()); }},
+        LayoutChange{"ScreenResized", [](E& e, O&, O&, O&, O&, O&) { e.SetScreenSize(1080, 2340); }}),
+    [](const ::testing::TestParamInfo<LayoutChange>& param) { return std::string(param.param.name); });
+
 } // namespace

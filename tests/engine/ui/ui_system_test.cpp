@@ -129,6 +129,56 @@ TEST_F(UiSystemTest, ClickNeedsPressAndReleaseOnTheSameButton) {
     EXPECT_EQ(log, (Names{"A:down", "B:down", "B:click"})) << "a press whose release was lost never clicks";
 }
 
+// A real click is a press and, some frames later, a release at the same point; the button may bounce,
+// shrink or slide in between (a button's entrance animation) and the click still belongs to it.
+enum class Change { NONE, SHRINK, SLIDE, HIDE, PANEL, SHRINK_THEN_PANEL };
+struct Between {
+    const char* what;
+    Change change;
+    Vec2 release;
+    bool clicks;
+};
+void PrintTo(const Between& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ClickWhileItMovesTest : public UiSystemTest, public ::testing::WithParamInterface<Between> {};
+
+// Pressed 60 px right of the centre of a 200 x 100 button at the centre of the screen.
+constexpr Vec2 kNearEdge{360 + 60, 640};
+
+TEST_P(ClickWhileItMovesTest, TheReleaseBelongsToThePress) {
+    const Between& c = GetParam();
+    SceneObject& canvas = MakeCanvas("Canvas");
+    Box("Under", canvas, {0, 0}, {720, 1280}); // the playfield under the HUD's buttons
+    SceneObject& button = Button("A", canvas, {0, 0}, {200, 100}).object();
+    Down(kNearEdge);
+    if (c.change == Change::SHRINK || c.change == Change::SHRINK_THEN_PANEL)
+        button.transform().SetLocalScale({0.5f, 0.5f, 1});
+    if (c.change == Change::SLIDE)
+        button.transform().SetLocalPosition({-150, 0, 0});
+    if (c.change == Change::HIDE)
+        button.SetActive(false);
+    if (c.change == Change::PANEL || c.change == Change::SHRINK_THEN_PANEL)
+        Box("Panel", MakeCanvas("Modal", 5), {0, 0}, {720, 1280});
+    Up(c.release);
+    EXPECT_EQ(log, c.clicks ? (Names{"A:down", "A:click"}) : (Names{"A:down"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClickWhileItMovesTest,
+    ::testing::Values(
+        Between{"still", Change::NONE, kNearEdge, true},
+        Between{"shrank from under the pointer", Change::SHRINK, kNearEdge, true},
+        Between{"slid from under the pointer", Change::SLIDE, kNearEdge, true},
+        Between{"released outside the rect it had at the press", Change::SHRINK, {360 + 120, 640}, false},
+        Between{"hidden", Change::HIDE, kNearEdge, false},
+        Between{"a panel opened over it", Change::PANEL, kNearEdge, false},
+        Between{"a panel opened over it after it shrank", Change::SHRINK_THEN_PANEL, kNearEdge, false}),
+    [](const ::testing::TestParamInfo<Between>& param) {
+        return testing_support::CaseName(param.param.what);
+    });
+
 TEST_F(UiSystemTest, PointerDownGoesToTheTopmostButtonOnly) {
     SceneObject& canvas = MakeCanvas("Canvas");
     Button("Under", canvas, {0, 0}, {300, 300});
@@ -227,6 +277,18 @@ protected:
     float ContentTop() { return ScreenRect(*engine.scenes().Find("Content")).y; }
     ScrollRect* scroll;
 };
+
+TEST_F(ScrollRectTest, ATapIntoAListThatMovedUnderThePointerClicksNothing) {
+    // A list still moving (a flick coasting): the row pressed slides on and the one before it comes
+    // under the pointer; that tap stops nothing and clicks neither.
+    scroll->SetInertia(false);
+    engine.scenes().Find("Row5")->AddComponent<UiButton>().AddOnClick([this] { log.push_back("row5"); });
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Down({360, 690});
+    scroll->SetVerticalNormalizedPosition(0.6f);
+    Up({360, 690});
+    EXPECT_TRUE(log.empty());
+}
 
 TEST_F(ScrollRectTest, DragScrollsWithinTheEdgesAndCancelsTheClick) {
     scroll->SetInertia(false);

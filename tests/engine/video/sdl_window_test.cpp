@@ -80,6 +80,16 @@ TEST_F(SdlWindowTest, OpensAtThePortraitSizeAndDrivesFrames) {
     EXPECT_FALSE(window.Step());
 }
 
+TEST_F(SdlWindowTest, TheClickThatFocusesTheWindowIsKept) {
+    // SDL's own default drops it; X delivers it just after the focus, and the dummy driver never shows
+    // that, so the switch itself is what can be checked.
+    unsetenv("SDL_MOUSE_FOCUS_CLICKTHROUGH");
+    SDL_ResetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH);
+    ASSERT_FALSE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+    ASSERT_TRUE(window.Open());
+    EXPECT_TRUE(SDL_GetHintBoolean(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, SDL_FALSE));
+}
+
 TEST_F(SdlWindowTest, TranslatesPointerKeysAndAppEvents) {
     ASSERT_TRUE(window.Open());
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);

@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+// Start-up to the first picture, as the headless driver's `screenshot` step makes it at 1080 x 1920: the
+// whole path in-process (engine, scene build, first frame, the frame drawn and written as a PNG) with an
+// empty and with a warm art cache, and its big parts alone: rasterising the largest art the first
+// frame shows, reading it back from the cache, and writing the PNG.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "content/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/render/sprite_recipe.h"
+#include "engine/resources/raster_cache.h"
+#include "engine/video/offscreen_renderer.h"
+#include "engine/video/png_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A fresh folder under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "tb_startup_XXXXXX").string();
+        if (mkdtemp(tmpl.data()))
+            path_ = tmpl;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty())
+            fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+engine::EngineConfig Config(const std::string& dataDir) {
+    engine::EngineConfig c;
+    c.logEcho = false;
+    c.dataDir = dataDir;
+    return c;
+}
+
+/// One start, as `tinbounce --headless` runs it up to its first screenshot.
+bool StartAndShoot(const std::string& dataDir, const std::string& shot) {
+    engine::Engine engine{Config(dataDir)};
+    engine::OffscreenRenderer pictures(engine);
+    engine.SetRenderer(&pictures);
+    content::StartGameOrThrow(engine);
+    engine.Frame(1.0 / 60);
+    return pictures.WritePngNow(shot);
+}
+
+void BM_StartToFirstScreenshot_NoCache(benchmark::State& state) {
+    TempDir dir;
+    for (auto _ : state)
+        if (!StartAndShoot("", dir.path() + "/shot.png"))
+            state.SkipWithError("screenshot failed");
+}
+BENCHMARK(BM_StartToFirstScreenshot_NoCache)->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstScreenshot_WarmCache(benchmark::State& state) {
+    TempDir dir;
+    StartAndShoot(dir.path(), dir.path() + "/shot.png"); // fills the cache, off the clock
+    for (auto _ : state)
+        if (!StartAndShoot(dir.path(), dir.path() + "/shot.png"))
+            state.SkipWithError("screenshot failed");
+}
+BENCHMARK(BM_StartToFirstScreenshot_WarmCache)->Unit(benchmark::kMillisecond);
+
+engine::SpriteRecipe Recipe(const std::string& name) {
+    engine::Engine engine{Config("")};
+    const auto text = engine.resources().LoadText("art/" + name);
+    return engine::SpriteRecipe::Parse(text.value_or(""), name);
+}
+
+/// The largest pictures of the first frame, at the sizes a 1080 x 1920 screen asks for.
+void BM_Rasterize(benchmark::State& state, const char* name, float scale) {
+    const engine::SpriteRecipe recipe = Recipe(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::Rasterize(recipe, scale));
+}
+BENCHMARK_CAPTURE(BM_Rasterize, hills_x8, "hills", 8.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rasterize, sky_x16, "sky", 16.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rasterize, earth_x16, "earth", 16.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rasterize, cup_basin_x1, "cup_basin", 1.0f)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Rasterize, button_x1, "button", 1.0f)->Unit(benchmark::kMillisecond);
+
+void BM_RasterCacheRead_Hills(benchmark::State& state) {
+    TempDir dir;
+    const engine::SpriteRecipe recipe = Recipe("hills");
+    const std::string key = "hills recipe";
+    engine::RasterCache(dir.path()).Get("hills", key, 8, [&] { return engine::Rasterize(recipe, 8); });
+    for (auto _ : state) {
+        engine::RasterCache cache(dir.path()); // a new start: nothing in memory yet
+        benchmark::DoNotOptimize(cache.Get("hills", key, 8, [] { return engine::Image(1, 1); }));
+        if (cache.stats().fromDisk != 1)
+            state.SkipWithError("the entry was not read from disk");
+    }
+}
+BENCHMARK(BM_RasterCacheRead_Hills)->Unit(benchmark::kMillisecond);
+
+void BM_WriteScreenshotPng(benchmark::State& state) {
+    TempDir dir;
+    const std::string shot = dir.path() + "/shot.png";
+    StartAndShoot("", shot);
+    const engine::Image frame = engine::PngFile::Read(shot);
+    if (frame.empty())
+        state.SkipWithError("no frame to write");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::PngFile::Write(frame, shot));
+    state.counters["file_KiB"] = double(fs::file_size(shot)) / 1024.0;
+}
+BENCHMARK(BM_WriteScreenshotPng)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: MIT
+// The measuring loop of the in-flight frame benches: one frame per iteration while the thrown object
+// flies, set up again outside the timing when a flight ends.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "support/counting_allocator.h"
+#include "support/started_game.h"
+
+namespace bench {
+
+/// Times one frame per iteration of `game`, which has an `engine`, `flying()` and `Reset()` (the same
+/// flight again). Only frames that are all flight count (the landing frame is another moment of the
+/// game): the counters `flight_frames` and `allocs_in_flight` give how many there were and the heap
+/// allocations, malloc family included, they made between them.
+template <class Game> void TimeFlightFrames(benchmark::State& state, Game& game) {
+    long allocations = 0, frames = 0;
+    for (auto _ : state) {
+        if (!game.flying()) {
+            state.PauseTiming();
+            game.Reset();
+            state.ResumeTiming();
+        }
+        const long before = Allocations();
+        game.engine.Frame(kFrameSeconds);
+        const long made = Allocations() - before;
+        if (game.flying()) {
+            allocations += made;
+            ++frames;
+        }
+    }
+    state.counters["flight_frames"] = double(frames);
+    state.counters["allocs_in_flight"] = double(allocations);
+}
+
+} // namespace bench
