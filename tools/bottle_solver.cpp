@@ -21,6 +21,7 @@
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/platform_object.h"
+#include "tools/solve_command.h"
 #include "tools/worker_pool.h"
 
 namespace tools {
@@ -236,20 +237,10 @@ bool WriteBottlePicture(const BottleReport& report, const std::string& path, std
 
 int RunBottleSolveCommand(const SolverOptions& options, std::ostream& out, std::ostream& err) {
     BottleReport report;
-    try {
-        report = SolveBottle(options);
-    } catch (const std::exception& e) {
-        err << "solve: " << e.what() << "\n";
+    const int unreachable =
+        SolvePrintAndDraw(options, out, err, report, SolveBottle, PrintBottleReport, WriteBottlePicture);
+    if (unreachable < 0)
         return 1;
-    }
-    const int unreachable = PrintBottleReport(report, out);
-    if (!options.picture.empty()) {
-        std::string error;
-        if (!WriteBottlePicture(report, options.picture, error)) {
-            err << "solve: cannot write " << options.picture << ": " << error << "\n";
-            return 1;
-        }
-    }
     if (unreachable > 0) err << "solve: " << unreachable << " platform(s) cannot be reached\n";
     return unreachable > 0 ? 3 : 0;
 }

@@ -28,6 +28,7 @@
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/k_chicken.h"
+#include "tools/solve_command.h"
 #include "tools/worker_pool.h"
 
 namespace tools {
@@ -434,20 +435,9 @@ bool WritePicture(const SolverReport& report, const std::string& path, std::stri
 
 int RunSolveCommand(const SolverOptions& options, std::ostream& out, std::ostream& err) {
     SolverReport report;
-    try {
-        report = Solve(options);
-    } catch (const std::exception& e) {
-        err << "solve: " << e.what() << "\n";
+    const int unplayable = SolvePrintAndDraw(options, out, err, report, Solve, PrintReport, WritePicture);
+    if (unplayable < 0)
         return 1;
-    }
-    const int unplayable = PrintReport(report, out);
-    if (!options.picture.empty()) {
-        std::string error;
-        if (!WritePicture(report, options.picture, error)) {
-            err << "solve: cannot write " << options.picture << ": " << error << "\n";
-            return 1;
-        }
-    }
     if (unplayable > 0) err << "solve: " << unplayable << " level(s) cannot be scored\n";
     if (report.unjudged > 0) err << "solve: " << report.unjudged << " kick(s) were never judged\n";
     const bool rampBroken = options.checkRamp && !EasierThanTheLevelBefore(report).empty();

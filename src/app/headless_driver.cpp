@@ -96,6 +96,8 @@ int Driver::Run(std::istream& script) {
         err_ << "--scene takes kick, bottle or runner, not '" << options_.scene << "'\n";
         return 2;
     }
+    // The scene build asks for its sounds one by one; made together first, they cost a fraction.
+    engine_.resources().PrepareClips();
     if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error)) {
         err_ << "cannot build the game: " << error << "\n";
         return 1;

@@ -49,6 +49,8 @@ int RunWindowed(const WindowedOptions& options) {
     // The kick game opens with the splash; another play style's scene opens at once.
     const int named = content::SceneByName(options.scene);
     const int first = options.scene == "kick" || named < 0 ? content::kSplashScene : named;
+    // The scene build asks for its sounds one by one; made together first, they cost a fraction.
+    engine.resources().PrepareClips();
     if (std::string error; !content::StartGame(engine, first, error)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;

@@ -3,11 +3,17 @@
 #include "engine/render/sprite_recipe.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/resources/recipe_reader.h"
 
@@ -331,32 +337,51 @@ typedef int I4 __attribute__((vector_size(16)));
 /// Premultiplied float pixels, so blending and gradients need no divisions until the end.
 class Canvas {
 public:
-    Canvas(int w, int h) : w_(w), h_(h), px_(size_t(w) * size_t(h) * 4, 0.0f) {}
+    /// Rows [top, top + rows) of a w x h picture; what a strip holds before Clear is undefined.
+    Canvas(int w, int h, int top, int rows)
+        : w_(w), h_(h), top_(top), rows_(rows), px_(new float[size_t(w) * size_t(rows) * 4]) {}
     int width() const { return w_; }
     int height() const { return h_; }
+    int top() const { return top_; }
+    int bottom() const { return top_ + rows_; }
+
+    /// Moves the strip to rows [top, top + rows), at most as many rows as it was made with, and clears it.
+    void Start(int top, int rows) {
+        top_ = top;
+        rows_ = rows;
+        std::fill(px_.get(), px_.get() + size_t(w_) * size_t(rows_) * 4, 0.0f);
+    }
 
     void Blend(int x, int y, const float src[4], float coverage) { BlendRun(x, x + 1, y, src, coverage); }
 
     /// Blends pixels [x0, x1) of row y, each as Blend would.
     void BlendRun(int x0, int x1, int y, const float src[4], float coverage) {
-        float* d = &px_[(size_t(y) * size_t(w_) + size_t(x0)) * 4];
+        float* d = Row(y) + size_t(x0) * 4;
         const float keep = 1.0f - src[3] * coverage;
         const float s[4] = {src[0] * coverage, src[1] * coverage, src[2] * coverage, src[3] * coverage};
+        if (keep == 0) {
+            // What was there counts for nothing (it is finite and not negative, so times zero it adds a
+            // plain zero): the result is the source alone, with no need to read the old pixels.
+            for (int x = x0; x < x1; ++x, d += 4)
+                for (int i = 0; i < 4; ++i)
+                    d[i] = s[i];
+            return;
+        }
         for (int x = x0; x < x1; ++x, d += 4)
             for (int i = 0; i < 4; ++i)
                 d[i] = s[i] + d[i] * keep;
     }
 
-    Image ToImage() const {
-        Image img(w_, h_);
-        uint8_t* out = img.bytes().data();
-        const float* px = px_.data();
-        // Written without branches on the pixel so the compiler can do several at once; the rounding is
-        // std::lround's (halves away from zero) for these non-negative values.
-        for (size_t i = 0, n = px_.size(); i < n; i += 4) {
+    /// The strip's rows of `img` (the picture's size) as straight-alpha bytes.
+    void ToImage(Image& img) const {
+        uint8_t* out = img.bytes().data() + size_t(top_) * size_t(w_) * 4;
+        const float* px = px_.get();
+        for (size_t i = 0, n = size_t(rows_) * size_t(w_) * 4; i < n; i += 4) {
             const float a = std::min(std::max(px[i + 3], 0.0f), 1.0f);
-            if (!(a > 0))
-                continue; // stays transparent black
+            if (!(a > 0)) {
+                std::memset(out + i, 0, 4); // transparent black
+                continue;
+            }
             // The four channels side by side (alpha divided by one), each rounded as std::lround does
             // for these non-negative values: halves away from zero.
             F4 v;
@@ -372,12 +397,13 @@ public:
             for (int c = 0; c < 4; ++c)
                 out[i + size_t(c)] = uint8_t(rounded[c]);
         }
-        return img;
     }
 
 private:
-    int w_, h_;
-    std::vector<float> px_;
+    float* Row(int y) const { return px_.get() + size_t(y - top_) * size_t(w_) * 4; }
+
+    int w_, h_, top_, rows_;
+    std::unique_ptr<float[]> px_;
 };
 
 void Premultiply(Color c, float out[4]) {
@@ -408,7 +434,8 @@ auto EachSample(Inside inside) {
 /// test. A long outline then costs a few edges per sample instead of all of them.
 class PolygonSamples {
 public:
-    PolygonSamples(const std::vector<Vec2>& pts, int height) : rows_(size_t(std::max(height, 0))) {
+    /// For pixel rows [top, top + rows).
+    PolygonSamples(const std::vector<Vec2>& pts, int top, int rows) : top_(top), rows_(size_t(std::max(rows, 0))) {
         // Edges in the order and direction the distance and winding loops take them.
         for (size_t i = 0, n = pts.size(); i < n; ++i) {
             const Vec2 a = i + 1 < n ? pts[i] : pts.back(), b = i + 1 < n ? pts[i + 1] : pts.front();
@@ -457,7 +484,7 @@ private:
     /// The edges whose height, widened by a pixel, meets row y; the winding of any point of the row
     /// counts only edges whose height holds it, so these give it whole.
     const std::vector<uint32_t>& Row(int y) {
-        Slot& slot = rows_[size_t(y)];
+        Slot& slot = rows_[size_t(y - top_)];
         if (!slot.ready) {
             for (size_t e = 0; e < edges_.size(); ++e)
                 if (edges_[e].minY - 1.0f <= float(y + 1) && edges_[e].maxY + 1.0f >= float(y))
@@ -471,6 +498,7 @@ private:
         std::vector<uint32_t> edges;
     };
     std::vector<Edge> edges_;
+    int top_;
     std::vector<Slot> rows_;
     std::vector<uint32_t> near_;
 };
@@ -491,9 +519,9 @@ void Paint(Canvas& canvas, const Prepared& p, const SpritePaint& paint, float gr
     constexpr int kBlock = 32;       // pixels on a side of the first blocks tried
     constexpr float kMargin = 0.05f; // far more than float rounding in a distance to art coordinates
     const int x0 = std::max(0, int(std::floor(p.left - grow)) - 1);
-    const int y0 = std::max(0, int(std::floor(p.top - grow)) - 1);
+    const int y0 = std::max(canvas.top(), int(std::floor(p.top - grow)) - 1);
     const int x1 = std::min(canvas.width(), int(std::ceil(p.right + grow)) + 1);
-    const int y1 = std::min(canvas.height(), int(std::ceil(p.bottom + grow)) + 1);
+    const int y1 = std::min(canvas.bottom(), int(std::ceil(p.bottom + grow)) + 1);
     if (x0 >= x1 || y0 >= y1)
         return;
     float top[4], bottom[4];
@@ -597,20 +625,23 @@ SpriteRecipe SpriteRecipe::Parse(std::string_view json, std::string name) {
 
 namespace {
 
-Canvas MakeCanvas(const SpriteRecipe& recipe, float scale) {
+/// The picture's size in pixels, checked.
+std::pair<int, int> CanvasSize(const SpriteRecipe& recipe, float scale) {
     if (!(scale > 0) || !std::isfinite(scale))
         throw std::invalid_argument("Rasterize: scale must be positive");
     const double w = std::max(1.0, std::round(double(recipe.width) * scale));
     const double h = std::max(1.0, std::round(double(recipe.height) * scale));
     if (w > kMaxRasterSide || h > kMaxRasterSide)
         throw std::invalid_argument("Rasterize: sprite '" + recipe.name + "' would exceed 8192 pixels");
-    return Canvas{int(w), int(h)};
+    return {int(w), int(h)};
 }
 
 } // namespace
 
 Image RasterizeEverySample(const SpriteRecipe& recipe, float scale) {
-    Canvas canvas = MakeCanvas(recipe, scale);
+    const auto [w, h] = CanvasSize(recipe, scale);
+    Canvas canvas(w, h, 0, h);
+    canvas.Start(0, h);
     for (const SpriteShape& shape : recipe.shapes) {
         const Prepared p = Prepare(shape, scale);
         auto paint = [&](const SpritePaint& colours, float grow, auto inside) {
@@ -640,17 +671,20 @@ Image RasterizeEverySample(const SpriteRecipe& recipe, float scale) {
                   [&](Vec2 q) { return std::fabs(SignedDistance(p, q)) < half; });
         }
     }
-    return canvas.ToImage();
+    Image image(w, h);
+    canvas.ToImage(image);
+    return image;
 }
 
-Image Rasterize(const SpriteRecipe& recipe, float scale) {
-    Canvas canvas = MakeCanvas(recipe, scale);
-    for (const SpriteShape& shape : recipe.shapes) {
-        const Prepared p = Prepare(shape, scale);
+namespace {
+
+/// Paints every shape, in order, over the canvas's strip of rows.
+void PaintStrip(Canvas& canvas, const std::vector<Prepared>& shapes) {
+    for (const Prepared& p : shapes) {
         if (p.shape.fill) {
             auto bounds = [&](Vec2 q) { return DistanceSpan(p, q); };
             if (p.shape.kind == SpriteShapeKind::Polygon) {
-                PolygonSamples samples(p.shape.points, canvas.height());
+                PolygonSamples samples(p.shape.points, canvas.top(), canvas.bottom() - canvas.top());
                 Paint(canvas, p, *p.shape.fill, 0, 1, std::ref(samples), bounds);
             } else {
                 Paint(canvas, p, *p.shape.fill, 0, 1, EachSample([&](Vec2 q) { return SignedDistance(p, q) < 0; }),
@@ -671,7 +705,58 @@ Image Rasterize(const SpriteRecipe& recipe, float scale) {
                 });
         }
     }
-    return canvas.ToImage();
+}
+
+} // namespace
+
+Image Rasterize(const SpriteRecipe& recipe, float scale) {
+    const auto [w, h] = CanvasSize(recipe, scale);
+    std::vector<Prepared> shapes;
+    shapes.reserve(recipe.shapes.size());
+    for (const SpriteShape& shape : recipe.shapes)
+        shapes.push_back(Prepare(shape, scale));
+    Image image(w, h);
+    // The picture is painted in strips of rows, each with every shape in order: the float pixels of a
+    // strip stay small and warm in the cache instead of spanning megabytes. Pixels never depend on one
+    // another, so big art shares its strips out among several threads; the bytes are the same however
+    // the work is split. Small art is not worth a thread.
+    constexpr int kStrip = 32;
+    constexpr size_t kPixelsPerThread = 32 * 1024;
+    const int strips = (h + kStrip - 1) / kStrip;
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::clamp(size_t(w) * size_t(h) / kPixelsPerThread, size_t(1),
+                                      std::min({cores, size_t(8), size_t(strips)}));
+    std::atomic<int> next{0};
+    std::vector<std::exception_ptr> failures(threads);
+    auto work = [&](size_t k) {
+        try {
+            Canvas canvas(w, h, 0, std::min(kStrip, h));
+            for (int strip = next++; strip < strips; strip = next++) {
+                canvas.Start(strip * kStrip, std::min(kStrip, h - strip * kStrip));
+                PaintStrip(canvas, shapes);
+                canvas.ToImage(image);
+            }
+        } catch (...) {
+            failures[k] = std::current_exception();
+            next = strips; // the others stop too
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(threads);
+    for (size_t k = 1; k < threads; ++k) {
+        try {
+            helpers.emplace_back(work, k);
+        } catch (const std::system_error&) {
+            break; // fewer hands: the rest is done here
+        }
+    }
+    work(0);
+    for (std::thread& t : helpers)
+        t.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+    return image;
 }
 
 } // namespace engine

@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "engine/resources/resource_store.h"
 
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/core/logger.h"
 #include "engine/audio/sound_recipe.h"
@@ -47,7 +53,16 @@ void ResourceStore::RegisterClip(AudioClip clip) {
 const AudioClip* ResourceStore::LoadClip(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
     std::unique_ptr<AudioClip>& slot = clips_[name]; // stays empty on failure, so we warn once
-    if (auto text = LoadText("sound/" + name + ".json")) {
+    auto text = LoadText("sound/" + name + ".json");
+    if (auto it = prepared_.find(name); it != prepared_.end()) {
+        PreparedClip made = std::move(it->second);
+        prepared_.erase(it);
+        if (made.clip && text && *text == made.recipeText) {
+            slot = std::move(made.clip);
+            return slot.get();
+        }
+    }
+    if (text) {
         try {
             AudioClip clip = Synthesize(SoundRecipe::Parse(*text, name));
             clip.name = name;
@@ -60,6 +75,50 @@ const AudioClip* ResourceStore::LoadClip(const std::string& name) {
     }
     log_.Write(LogLevel::WARNING, "Audio clip '" + name + "' not found");
     return nullptr;
+}
+
+void ResourceStore::PrepareClips() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(assetsDir_ + "/sound", ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") {
+            const std::string name = it->path().stem().string();
+            if (!clips_.count(name) && !prepared_.count(name))
+                names.push_back(name);
+        }
+    std::vector<PreparedClip> made(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        if (auto text = LoadText("sound/" + names[i] + ".json"))
+            made[i].recipeText = std::move(*text);
+    // Each clip is made alone from its own recipe, so the samples do not depend on who made them.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < names.size(); i = next++) {
+            try {
+                AudioClip clip = Synthesize(SoundRecipe::Parse(made[i].recipeText, names[i]));
+                clip.name = names[i];
+                made[i].clip = std::make_unique<AudioClip>(std::move(clip));
+            } catch (const std::exception&) {
+                // LoadClip tries again and reports it, once, if the game ever asks for it.
+            }
+        }
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> helpers;
+    const size_t count = std::min({cores, size_t(8), names.size()});
+    helpers.reserve(count);
+    for (size_t k = 1; k < count; ++k) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break; // fewer hands: the rest is done here
+        }
+    }
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    for (size_t i = 0; i < names.size(); ++i)
+        prepared_[names[i]] = std::move(made[i]);
 }
 
 } // namespace engine

@@ -373,6 +373,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Sprite(50, 50, R"({"type": "polygon", "points": [[25, 2], [39, 46], [2, 18], [48, 18],
                                         [11, 46]], "fill": "#223344", "stroke": {"colour": "#ffffffc0", "width": 2}})"),
                     5},
+        // Big enough to be painted in several bands of rows at once.
+        SampledCase{"big_triangle_in_bands",
+                    Sprite(520, 520, R"({"type": "polygon", "points": [[260, 3], [517, 510], [4, 517]],
+                                        "gradient": {"top": "#ff0000", "bottom": "#0000ff80"}})"),
+                    1},
         // Edges that run exactly through sample points, and edges of no length.
         SampledCase{"edges_through_samples",
                     Sprite(8, 8, R"({"type": "polygon", "points": [[0, 0], [8, 0], [8, 0], [0, 8]], "fill": "#ff0000"},
