@@ -10,6 +10,8 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -41,9 +43,8 @@ struct BoardRecord {
     std::vector<GameServiceScreens::Board::Post> posts; // oldest first
 };
 
-BoardRecord ReadBoard(const PrefStore& store, const std::string& id) {
+BoardRecord ReadBoard(const std::string& text) {
     BoardRecord r;
-    const std::string text = store.GetString(BoardKey(id));
     if (text.empty()) return r;
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object() || !j.contains("posts") || !j["posts"].is_array()) return BoardRecord{false, false, 0, {}};
@@ -59,18 +60,42 @@ BoardRecord ReadBoard(const PrefStore& store, const std::string& id) {
     return r;
 }
 
-void WriteBoard(PrefStore& store, const std::string& id, const BoardRecord& r) {
+/// Stores the record and returns the text stored.
+std::string WriteBoard(PrefStore& store, const std::string& id, const BoardRecord& r) {
     nlohmann::json posts = nlohmann::json::array();
     for (const auto& p : r.posts) posts.push_back({p.score, p.date});
     nlohmann::json j = {{"posts", std::move(posts)}};
     if (r.hasBest) j["best"] = r.best;
-    store.SetString(BoardKey(id), j.dump());
+    std::string text = j.dump();
+    store.SetString(BoardKey(id), text);
+    return text;
 }
 
 } // namespace
 
+struct LocalGameService::BoardCache {
+    struct Entry {
+        std::string text;
+        BoardRecord record;
+    };
+    std::map<std::string, Entry> byId;
+
+    /// The board as stored now: parsed only when its text changed since it was last seen.
+    Entry& Read(const PrefStore& store, const std::string& id) {
+        std::string text = store.GetString(BoardKey(id));
+        auto it = byId.find(id);
+        if (it != byId.end() && it->second.text == text) return it->second;
+        BoardRecord record = ReadBoard(text);
+        Entry& e = byId[id];
+        e.text = std::move(text);
+        e.record = std::move(record);
+        return e;
+    }
+};
+
 LocalGameService::LocalGameService(Logger& log, std::string folder, FileOps* ops)
-    : log_(log), store_(log, std::move(folder), kFileName, ops, ServiceFormat()), now_(LocalNow) {}
+    : log_(log), store_(log, std::move(folder), kFileName, ops, ServiceFormat()),
+      boards_(std::make_unique<BoardCache>()), now_(LocalNow) {}
 
 LocalGameService::~LocalGameService() = default;
 
@@ -127,14 +152,16 @@ void LocalGameService::ReportScore(int64_t score, const std::string& boardId, st
     } else if (!Known(boardIds_, boardId)) {
         Refuse("leaderboard", boardId);
     } else {
-        BoardRecord r = ReadBoard(store_, boardId);
+        BoardCache::Entry& board = boards_->Read(store_, boardId);
+        BoardRecord& r = board.record;
         if (!r.ok) log_.Write(LogLevel::WARNING, "game service: board '" + boardId + "' was unreadable; started anew");
         r.posts.push_back({score, now_()});
         if (r.posts.size() > kRecentPosts)
             r.posts.erase(r.posts.begin(), r.posts.end() - static_cast<std::ptrdiff_t>(kRecentPosts));
         if (!r.hasBest || score > r.best) r.best = score;
         r.hasBest = true;
-        WriteBoard(store_, boardId, r);
+        board.text = WriteBoard(store_, boardId, r);
+        r.ok = true; // what reading the text just written gives
         ok = store_.Save();
     }
     if (done) Later([done, ok] { done(ok); });
@@ -165,7 +192,7 @@ GameServiceScreens::Board LocalGameService::Board(const std::string& boardId) co
     GameServiceScreens::Board b;
     b.id = boardId;
     if (!Known(boardIds_, boardId)) return b;
-    const BoardRecord r = ReadBoard(store_, boardId);
+    const BoardRecord& r = boards_->Read(store_, boardId).record;
     b.hasBest = r.hasBest;
     b.best = r.best;
     b.recent.assign(r.posts.rbegin(), r.posts.rend());

@@ -66,6 +66,10 @@ private:
 
     Logger& log_;
     PrefStore store_;
+    /// The boards as last read or written, with the stored text they stand for: a board is parsed
+    /// again only when its text is no longer that one.
+    struct BoardCache;
+    std::unique_ptr<BoardCache> boards_;
     std::vector<std::string> boardIds_;
     std::vector<AchievementDescription> achievements_;
     std::function<std::string()> now_;

@@ -67,6 +67,30 @@ TEST_F(LocalGameServiceTest, BoardsKeepTheBestAndTheLastTwentyPostsAcrossRuns) {
     EXPECT_FALSE(s->Board("lb_b").hasBest);
 }
 
+// The run that posts keeps its boards between posts; they must read as the next run reads them back.
+TEST_F(LocalGameServiceTest, ABoardReadsTheSameInTheRunThatPostedItAndInTheNext) {
+    GameServiceScreens::Board here;
+    {
+        auto s = Open();
+        for (int i = 1; i <= 23; ++i) {
+            s->ReportScore(i % 7 == 0 ? 50 + i : i, i % 2 ? "lb_a" : "lb_b", nullptr);
+            if (i == 12) (void)s->Board("lb_a"); // read in between, then posted to again
+        }
+        here = s->Board("lb_a");
+    }
+    const auto next = Open()->Board("lb_a");
+    EXPECT_EQ(here.best, 71);
+    EXPECT_EQ(next.best, here.best);
+    ASSERT_EQ(next.recent.size(), here.recent.size());
+    ASSERT_EQ(here.recent.size(), 12u);
+    for (size_t i = 0; i < here.recent.size(); ++i) {
+        EXPECT_EQ(next.recent[i].score, here.recent[i].score) << i;
+        EXPECT_EQ(next.recent[i].date, here.recent[i].date) << i;
+    }
+    EXPECT_EQ(here.recent.front().score, 23);
+    EXPECT_FALSE(Logged("unreadable"));
+}
+
 TEST_F(LocalGameServiceTest, AnswersComeOnTheNextPollAndUnknownIdsAreRefused) {
     auto s = Open();
     std::vector<std::string> answers;

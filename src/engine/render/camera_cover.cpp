@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 
 namespace engine {
@@ -25,7 +26,14 @@ void CameraCover::Start() { builtScale_ = transform().localScale(); }
 
 void CameraCover::LateUpdate() {
     const SceneObject* holder = object().parent();
-    const Camera* camera = holder ? holder->GetComponent<Camera>() : nullptr;
+    // Looked up again only after the components or the parent changed: every frame asks.
+    const uint64_t epoch = object().scene().manager().cacheEpoch();
+    if (holder != holder_ || epoch != lookedUpAt_) {
+        holder_ = holder;
+        holderCamera_ = holder ? holder->GetComponent<Camera>() : nullptr;
+        lookedUpAt_ = epoch;
+    }
+    const Camera* camera = holderCamera_;
     if (!camera) camera = Camera::main();
     if (!camera) return;
     const Vec2 f = CoverFactor(halfSize, camera->orthographicSize(), Screen::width(), Screen::height());

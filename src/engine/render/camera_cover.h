@@ -3,10 +3,14 @@
 // scale grows (never shrinks) so the picture reaches past every edge of the view.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 #include "engine/scene/behaviour.h"
 
 namespace engine {
+
+class Camera;
 
 class CameraCover : public Behaviour {
 public:
@@ -23,6 +27,10 @@ public:
 
 private:
     Vec3 builtScale_{1, 1, 1};
+    // The holder's camera as last looked up, and what the lookup depended on.
+    const SceneObject* holder_ = nullptr;
+    const Camera* holderCamera_ = nullptr;
+    uint64_t lookedUpAt_ = 0;
 };
 
 } // namespace engine

@@ -15,7 +15,8 @@ class SpriteRenderer : public Component, public Tintable {
 public:
     /// Name of the recipe in assets/art (without ".json"); empty draws nothing.
     const std::string& sprite() const { return sprite_; }
-    void SetSprite(std::string name) { sprite_ = std::move(name); }
+    /// Copied into the name held, whose room is reused: a flip-book changing frames allocates nothing.
+    void SetSprite(const std::string& name) { sprite_ = name; }
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     /// Higher orders draw on top.

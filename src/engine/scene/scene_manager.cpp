@@ -2,6 +2,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/scene/behaviour.h"
 #include "engine/core/engine.h"
@@ -299,28 +300,31 @@ void SceneManager::RebuildLive() {
     liveLateUpdate_.clear();
     liveUnstarted_ = 0;
     for (size_t i = 0; i < behaviours_.size(); ++i) {
-        const Behaviour& b = *behaviours_[i];
-        if (!IsLive(b)) continue;
-        live_.push_back(i);
-        if (!b.started_) ++liveUnstarted_;
-        if (!b.defaultUpdate_) liveUpdate_.push_back(i);
-        if (!b.defaultLateUpdate_) liveLateUpdate_.push_back(i);
+        Behaviour* b = behaviours_[i];
+        if (!IsLive(*b)) continue;
+        live_.push_back({i, b});
+        if (!b->started_) ++liveUnstarted_;
+        if (!b->defaultUpdate_) liveUpdate_.push_back({i, b});
+        if (!b->defaultLateUpdate_) liveLateUpdate_.push_back({i, b});
     }
     liveEpoch_ = activationEpoch_;
 }
 
-template <class F> void SceneManager::ForEachListed(std::vector<size_t> SceneManager::*list, size_t n, F&& fn) {
+template <class F> void SceneManager::ForEachListed(std::vector<Listed> SceneManager::*list, size_t n, F&& fn) {
     if (liveEpoch_ != activationEpoch_) RebuildLive();
     for (size_t k = 0; k < (this->*list).size(); ++k) {
-        const size_t i = (this->*list)[k];
-        if (i >= n || i >= behaviours_.size()) break;
-        fn(behaviours_[i]);
+        const Listed entry = (this->*list)[k];
+        if (entry.index >= n) break; // added during this pass: from the next frame on
+        assert(IsLive(*entry.behaviour));
+        fn(entry.behaviour);
         if (liveEpoch_ != activationEpoch_) {
             // Something was enabled, disabled or destroyed: go on after this one in the new list.
             RebuildLive();
-            const std::vector<size_t>& now = this->*list;
-            k = size_t(std::upper_bound(now.begin(), now.end(), i) - now.begin());
-            --k; // the loop's ++k lands on the first index after i (unsigned wrap-around intended)
+            const std::vector<Listed>& now = this->*list;
+            k = size_t(std::upper_bound(now.begin(), now.end(), entry.index,
+                                        [](size_t i, const Listed& e) { return i < e.index; }) -
+                       now.begin());
+            --k; // the loop's ++k lands on the first index after this one (unsigned wrap-around intended)
         }
     }
 }
@@ -329,7 +333,7 @@ void SceneManager::RunStartAndUpdate() {
     if (liveEpoch_ != activationEpoch_) RebuildLive();
     if (liveUnstarted_ > 0)
         ForEachListed(&SceneManager::live_, behaviours_.size(), [this](Behaviour* b) {
-            if (!b->started_ && IsLive(*b)) {
+            if (!b->started_) {
                 b->started_ = true;
                 ActivationChanged(); // one fewer waiting for Start
                 Guard(*b, "Start", [b] { b->Start(); });
@@ -337,7 +341,8 @@ void SceneManager::RunStartAndUpdate() {
         });
     bool dropped = false;
     ForEachListed(&SceneManager::liveUpdate_, behaviours_.size(), [&dropped](Behaviour* b) {
-        if (b->started_ && IsLive(*b)) {
+        // One made live during this pass is listed before its Start: it waits for the next frame.
+        if (b->started_) {
             Guard(*b, "Update", [b] { b->Update(); });
             if (b->defaultUpdate_) dropped = true;
         }
@@ -349,7 +354,7 @@ void SceneManager::RunStartAndUpdate() {
 void SceneManager::RunLateUpdate() {
     bool dropped = false;
     ForEachListed(&SceneManager::liveLateUpdate_, behaviours_.size(), [&dropped](Behaviour* b) {
-        if (b->started_ && IsLive(*b)) {
+        if (b->started_) {
             Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
             if (b->defaultLateUpdate_) dropped = true;
         }

@@ -94,9 +94,9 @@ public:
     /// Moves `object`'s subtree into the scene of its new parent.
     void MoveToSceneOf(SceneObject& object, SceneObject& parent);
     /// Grows whenever a component comes or goes, activation changes, or a setting the UI layout reads
-    /// changes: a frame cached under an older value may be stale.
-    uint64_t layoutEpoch() const { return layoutEpoch_; }
-    void LayoutChanged() { ++layoutEpoch_; }
+    /// changes: a component looked up, or a UI frame worked out, under an older value may be stale.
+    uint64_t cacheEpoch() const { return cacheEpoch_; }
+    void LayoutChanged() { ++cacheEpoch_; }
     /// Runs a lifecycle hook, logging at error level what it throws.
     template <class F> static void Guard(Component& component, const char* hook, F&& fn);
     static void LogHookFailure(Component& component, const char* hook, std::string_view what);
@@ -111,11 +111,12 @@ private:
     void ForEachObject(const std::function<bool(SceneObject&)>& fn) const;
     /// Calls `fn` on the behaviours of `list` among the first `n`, in creation order; the lists are
     /// rebuilt only after activation changed, and a change made by a callback is seen by the rest.
-    template <class F> void ForEachListed(std::vector<size_t> SceneManager::*list, size_t n, F&& fn);
+    struct Listed;
+    template <class F> void ForEachListed(std::vector<Listed> SceneManager::*list, size_t n, F&& fn);
     void RebuildLive();
     void ActivationChanged() {
         ++activationEpoch_;
-        ++layoutEpoch_;
+        ++cacheEpoch_;
     }
     /// Component::isActiveAndEnabled, inline for the frame's loops.
     static bool IsLive(const Component& c) { return c.live_ && !c.destroyed_ && c.object_ && !c.object_->destroyed_; }
@@ -135,12 +136,18 @@ private:
     std::vector<ObjectRef> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool behavioursDirty_ = false;
-    std::vector<size_t> live_; // indices into behaviours_ of those live when the list was built
+    /// A live behaviour and its place in behaviours_ when the lists were built. Every change of what is
+    /// live rebuilds the lists before the next hook runs, so a listed behaviour is always live.
+    struct Listed {
+        size_t index;
+        Behaviour* behaviour;
+    };
+    std::vector<Listed> live_;
     // The live ones whose Update, or LateUpdate, is their own (not yet seen to be the empty default).
-    std::vector<size_t> liveUpdate_, liveLateUpdate_;
+    std::vector<Listed> liveUpdate_, liveLateUpdate_;
     size_t liveUnstarted_ = 0; // how many of them still wait for Start
     uint64_t activationEpoch_ = 1, liveEpoch_ = 0;
-    uint64_t layoutEpoch_ = 1; // 0 is never current, so a fresh cache is stale
+    uint64_t cacheEpoch_ = 1; // 0 is never current, so a fresh cache is stale
     bool inFrame_ = false;
 };
 

@@ -143,11 +143,11 @@ bool RectTransform::FrameOf(const SceneObject& object, const RectTransform* own,
     if (!own)
         return ComputeUncached(object, nullptr, screenWidth, screenHeight, out, root);
     FrameCache& cache = own->cache_;
-    const uint64_t epoch = object.scene().manager().layoutEpoch();
+    const uint64_t epoch = object.scene().manager().cacheEpoch();
     const uint64_t version = object.transform().version();
-    if (cache.layoutEpoch != epoch || cache.transformVersion != version || cache.screenWidth != screenWidth ||
+    if (cache.cacheEpoch != epoch || cache.transformVersion != version || cache.screenWidth != screenWidth ||
         cache.screenHeight != screenHeight) {
-        cache.layoutEpoch = epoch;
+        cache.cacheEpoch = epoch;
         cache.transformVersion = version;
         cache.screenWidth = screenWidth;
         cache.screenHeight = screenHeight;

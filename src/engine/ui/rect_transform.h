@@ -114,7 +114,7 @@ private:
 
     /// The last frame worked out for this element and what it was worked out from.
     struct FrameCache {
-        uint64_t layoutEpoch = 0; // never current: the first ask computes
+        uint64_t cacheEpoch = 0; // never current: the first ask computes
         uint64_t transformVersion = 0;
         int screenWidth = 0, screenHeight = 0;
         bool ok = false;

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_support.h"
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/render/camera_cover.h"
+#include "engine/scene/scene_object.h"
 #include "engine/video/png_file.h"
+#include "test_support.h"
 
 namespace {
 
@@ -43,6 +47,35 @@ TEST(CameraCoverTest, TheSkyFillsALandscapeScreenToItsEdges) {
     const engine::Rgba8 background{0x8f, 0xd3, 0xf4, 255};
     for (int y : {60, 200, 340})
         for (int x : {1, 998}) EXPECT_NE(image.At(x, y), background) << x << "," << y;
+}
+
+// The cover follows the camera of whatever holds it, as cameras come and go and it changes holder.
+TEST(CameraCoverTest, FollowsTheCameraItHangsOnAsThatChanges) {
+    engine::Engine engine{testing_support::QuietConfig()};
+    engine.SetScreenSize(1000, 1000); // square: the width decides the factor
+    auto& wide = engine.scenes().CreateObject("wide");
+    wide.AddComponent<engine::Camera>().SetOrthographicSize(20);
+    auto& holder = engine.scenes().CreateObject("holder");
+    auto& sky = engine.scenes().CreateObject("sky", &holder);
+    sky.AddComponent<CameraCover>().halfSize = {10, 10};
+    auto scale = [&] {
+        engine.Frame(1.0 / 60);
+        return sky.transform().localScale().x;
+    };
+    // No camera on the holder: the main camera (the only one) decides.
+    EXPECT_NEAR(scale(), 20 * 1.02f / 10, 1e-4f);
+    auto& own = holder.AddComponent<engine::Camera>();
+    own.SetOrthographicSize(15);
+    EXPECT_NEAR(scale(), 15 * 1.02f / 10, 1e-4f);
+    sky.SetParent(&wide, false);
+    EXPECT_NEAR(scale(), 20 * 1.02f / 10, 1e-4f);
+    sky.SetParent(&holder, false);
+    EXPECT_NEAR(scale(), 15 * 1.02f / 10, 1e-4f);
+    engine.scenes().Destroy(&own);
+    engine.scenes().Destroy(wide.GetComponent<engine::Camera>());
+    engine.Frame(1.0 / 60);
+    // No camera left at all: it stays as it was.
+    EXPECT_NEAR(scale(), 15 * 1.02f / 10, 1e-4f);
 }
 
 } // namespace
