@@ -203,6 +203,10 @@ struct Prepared {
     float cosA = 1, sinA = 0;
     // Bounds of the geometry, without any stroke.
     float left = 0, top = 0, right = 0, bottom = 0;
+    // Worked out once instead of at every sample, by the same expressions, so the distances are the same.
+    Vec2 boxCentre, boxInner; // rect: its centre, and its half-size less the corner radius
+    Vec2 lineDir;             // butt-capped line: unit direction from `from` to `to`
+    float lineLength = 0;
 };
 
 Prepared Prepare(const SpriteShape& in, float scale) {
@@ -223,6 +227,14 @@ Prepared Prepare(const SpriteShape& in, float scale) {
         s.stroke->width *= scale;
     p.cosA = std::cos(s.angle * kDeg2Rad);
     p.sinA = std::sin(s.angle * kDeg2Rad);
+    {
+        const Vec2 half = s.size * 0.5f;
+        p.boxCentre = s.corner + half;
+        p.boxInner = {half.x - s.cornerRadius, half.y - s.cornerRadius};
+        p.lineLength = Length(s.to - s.from);
+        if (p.lineLength > 0)
+            p.lineDir = (s.to - s.from) * (1.0f / p.lineLength);
+    }
     switch (s.kind) {
     case SpriteShapeKind::Polygon:
         p.left = p.right = s.points[0].x;
@@ -286,20 +298,16 @@ float SignedDistance(const Prepared& p, Vec2 q) {
             return -std::min(s.radii.x, s.radii.y);
         return k0 * (k0 - 1.0f) / k1;
     }
-    case SpriteShapeKind::Rect: {
-        const Vec2 half = s.size * 0.5f;
-        const float r = s.cornerRadius;
-        return BoxDistance(q - (s.corner + half), {half.x - r, half.y - r}) - r;
-    }
+    case SpriteShapeKind::Rect:
+        return BoxDistance(q - p.boxCentre, p.boxInner) - s.cornerRadius;
     case SpriteShapeKind::Line: {
         const float h = s.lineWidth * 0.5f;
         if (s.roundCaps)
             return SegmentDistance(q, s.from, s.to) - h;
-        const Vec2 ab = s.to - s.from;
-        const float len = Length(ab);
+        const float len = p.lineLength;
         if (len <= 0)
             return h; // a butt-capped line of no length covers nothing
-        const Vec2 u = ab * (1.0f / len);
+        const Vec2 u = p.lineDir;
         const Vec2 d = q - s.from;
         const float along = Dot(d, u) - len * 0.5f;
         const float across = u.x * d.y - u.y * d.x;
