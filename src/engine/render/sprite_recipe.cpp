@@ -725,12 +725,14 @@ Image Rasterize(const SpriteRecipe& recipe, float scale) {
         shapes.push_back(Prepare(shape, scale));
     Image image(w, h);
     // The picture is painted in strips of rows, each with every shape in order: the float pixels of a
-    // strip stay small and warm in the cache instead of spanning megabytes. Pixels never depend on one
-    // another, so big art shares its strips out among several threads; the bytes are the same however
-    // the work is split. Small art is not worth a thread.
-    constexpr int kStrip = 32;
+    // strip stay small and warm in the cache instead of spanning megabytes, and small enough (up to 32
+    // rows, fewer for wide art) to be recycled by the allocator rather than mapped and faulted in afresh.
+    // Pixels never depend on one another, so big art shares its strips out among several threads; the
+    // bytes are the same however the work is split. Small art is not worth a thread.
+    constexpr size_t kStripBytes = 96 * 1024;
+    const int stripRows = int(std::clamp(kStripBytes / (size_t(w) * 4 * sizeof(float)), size_t(1), size_t(32)));
     constexpr size_t kPixelsPerThread = 32 * 1024;
-    const int strips = (h + kStrip - 1) / kStrip;
+    const int strips = (h + stripRows - 1) / stripRows;
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t threads = std::clamp(size_t(w) * size_t(h) / kPixelsPerThread, size_t(1),
                                       std::min({cores, size_t(8), size_t(strips)}));
@@ -738,9 +740,9 @@ Image Rasterize(const SpriteRecipe& recipe, float scale) {
     std::vector<std::exception_ptr> failures(threads);
     auto work = [&](size_t k) {
         try {
-            Canvas canvas(w, h, 0, std::min(kStrip, h));
+            Canvas canvas(w, h, 0, std::min(stripRows, h));
             for (int strip = next++; strip < strips; strip = next++) {
-                canvas.Start(strip * kStrip, std::min(kStrip, h - strip * kStrip));
+                canvas.Start(strip * stripRows, std::min(stripRows, h - strip * stripRows));
                 PaintStrip(canvas, shapes);
                 canvas.ToImage(image);
             }
