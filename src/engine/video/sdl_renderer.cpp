@@ -75,9 +75,35 @@ struct SdlRenderer::Impl : public UiVisitor {
                 SDL_DestroyTexture(p.band);
         }
         prescaled.clear();
+        for (Spare& s : spares)
+            SDL_DestroyTexture(s.texture);
+        spares.clear();
     }
 
+    /// Textures made for the renderer's own use (scaled copies and their scratch) are handed back and
+    /// taken again by size, so a sprite that pulses through a few sizes costs no allocation once each
+    /// size has been seen.
+    struct Spare {
+        SDL_Texture* texture;
+        Uint32 format;
+        int access, w, h;
+        uint64_t since;
+    };
+    std::vector<Spare> spares;
+    SDL_Texture* TakeTexture(Uint32 format, int access, int w, int h);
+    void Recycle(SDL_Texture* texture);
+    void TrimSpares();
+    /// `part` of `texture` scaled to w x h in a spare render target of the texture's own format, the
+    /// way SDL's software renderer scales smoothly before it blends. Null on failure.
+    SDL_Texture* ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    /// Draws `part` of `texture` scaled to `at`, pixel for pixel as SDL would (scaled in the texture's
+    /// format, then blended one to one), without the temporary surfaces SDL makes for every such copy.
+    void CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to, const SDL_Rect& at);
+
     void Draw();
+    /// Index of the last UI item that paints every pixel of the screen (a full-screen opaque panel): it
+    /// hides the world and every item before it. The number of items when none does.
+    size_t CoveringUiItem();
     void DrawWorld(const Camera& camera);
     void DrawSprite(const SpriteRenderer& sprite, const Affine2& worldToScreen);
     void DrawParticles(const ParticleSystem& particles, const Affine2& worldToScreen, float pixelsPerUnit);
@@ -89,6 +115,9 @@ struct SdlRenderer::Impl : public UiVisitor {
     void Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0, float v0, float u1,
               float v1, SDL_Color color);
     void SetClip(bool clipped, const UiRect& clip);
+    /// The whole source pixels of `src` that land on screen and the screen rect they map to exactly;
+    /// false when nothing of `dst` is on screen.
+    bool VisiblePart(const SDL_Rect& src, const SDL_FRect& dst, SDL_Rect& part, SDL_FRect& to);
     void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
     /// Copies `part` of `texture` scaled to `to`: from a copy made at that size when the same copy was
     /// asked for in the frame before too (backdrops and still sprites), else scaled by SDL as it goes.
@@ -108,6 +137,27 @@ struct SdlRenderer::Impl : public UiVisitor {
     SdlTextureCache textures;
     SdlTextCache texts;
     std::vector<DrawItem> items;
+    /// The frame's UI graphics in draw order, gathered before anything is drawn.
+    struct UiItem {
+        UiNode node;
+        UiGraphic* graphic;
+    };
+    struct UiCollector : public UiVisitor {
+        std::vector<UiItem>* out = nullptr;
+        void Visit(const UiNode& node, UiGraphic& graphic) override { out->push_back({node, &graphic}); }
+    };
+    std::vector<UiItem> uiItems;
+    UiCollector collector;
+    /// While probing, drawing calls draw nothing: they only note the screen rects they would paint
+    /// opaquely (every pixel overwritten, whatever lies below), as SDL rounds them.
+    bool probing = false;
+    /// While hidden (under a full-screen panel), drawing calls keep the caches as a drawn frame
+    /// would (which copies were asked for, at what size) and put no pixel on screen, so the frame
+    /// after the panel closes comes out exactly as if all had been drawn.
+    bool hidden = false;
+    std::vector<SDL_Rect> opaqueRects;
+    std::vector<int> edgesX, edgesY;
+    bool RectsCoverScreen();
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<std::string> captures;
@@ -190,23 +240,85 @@ Image SdlRenderer::ReadPixels() {
 void SdlRenderer::Impl::Draw() {
     ++frames;
     SetClip(false, {});
+    // The UI is laid out and gathered first, so a full-screen opaque panel can spare drawing all
+    // that it hides.
+    UiSystem& ui = engine.ui();
+    ui.UpdateLayout();
+    uiItems.clear();
+    collector.out = &uiItems;
+    ui.Traverse(collector);
+    const size_t cover = CoveringUiItem();
+    const bool covered = cover < uiItems.size();
+    const size_t first = covered ? cover : 0;
+
     Camera* camera = Camera::main();
     const Color bg = camera ? camera->backgroundColor() : Color{0, 0, 0, 1};
     clearColor = {Channel(bg.r), Channel(bg.g), Channel(bg.b), 255};
-    pendingClear = true;
+    pendingClear = !covered;
+    hidden = covered;
     if (camera)
         DrawWorld(*camera);
     ClearIfPending();
 
-    UiSystem& ui = engine.ui();
-    ui.UpdateLayout();
-    ui.Traverse(*this);
+    for (size_t i = 0; i < uiItems.size(); ++i) {
+        hidden = i < first;
+        Visit(uiItems[i].node, *uiItems[i].graphic);
+    }
+    hidden = false;
     SetClip(false, {});
 
     texts.EndFrame();
     DropUnusedPrescaled();
     if (frames % 600 == 0)
         textures.Sweep();
+}
+
+size_t SdlRenderer::Impl::CoveringUiItem() {
+    // From the top down: the first item found that covers the screen by itself is the last one drawn
+    // that does.
+    probing = true;
+    size_t cover = uiItems.size();
+    for (size_t i = uiItems.size(); i-- > 0;) {
+        opaqueRects.clear();
+        Visit(uiItems[i].node, *uiItems[i].graphic);
+        if (!opaqueRects.empty() && RectsCoverScreen()) {
+            cover = i;
+            break;
+        }
+    }
+    probing = false;
+    return cover;
+}
+
+bool SdlRenderer::Impl::RectsCoverScreen() {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0 || ow <= 0 || oh <= 0)
+        return false;
+    // Exact: the rects' edges cut the screen into cells, and every cell must lie inside some rect.
+    edgesX.assign({0, ow});
+    edgesY.assign({0, oh});
+    for (const SDL_Rect& r : opaqueRects) {
+        for (int x : {r.x, r.x + r.w})
+            if (x > 0 && x < ow)
+                edgesX.push_back(x);
+        for (int y : {r.y, r.y + r.h})
+            if (y > 0 && y < oh)
+                edgesY.push_back(y);
+    }
+    std::sort(edgesX.begin(), edgesX.end());
+    edgesX.erase(std::unique(edgesX.begin(), edgesX.end()), edgesX.end());
+    std::sort(edgesY.begin(), edgesY.end());
+    edgesY.erase(std::unique(edgesY.begin(), edgesY.end()), edgesY.end());
+    for (size_t j = 0; j + 1 < edgesY.size(); ++j)
+        for (size_t i = 0; i + 1 < edgesX.size(); ++i) {
+            const int x = edgesX[i], y = edgesY[j];
+            const bool inside = std::any_of(opaqueRects.begin(), opaqueRects.end(), [&](const SDL_Rect& r) {
+                return r.x <= x && r.y <= y && x < r.x + r.w && y < r.y + r.h;
+            });
+            if (!inside)
+                return false;
+        }
+    return true;
 }
 
 void SdlRenderer::Impl::ClearIfPending() {
@@ -225,13 +337,123 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
             ++i;
             continue;
         }
-        if (prescaled[i].scaled)
-            SDL_DestroyTexture(prescaled[i].scaled);
-        if (prescaled[i].band)
-            SDL_DestroyTexture(prescaled[i].band);
+        Recycle(prescaled[i].scaled);
+        Recycle(prescaled[i].band);
         prescaled[i] = prescaled.back();
         prescaled.pop_back();
     }
+    TrimSpares();
+}
+
+namespace {
+// Spares kept: how long unused, how large one may be, and how many in all.
+constexpr uint64_t kSpareFrames = 600;
+constexpr size_t kSparePixels = 512 * 512;
+constexpr size_t kSpares = 96;
+} // namespace
+
+SDL_Texture* SdlRenderer::Impl::TakeTexture(Uint32 format, int access, int w, int h) {
+    for (size_t i = 0; i < spares.size(); ++i) {
+        const Spare& s = spares[i];
+        if (s.format == format && s.access == access && s.w == w && s.h == h) {
+            SDL_Texture* t = s.texture;
+            spares[i] = spares.back();
+            spares.pop_back();
+            return t;
+        }
+    }
+    return SDL_CreateTexture(renderer, format, access, w, h);
+}
+
+void SdlRenderer::Impl::Recycle(SDL_Texture* texture) {
+    if (!texture)
+        return;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || size_t(w) * size_t(h) > kSparePixels) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    if (spares.capacity() < kSpares)
+        spares.reserve(kSpares);
+    if (spares.size() >= kSpares) {
+        // Full: the one unused longest goes.
+        auto oldest = std::min_element(spares.begin(), spares.end(),
+                                       [](const Spare& a, const Spare& b) { return a.since < b.since; });
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = spares.back();
+        spares.pop_back();
+    }
+    spares.push_back({texture, format, access, w, h, frames});
+}
+
+void SdlRenderer::Impl::TrimSpares() {
+    for (size_t i = 0; i < spares.size();) {
+        if (frames - spares[i].since <= kSpareFrames) {
+            ++i;
+            continue;
+        }
+        SDL_DestroyTexture(spares[i].texture);
+        spares[i] = spares.back();
+        spares.pop_back();
+    }
+}
+
+SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0)
+        return nullptr;
+    SDL_Texture* spare = TakeTexture(format, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!spare)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, spare) != 0) {
+        Recycle(spare);
+        return nullptr;
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    // Same format, no blending, no colour: SDL scales straight into the target.
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(renderer, texture, &part, &whole);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, blend);
+    SDL_SetTextureColorMod(spare, r, g, b);
+    SDL_SetTextureAlphaMod(spare, a);
+    SDL_SetTextureBlendMode(spare, blend);
+    return spare;
+}
+
+void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to,
+                                           const SDL_Rect& at) {
+    // Only where SDL would scale the whole copy: inside the screen and not cut by the clip, whose
+    // edge would move its sampling.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    SDL_ScaleMode scaling = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scaling);
+    const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= ow && at.y + at.h <= oh &&
+                        (!clipOn || (clipRect.x <= at.x && clipRect.y <= at.y &&
+                                     at.x + at.w <= clipRect.x + clipRect.w &&
+                                     at.y + at.h <= clipRect.y + clipRect.h));
+    SDL_Texture* spare = nullptr;
+    if (software && scaling != SDL_ScaleModeNearest && inside && at.w > 0 && at.h > 0 &&
+        (at.w != part.w || at.h != part.h))
+        spare = ScaleToSpare(texture, part, at.w, at.h);
+    if (!spare) {
+        SDL_RenderCopyF(renderer, texture, &part, &to);
+        return;
+    }
+    SDL_RenderCopy(renderer, spare, nullptr, &at);
+    Recycle(spare); // taken again only after a change of target has drawn what is queued
 }
 
 void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
@@ -248,7 +470,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             ClearIfPending();
     }
     if (!software || !stableTexture || at.w <= 0 || at.h <= 0 || (at.w == part.w && at.h == part.h)) {
-        SDL_RenderCopyF(renderer, texture, &part, &to);
+        if (!hidden)
+            CopySmoothlyScaled(texture, part, to, at);
         return;
     }
     // Plain copies, and smoothly scaled ones, which SDL scales first and blends after: the same two
@@ -264,7 +487,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     const bool plain = mode == SDL_BLENDMODE_NONE || (scaling != SDL_ScaleModeNearest && mr == 255 && mg == 255 &&
                                                       mb == 255 && ma == 255);
     if (!plain) {
-        SDL_RenderCopyF(renderer, texture, &part, &to);
+        if (!hidden)
+            CopySmoothlyScaled(texture, part, to, at);
         return;
     }
     Prescaled* entry = nullptr;
@@ -282,7 +506,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         fresh.h = at.h;
         fresh.usedIn = frames;
         prescaled.push_back(fresh);
-        SDL_RenderCopyF(renderer, texture, &part, &to);
+        if (!hidden)
+            CopySmoothlyScaled(texture, part, to, at);
         return;
     }
     entry->usedIn = frames;
@@ -293,14 +518,22 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     SDL_GetTextureBlendMode(texture, &blend);
     if (!entry->scaled) {
         // Scaled by SDL itself, the same way it would scale the copy to the screen, once.
-        SDL_Texture* scaled =
-            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        SDL_Texture* scaled = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        // Scaled in the texture's own format first, as SDL does on the way to a target of another.
+        SDL_Texture* smooth = scaling != SDL_ScaleModeNearest ? ScaleToSpare(texture, part, at.w, at.h) : nullptr;
         if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
             SDL_SetTextureColorMod(texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(texture, 255);
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
             const SDL_Rect whole{0, 0, at.w, at.h};
-            SDL_RenderCopy(renderer, texture, &part, &whole);
+            if (smooth) {
+                SDL_SetTextureColorMod(smooth, 255, 255, 255);
+                SDL_SetTextureAlphaMod(smooth, 255);
+                SDL_SetTextureBlendMode(smooth, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer, smooth, nullptr, &whole);
+            } else {
+                SDL_RenderCopy(renderer, texture, &part, &whole);
+            }
             if (blend == SDL_BLENDMODE_BLEND)
                 FindOpaqueBand(*entry);
             SDL_SetRenderTarget(renderer, nullptr);
@@ -308,14 +541,18 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             SDL_SetTextureAlphaMod(texture, a);
             SDL_SetTextureBlendMode(texture, blend);
             entry->scaled = scaled;
-        } else if (scaled) {
-            SDL_DestroyTexture(scaled);
+        } else {
+            Recycle(scaled);
         }
+        Recycle(smooth);
         if (!entry->scaled) {
-            SDL_RenderCopyF(renderer, texture, &part, &to);
+            if (!hidden)
+                CopySmoothlyScaled(texture, part, to, at);
             return;
         }
     }
+    if (hidden)
+        return;
     SDL_SetTextureColorMod(entry->scaled, r, g, b);
     SDL_SetTextureAlphaMod(entry->scaled, a);
     SDL_SetTextureBlendMode(entry->scaled, blend);
@@ -359,8 +596,7 @@ void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {
     // Worth a second copy only for a good share of the picture.
     if ((bestBottom - bestTop) * 4 < entry.h || entry.w * (bestBottom - bestTop) < 4096)
         return;
-    SDL_Texture* band = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w,
-                                          bestBottom - bestTop);
+    SDL_Texture* band = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w, bestBottom - bestTop);
     if (!band)
         return;
     SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(bestTop) * size_t(entry.w)], entry.w * 4);
@@ -391,24 +627,33 @@ void SdlRenderer::Impl::CopyClipped(SDL_Texture* texture, const SDL_Rect& src, c
     // Cut the copy down to the part on screen first: SDL's software renderer scales a copy that
     // reaches past the screen's edge into a temporary surface of its whole size, every frame (a long
     // ground strip or a tall pole meant megabytes cleared and freed per frame).
+    SDL_Rect part{};
+    SDL_FRect to{};
+    if (VisiblePart(src, dst, part, to))
+        CopyScaled(texture, part, to);
+}
+
+bool SdlRenderer::Impl::VisiblePart(const SDL_Rect& src, const SDL_FRect& dst, SDL_Rect& part, SDL_FRect& to) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     const float x0 = std::max(dst.x, 0.0f), y0 = std::max(dst.y, 0.0f);
     const float x1 = std::min(dst.x + dst.w, float(ow)), y1 = std::min(dst.y + dst.h, float(oh));
-    if (x1 <= x0 || y1 <= y0) return;
+    if (x1 <= x0 || y1 <= y0)
+        return false;
     if (x0 == dst.x && y0 == dst.y && x1 == dst.x + dst.w && y1 == dst.y + dst.h) {
-        CopyScaled(texture, src, dst);
-        return;
+        part = src;
+        to = dst;
+        return true;
     }
     const float kx = float(src.w) / dst.w, ky = float(src.h) / dst.h;
     // Whole source pixels that cover the visible part, and the screen rect they map to exactly.
     const int sx0 = src.x + int(std::floor((x0 - dst.x) * kx)), sy0 = src.y + int(std::floor((y0 - dst.y) * ky));
     const int sx1 = src.x + int(std::ceil((x1 - dst.x) * kx)), sy1 = src.y + int(std::ceil((y1 - dst.y) * ky));
-    const SDL_Rect part{sx0, sy0, std::max(1, std::min(sx1, src.x + src.w) - sx0),
-                        std::max(1, std::min(sy1, src.y + src.h) - sy0)};
-    const SDL_FRect to{dst.x + float(part.x - src.x) / kx, dst.y + float(part.y - src.y) / ky, float(part.w) / kx,
-                       float(part.h) / ky};
-    CopyScaled(texture, part, to);
+    part = {sx0, sy0, std::max(1, std::min(sx1, src.x + src.w) - sx0),
+            std::max(1, std::min(sy1, src.y + src.h) - sy0)};
+    to = {dst.x + float(part.x - src.x) / kx, dst.y + float(part.y - src.y) / ky, float(part.w) / kx,
+          float(part.h) / ky};
+    return true;
 }
 
 void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0,
@@ -425,6 +670,30 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
     const bool mirrored = cross < 0;
     const double angle = std::atan2(mirrored ? -ex.y : ex.y, mirrored ? -ex.x : ex.x) * double(kRad2Deg);
     const bool upright = std::fabs(angle) < 1e-3;
+    if (probing) {
+        // Only upright unmirrored copies and fills at full alpha overwrite what they cover; SDL
+        // truncates their rects to whole pixels.
+        if (!(orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1) || color.a != 255)
+            return;
+        const Vec2 c = tl + (ex + ey) * 0.5f;
+        const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+        if (!texture) {
+            opaqueRects.push_back({int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)});
+            return;
+        }
+        if (!textures.IsOpaque(texture))
+            return;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const int sx = int(std::lround(u0 * float(tw))), sy = int(std::lround(v0 * float(th)));
+        const SDL_Rect src{sx, sy, std::max(1, int(std::lround(u1 * float(tw))) - sx),
+                           std::max(1, int(std::lround(v1 * float(th))) - sy)};
+        SDL_Rect part{};
+        SDL_FRect to{};
+        if (VisiblePart(src, dst, part, to))
+            opaqueRects.push_back({int(to.x), int(to.y), int(to.w), int(to.h)});
+        return;
+    }
     if (!(texture && orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1))
         ClearIfPending();
     // The software renderer turns a texture by rotating a copy of all of it first; its triangles only
@@ -437,7 +706,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
             if (upright) {
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-                SDL_RenderFillRectF(renderer, &dst);
+                if (!hidden)
+                    SDL_RenderFillRectF(renderer, &dst);
                 return;
             }
         } else {
@@ -453,7 +723,7 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
                                                                                        : SDL_BLENDMODE_BLEND);
             if (upright && !mirrored)
                 CopyClipped(texture, src, dst);
-            else
+            else if (!hidden)
                 SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr,
                                   mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
             return;
@@ -478,6 +748,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
             for (int d : {0, 1, n + 2, 0, n + 2, n + 1})
                 indices.push_back(k + d);
         }
+    if (hidden)
+        return;
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
@@ -561,6 +833,8 @@ void SdlRenderer::Impl::DrawSprite(const SpriteRenderer& sprite, const Affine2& 
 }
 
 void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine2& worldToScreen, float k) {
+    if (hidden)
+        return;
     ClearIfPending();
     SDL_Texture* disc = textures.Disc();
     if (!disc)
@@ -614,7 +888,13 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         return;
     const SDL_Color color = ToSdl(drawn, node.alpha);
     const UiRect rect = node.frame.rect();
-    SetClip(node.clipped, node.clip);
+    if (probing) {
+        // A clipped element or a text never paints the whole screen.
+        if (node.clipped || dynamic_cast<UiText*>(&graphic))
+            return;
+    } else {
+        SetClip(node.clipped, node.clip);
+    }
 
     if (auto* text = dynamic_cast<UiText*>(&graphic)) {
         const float s = node.canvasScale;

@@ -17,6 +17,7 @@
 #include "engine/scene/scene_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_raw_image.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -31,6 +32,14 @@ constexpr const char* kHalves = R"({"size": [100, 100], "pixelsPerUnit": 100, "s
 // 2 x 0.5 world units of green.
 constexpr const char* kBar = R"({"size": [200, 50], "pixelsPerUnit": 100, "shapes": [
     {"type": "rect", "x": 0, "y": 0, "w": 200, "h": 50, "fill": "#00ff00"}]})";
+// Soft-edged, half-transparent discs: drawn smoothly scaled and blended.
+constexpr const char* kRedDisc = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
+    {"type": "circle", "centre": [50, 50], "radius": 45, "fill": "#ff2020c0"}]})";
+constexpr const char* kGreenDisc = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
+    {"type": "circle", "centre": [50, 50], "radius": 45, "fill": "#20ff20c0"}]})";
+// An opaque vertical gradient, as a full-screen panel's backdrop.
+constexpr const char* kPanel = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
+    {"type": "rect", "x": 0, "y": 0, "w": 100, "h": 100, "gradient": {"top": "#204080", "bottom": "#80c0ff"}}]})";
 
 class OffscreenRendererTest : public ::testing::Test {
 protected:
@@ -38,6 +47,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         engine.resources().RegisterText("art/halves", kHalves);
         engine.resources().RegisterText("art/bar", kBar);
+        engine.resources().RegisterText("art/red_disc", kRedDisc);
+        engine.resources().RegisterText("art/green_disc", kGreenDisc);
+        engine.resources().RegisterText("art/panel", kPanel);
         // 100 x 200 pixels showing 2 world units of height: 100 pixels per unit, origin at the centre.
         auto& cam = engine.scenes().CreateObject("Camera").AddComponent<Camera>();
         cam.SetOrthographicSize(1);
@@ -131,6 +143,105 @@ TEST_F(OffscreenRendererTest, StillSpritesDrawnFromACopyAtTheirSizeMoveAndChange
     EXPECT_EQ(moved.At(25, 150), Opaque(0, 0, 255)) << "smaller now";
     EXPECT_EQ(moved.At(45, 150), Opaque(255, 0, 0));
 }
+
+TEST_F(OffscreenRendererTest, RecycledCopiesNeverShowTheirOldPicture) {
+    // Two discs take turns at the same sizes, so the copies made for one are taken again by the other.
+    auto& red = Sprite("red_disc", {0, 0.5f, 0});
+    auto& green = Sprite("green_disc", {0, -0.5f, 0});
+    const Rgba8 background = renderer.DrawNow().At(0, 0);
+    for (int round = 0; round < 6; ++round) {
+        const float scale = 0.6f + 0.05f * float(round % 3);
+        SpriteRenderer& shown = round % 2 ? green : red;
+        SpriteRenderer& other = round % 2 ? red : green;
+        shown.object().SetActive(true);
+        other.object().SetActive(false);
+        shown.transform().SetLocalPosition({0, 0.5f, 0});
+        shown.transform().SetLocalScale({scale, scale, 1});
+        for (int frame = 0; frame < 3; ++frame) {
+            const Rgba8 centre = renderer.DrawNow().At(50, 50);
+            if (round % 2)
+                EXPECT_GT(centre.g, centre.r) << "round " << round << " frame " << frame;
+            else
+                EXPECT_GT(centre.r, centre.g) << "round " << round << " frame " << frame;
+            EXPECT_NE(centre, background);
+        }
+    }
+}
+
+/// What a full-screen panel over the world is made of, and whether the world may show through it.
+struct PanelCase {
+    const char* name;
+    float alpha;       // of the panel's colour
+    float heightDelta; // canvas units added to the screen's height (negative leaves a strip uncovered)
+    bool rawTiles;     // a raw image repeating its picture 2 x 2 times instead of one image
+    bool hidesWorld;
+};
+
+class PanelOverWorldTest : public OffscreenRendererTest, public ::testing::WithParamInterface<PanelCase> {
+protected:
+    SceneObject& Panel(const PanelCase& c) {
+        SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>().SetSortingOrder(5);
+        SceneObject& panel = engine.scenes().CreateObject("Panel", &canvas);
+        auto& rt = panel.AddComponent<RectTransform>();
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.SetPivot({0.5f, 1});
+        rt.SetSizeDelta({0, c.heightDelta});
+        if (c.rawTiles) {
+            auto& raw = panel.AddComponent<UiRawImage>();
+            raw.SetTexture("panel");
+            raw.SetUvRect({0, 0, 2, 2});
+            raw.SetColor({1, 1, 1, c.alpha});
+        } else {
+            auto& image = panel.AddComponent<UiImage>();
+            image.SetSprite("panel");
+            image.SetColor({1, 1, 1, c.alpha});
+        }
+        return canvas;
+    }
+};
+
+TEST_P(PanelOverWorldTest, WorldShowsOnlyWhereThePanelLetsItAndComesBackAsIfNeverHidden) {
+    const PanelCase& c = GetParam();
+    // A blended disc scaled smoothly: its steady frames come from a copy made at its size.
+    auto& disc = Sprite("red_disc", {0, -0.8f, 0});
+    disc.transform().SetLocalScale({0.7f, 0.7f, 1});
+    const Image first = renderer.DrawNow();
+    const Image steady = renderer.DrawNow();
+    // SDL rounds a blend done while scaling a little differently from a blend of the copy.
+    ASSERT_NE(first.bytes(), steady.bytes()) << "the scene tells a first frame from a steady one";
+
+    SceneObject& canvas = Panel(c);
+    Image covered = renderer.DrawNow();
+    covered = renderer.DrawNow();
+    const Image panelAlone = [&] {
+        disc.object().SetActive(false);
+        Image picture = renderer.DrawNow();
+        disc.object().SetActive(true);
+        return picture;
+    }();
+    covered = renderer.DrawNow();
+    covered = renderer.DrawNow();
+    // The disc's centre, and the bottom row of the screen below it.
+    const bool discShows = covered.At(50, 180) != panelAlone.At(50, 180) ||
+                           covered.At(50, 199) != panelAlone.At(50, 199);
+    EXPECT_EQ(discShows, !c.hidesWorld);
+    if (c.hidesWorld) {
+        EXPECT_EQ(covered.bytes(), panelAlone.bytes()) << "nothing of the world anywhere";
+    }
+
+    // Closed: the first frame is the steady one, pixel for pixel, as if the world had been drawn all along.
+    canvas.SetActive(false);
+    EXPECT_EQ(renderer.DrawNow().bytes(), steady.bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelOverWorldTest,
+    ::testing::Values(PanelCase{"OpaqueImage", 1, 0, false, true}, PanelCase{"OpaqueTiles", 1, 0, true, true},
+                      PanelCase{"NearlyOpaque", 0.97f, 0, false, false},
+                      PanelCase{"OneRowShort", 1, -7.2f, false, false},
+                      PanelCase{"TilesOneRowShort", 1, -7.2f, true, false}),
+    [](const ::testing::TestParamInfo<PanelCase>& param) { return std::string(param.param.name); });
 
 TEST_F(OffscreenRendererTest, UiImageDrawsOverTheWorldAtItsAnchor) {
     Sprite("halves", {0, 0.5f, 0});
