@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -14,6 +16,57 @@
 #include "engine/audio/sound_recipe.h"
 
 namespace engine {
+
+/// Clips made on helper threads. Each slot's recipe text is read before the threads start; a slot's
+/// clip belongs to its worker until `done`, then to whoever takes it.
+struct ResourceStore::Preparation {
+    struct Slot {
+        std::string name, recipeText;
+        std::unique_ptr<AudioClip> clip; // none when it failed
+        bool done = false, taken = false;
+    };
+    std::vector<Slot> slots;
+    std::map<std::string, size_t> byName;
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<std::thread> workers;
+
+    void Work() {
+        for (size_t i = next++; i < slots.size(); i = next++) {
+            std::unique_ptr<AudioClip> made;
+            try {
+                AudioClip clip = Synthesize(SoundRecipe::Parse(slots[i].recipeText, slots[i].name));
+                clip.name = slots[i].name;
+                made = std::make_unique<AudioClip>(std::move(clip));
+            } catch (const std::exception&) {
+                // LoadClip tries again and reports it, once, if the game ever asks for it.
+            }
+            const std::lock_guard<std::mutex> lock(mutex);
+            slots[i].clip = std::move(made);
+            slots[i].done = true;
+            finished.notify_all();
+        }
+    }
+    /// The clip made for `name`, once it is done; none if there is none (or it was taken already).
+    Slot* Take(const std::string& name) {
+        auto it = byName.find(name);
+        if (it == byName.end())
+            return nullptr;
+        Slot& slot = slots[it->second];
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [&] { return slot.done; });
+        if (slot.taken)
+            return nullptr;
+        slot.taken = true;
+        return &slot;
+    }
+    ~Preparation() {
+        next = slots.size(); // what has not started is not needed any more
+        for (std::thread& t : workers)
+            t.join();
+    }
+};
 
 ResourceStore::ResourceStore(Logger& log, std::string assetsDir) : log_(log), assetsDir_(std::move(assetsDir)) {}
 ResourceStore::~ResourceStore() = default;
@@ -54,11 +107,9 @@ const AudioClip* ResourceStore::LoadClip(const std::string& name) {
     if (auto it = clips_.find(name); it != clips_.end()) return it->second.get();
     std::unique_ptr<AudioClip>& slot = clips_[name]; // stays empty on failure, so we warn once
     auto text = LoadText("sound/" + name + ".json");
-    if (auto it = prepared_.find(name); it != prepared_.end()) {
-        PreparedClip made = std::move(it->second);
-        prepared_.erase(it);
-        if (made.clip && text && *text == made.recipeText) {
-            slot = std::move(made.clip);
+    if (auto* made = preparing_ ? preparing_->Take(name) : nullptr) {
+        if (made->clip && text && *text == made->recipeText) {
+            slot = std::move(made->clip);
             return slot.get();
         }
     }
@@ -78,47 +129,35 @@ const AudioClip* ResourceStore::LoadClip(const std::string& name) {
 }
 
 void ResourceStore::PrepareClips() {
-    std::vector<std::string> names;
+    if (preparing_)
+        return;
+    preparing_ = std::make_unique<Preparation>();
+    Preparation& job = *preparing_;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(assetsDir_ + "/sound", ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().extension() == ".json") {
-            const std::string name = it->path().stem().string();
-            if (!clips_.count(name) && !prepared_.count(name))
-                names.push_back(name);
-        }
-    std::vector<PreparedClip> made(names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-        if (auto text = LoadText("sound/" + names[i] + ".json"))
-            made[i].recipeText = std::move(*text);
-    // Each clip is made alone from its own recipe, so the samples do not depend on who made them.
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < names.size(); i = next++) {
-            try {
-                AudioClip clip = Synthesize(SoundRecipe::Parse(made[i].recipeText, names[i]));
-                clip.name = names[i];
-                made[i].clip = std::make_unique<AudioClip>(std::move(clip));
-            } catch (const std::exception&) {
-                // LoadClip tries again and reports it, once, if the game ever asks for it.
-            }
-        }
-    };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> helpers;
-    const size_t count = std::min({cores, size_t(8), names.size()});
-    helpers.reserve(count);
-    for (size_t k = 1; k < count; ++k) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // fewer hands: the rest is done here
+    for (std::filesystem::directory_iterator it(assetsDir_ + "/sound", ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() != ".json")
+            continue;
+        const std::string name = it->path().stem().string();
+        if (clips_.count(name))
+            continue;
+        if (auto text = LoadText("sound/" + name + ".json")) {
+            job.byName[name] = job.slots.size();
+            job.slots.push_back({name, std::move(*text), nullptr, false, false});
         }
     }
-    work();
-    for (std::thread& t : helpers)
-        t.join();
-    for (size_t i = 0; i < names.size(); ++i)
-        prepared_[names[i]] = std::move(made[i]);
+    // Each clip is made alone from its own recipe, so the samples do not depend on who made them.
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::min({cores, size_t(8), job.slots.size()});
+    job.workers.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
+        try {
+            job.workers.emplace_back([&job] { job.Work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (job.workers.empty())
+        job.Work(); // no thread to be had: make them here and now
 }
 
 } // namespace engine

@@ -40,9 +40,10 @@ public:
     /// A missing or broken recipe logs a warning once and gives none.
     const AudioClip* LoadClip(const std::string& name);
     void RegisterClip(AudioClip clip);
-    /// Synthesises every recipe in assets/sound at once, several side by side, so that the LoadClip
-    /// calls of a scene build find them made. What LoadClip gives is unchanged: a clip whose recipe text
-    /// is no longer the same, or that failed here, is made (or reported) by LoadClip as before.
+    /// Starts synthesising every recipe in assets/sound, several side by side on threads of its own, and
+    /// returns at once; a LoadClip of one of them waits for that clip alone. What LoadClip gives is
+    /// unchanged: a clip whose recipe text is no longer the same, or that failed here, is made (or
+    /// reported) by LoadClip as before. A second call does nothing.
     void PrepareClips();
 
     const std::string& assetsDir() const { return assetsDir_; }
@@ -58,11 +59,8 @@ private:
     std::map<std::string, Prefab> prefabs_;
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_; // none stored for a failed load
-    struct PreparedClip {
-        std::string recipeText;
-        std::unique_ptr<AudioClip> clip; // none when it failed
-    };
-    std::map<std::string, PreparedClip> prepared_; // made by PrepareClips, not yet asked for
+    struct Preparation; // the clips being made, and the threads making them
+    std::unique_ptr<Preparation> preparing_;
     std::unique_ptr<RasterCache> rasters_ = std::make_unique<RasterCache>();
 };
 

@@ -76,6 +76,7 @@ TEST_F(ResourceStoreTest, WhatWasRegisteredOrChangedAfterThePreparationWins) {
     Logger log;
     ResourceStore store(log, root_);
     store.PrepareClips();
+    store.PrepareClips(); // a second call changes nothing
     // A registered recipe text replaces the file's; a registered clip replaces both.
     store.RegisterText("sound/drop.json", kBuzz);
     AudioClip own;
