@@ -94,6 +94,7 @@ struct MissCase {
     bool buttonShown;
     double setUpAfter; // real seconds after the miss by which the next try is set up (game time runs 1.1x)
 };
+void PrintTo(const MissCase& c, std::ostream* os) { *os << c.name; }
 
 class MissPaths : public RewardButtonTest, public ::testing::WithParamInterface<MissCase> {};
 
@@ -211,6 +212,7 @@ struct PayoutCase {
     bool online;
     bool paid;
 };
+void PrintTo(const PayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class FreeGift : public RewardButtonTest, public ::testing::WithParamInterface<PayoutCase> {};
 
@@ -258,6 +260,7 @@ struct VideoCase {
     bool paid;
     bool notice;
 };
+void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.name; }
 
 class VideoAnswers : public RewardButtonTest, public ::testing::WithParamInterface<VideoCase> {};
 
@@ -349,6 +352,7 @@ struct SponsorCase {
     double closeAfter; // real seconds; < 0: never closed
     bool paid;
 };
+void PrintTo(const SponsorCase& c, std::ostream* os) { *os << c.name; }
 
 class SponsorPanelPlays : public RewardButtonTest, public ::testing::WithParamInterface<SponsorCase> {};
 
@@ -393,6 +397,7 @@ struct PaceCase {
     int missEvery; // seconds of game time between misses
     bool doesSocial;
 };
+void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
 
 class ShippedPace : public RewardButtonTest, public ::testing::WithParamInterface<PaceCase> {};
 

@@ -161,6 +161,7 @@ struct NativeCase {
     bool chooser;
     std::string stream; // what the sent intent carries, with $ for the data folder's content root
 };
+void PrintTo(const NativeCase& c, std::ostream* os) { *os << c.name; }
 
 class NativeShareTest : public ShareTest, public ::testing::WithParamInterface<NativeCase> {};
 

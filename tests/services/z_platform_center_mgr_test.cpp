@@ -40,6 +40,7 @@ struct SignInCase {
     std::vector<std::string> lines; // in order
     bool loads;
 };
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.name; }
 
 class SignInTest : public PlatformCenterTest, public ::testing::WithParamInterface<SignInCase> {};
 
@@ -119,6 +120,7 @@ struct ScoreCase {
     int storedAfter;
     std::vector<std::string> achievementKeys; // reported
 };
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.name; }
 
 class ScoreAchievementTest : public PlatformCenterTest, public ::testing::WithParamInterface<ScoreCase> {};
 

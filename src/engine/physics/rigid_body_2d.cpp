@@ -100,7 +100,10 @@ void RigidBody2D::OnDeactivate() {
 
     // The colliders let go of their fixtures first (queuing the end of their contacts), then those
     // still in the world carry on with a static body of their own.
-    const std::vector<Collider2D*> attached = colliders_;
+    // The list is copied into room kept from the last time: a body leaving the world allocates nothing.
+    std::vector<Collider2D*> attached;
+    attached.swap(detaching_);
+    attached.assign(colliders_.begin(), colliders_.end());
     for (Collider2D* c : attached) c->Detach();
     world_->world().DestroyBody(body_);
     world_->RemoveBody(*this);
@@ -108,6 +111,8 @@ void RigidBody2D::OnDeactivate() {
     world_ = nullptr;
     for (Collider2D* c : attached)
         if (c->WantsWorld()) c->Attach();
+    attached.clear();
+    detaching_.swap(attached);
 }
 
 void RigidBody2D::AdoptColliders(SceneObject& object) {

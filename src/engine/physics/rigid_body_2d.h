@@ -87,6 +87,7 @@ private:
     b2Body* body_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     std::vector<Collider2D*> colliders_; // attached while in the world
+    std::vector<Collider2D*> detaching_; // room for the list while leaving the world
     bool kinematic_ = false, static_ = false, freezeRotation_ = false, bullet_ = false;
     float gravityScale_ = 1, drag_ = 0, angularDrag_ = 0.05f, mass_ = 1;
     Vec2 centerOfMass_{};

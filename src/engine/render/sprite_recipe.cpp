@@ -203,6 +203,10 @@ struct Prepared {
     float cosA = 1, sinA = 0;
     // Bounds of the geometry, without any stroke.
     float left = 0, top = 0, right = 0, bottom = 0;
+    // Worked out once instead of at every sample, by the same expressions, so the distances are the same.
+    Vec2 boxCentre, boxInner; // rect: its centre, and its half-size less the corner radius
+    Vec2 lineDir;             // butt-capped line: unit direction from `from` to `to`
+    float lineLength = 0;
 };
 
 Prepared Prepare(const SpriteShape& in, float scale) {
@@ -223,6 +227,14 @@ Prepared Prepare(const SpriteShape& in, float scale) {
         s.stroke->width *= scale;
     p.cosA = std::cos(s.angle * kDeg2Rad);
     p.sinA = std::sin(s.angle * kDeg2Rad);
+    {
+        const Vec2 half = s.size * 0.5f;
+        p.boxCentre = s.corner + half;
+        p.boxInner = {half.x - s.cornerRadius, half.y - s.cornerRadius};
+        p.lineLength = Length(s.to - s.from);
+        if (p.lineLength > 0)
+            p.lineDir = (s.to - s.from) * (1.0f / p.lineLength);
+    }
     switch (s.kind) {
     case SpriteShapeKind::Polygon:
         p.left = p.right = s.points[0].x;
@@ -286,20 +298,16 @@ float SignedDistance(const Prepared& p, Vec2 q) {
             return -std::min(s.radii.x, s.radii.y);
         return k0 * (k0 - 1.0f) / k1;
     }
-    case SpriteShapeKind::Rect: {
-        const Vec2 half = s.size * 0.5f;
-        const float r = s.cornerRadius;
-        return BoxDistance(q - (s.corner + half), {half.x - r, half.y - r}) - r;
-    }
+    case SpriteShapeKind::Rect:
+        return BoxDistance(q - p.boxCentre, p.boxInner) - s.cornerRadius;
     case SpriteShapeKind::Line: {
         const float h = s.lineWidth * 0.5f;
         if (s.roundCaps)
             return SegmentDistance(q, s.from, s.to) - h;
-        const Vec2 ab = s.to - s.from;
-        const float len = Length(ab);
+        const float len = p.lineLength;
         if (len <= 0)
             return h; // a butt-capped line of no length covers nothing
-        const Vec2 u = ab * (1.0f / len);
+        const Vec2 u = p.lineDir;
         const Vec2 d = q - s.from;
         const float along = Dot(d, u) - len * 0.5f;
         const float across = u.x * d.y - u.y * d.x;
@@ -717,12 +725,14 @@ Image Rasterize(const SpriteRecipe& recipe, float scale) {
         shapes.push_back(Prepare(shape, scale));
     Image image(w, h);
     // The picture is painted in strips of rows, each with every shape in order: the float pixels of a
-    // strip stay small and warm in the cache instead of spanning megabytes. Pixels never depend on one
-    // another, so big art shares its strips out among several threads; the bytes are the same however
-    // the work is split. Small art is not worth a thread.
-    constexpr int kStrip = 32;
+    // strip stay small and warm in the cache instead of spanning megabytes, and small enough (up to 32
+    // rows, fewer for wide art) to be recycled by the allocator rather than mapped and faulted in afresh.
+    // Pixels never depend on one another, so big art shares its strips out among several threads; the
+    // bytes are the same however the work is split. Small art is not worth a thread.
+    constexpr size_t kStripBytes = 96 * 1024;
+    const int stripRows = int(std::clamp(kStripBytes / (size_t(w) * 4 * sizeof(float)), size_t(1), size_t(32)));
     constexpr size_t kPixelsPerThread = 32 * 1024;
-    const int strips = (h + kStrip - 1) / kStrip;
+    const int strips = (h + stripRows - 1) / stripRows;
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t threads = std::clamp(size_t(w) * size_t(h) / kPixelsPerThread, size_t(1),
                                       std::min({cores, size_t(8), size_t(strips)}));
@@ -730,9 +740,9 @@ Image Rasterize(const SpriteRecipe& recipe, float scale) {
     std::vector<std::exception_ptr> failures(threads);
     auto work = [&](size_t k) {
         try {
-            Canvas canvas(w, h, 0, std::min(kStrip, h));
+            Canvas canvas(w, h, 0, std::min(stripRows, h));
             for (int strip = next++; strip < strips; strip = next++) {
-                canvas.Start(strip * kStrip, std::min(kStrip, h - strip * kStrip));
+                canvas.Start(strip * stripRows, std::min(stripRows, h - strip * stripRows));
                 PaintStrip(canvas, shapes);
                 canvas.ToImage(image);
             }

@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: MIT
-// Depends on SDL2_image for reading and on libpng for writing: screen captures are written with a fast
-// encoder setting (they are big and written while the game waits), which keeps the pixels and only
-// makes the file a little larger.
+// Depends on SDL2_image for reading and on zlib for writing: screen captures are big and written while
+// the game waits, so they are deflated at the fastest level, in parts on several threads; the pixels are
+// the same, the file only a little larger.
 #include "engine/video/png_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -30,43 +33,59 @@ bool IsOpaque(const Image& image) {
     return true;
 }
 
-void OnPngError(png_structp png, png_const_charp message) {
-    *static_cast<std::string*>(png_get_error_ptr(png)) = message ? message : "libpng error";
-    png_longjmp(png, 1);
+void PutBe32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
 }
 
-void OnPngWarning(png_structp, png_const_charp) {}
+/// One PNG chunk: length, type, data, and the CRC of type and data.
+void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* data, size_t size) {
+    PutBe32(out, uint32_t(size));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data, data + size);
+    PutBe32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
+}
 
-/// Writes the PNG stream to `file`. libpng reports errors by a long jump back here, so this function
-/// holds nothing that needs a destructor; `why` receives the message.
-bool Encode(std::FILE* file, int width, int height, bool opaque, const uint8_t* const* rows, std::string& why) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &why, OnPngError, OnPngWarning);
-    if (!png) {
-        why = "out of memory";
+/// Rows [y0, y1) as PNG scanlines (filter byte 0, then the pixels with or without alpha), deflated raw at
+/// the fastest level. All but the last part end on a byte boundary with the stream left open, so the
+/// parts of a picture join into one deflate stream; `adler` receives the parts' own checksum.
+bool DeflateRows(const Image& image, bool alpha, int y0, int y1, bool last, std::vector<uint8_t>& out,
+                 uLong& adler) {
+    z_stream z{};
+    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
+    const size_t width = size_t(image.width()), channels = alpha ? 4 : 3;
+    std::vector<uint8_t> line(1 + width * channels);
+    std::vector<uint8_t> buffer(1 << 16);
+    adler = adler32(0, nullptr, 0);
+    bool ok = true;
+    for (int y = y0; y < y1 && ok; ++y) {
+        const uint8_t* px = image.bytes().data() + size_t(y) * width * 4;
+        line[0] = 0; // no filter: flat art deflates well as it is, and it costs nothing
+        if (alpha) {
+            std::memcpy(&line[1], px, width * 4);
+        } else {
+            for (size_t x = 0; x < width; ++x)
+                std::memcpy(&line[1 + x * 3], px + x * 4, 3);
+        }
+        adler = adler32(adler, line.data(), uInt(line.size()));
+        z.next_in = line.data();
+        z.avail_in = uInt(line.size());
+        const int flush = y + 1 < y1 ? Z_NO_FLUSH : (last ? Z_FINISH : Z_SYNC_FLUSH);
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = uInt(buffer.size());
+            const int result = deflate(&z, flush);
+            if (result == Z_STREAM_ERROR) {
+                ok = false;
+                break;
+            }
+            out.insert(out.end(), buffer.data(), buffer.data() + (buffer.size() - z.avail_out));
+        } while (z.avail_out == 0);
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (why.empty())
-            why = "out of memory";
-        return false;
-    }
-    png_init_io(png, file);
-    // An opaque frame is stored without its alpha channel: it reads back as the same RGBA pixels.
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The fastest setting that still compresses: flat art and gradients deflate well unfiltered.
-    png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(png, info);
-    if (opaque)
-        png_set_filler(png, 0, PNG_FILLER_AFTER);
-    png_write_image(png, const_cast<png_bytepp>(rows)); // libpng only reads the rows
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    deflateEnd(&z);
+    return ok;
 }
 } // namespace
 
@@ -98,20 +117,72 @@ bool PngFile::Write(const Image& image, const std::string& path, std::string* er
         SetError(error, "empty image");
         return false;
     }
+    // An opaque frame is stored without its alpha channel: it reads back as the same RGBA pixels.
+    const bool alpha = !IsOpaque(image);
+    const int height = image.height();
+    const size_t lineSize = 1 + size_t(image.width()) * (alpha ? 4 : 3);
+    // The rows are deflated in parts side by side and the parts joined into one stream: a full screen
+    // otherwise keeps one core busy for tens of milliseconds while the game waits.
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const int parts = int(std::clamp(size_t(height / 256), size_t(1), std::min(cores, size_t(8))));
+    std::vector<std::vector<uint8_t>> streams(static_cast<size_t>(parts));
+    std::vector<uLong> adlers(static_cast<size_t>(parts));
+    std::vector<char> done(size_t(parts), 0);
+    auto part = [&](int k) {
+        try {
+            done[size_t(k)] = DeflateRows(image, alpha, height * k / parts, height * (k + 1) / parts, k + 1 == parts,
+                                          streams[size_t(k)], adlers[size_t(k)]);
+        } catch (const std::bad_alloc&) {
+            done[size_t(k)] = 0;
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(size_t(parts));
+    for (int k = 1; k < parts; ++k) {
+        try {
+            helpers.emplace_back(part, k);
+        } catch (const std::system_error&) {
+            part(k); // no thread to be had: deflate it here
+        }
+    }
+    part(0);
+    for (std::thread& t : helpers)
+        t.join();
+    if (std::count(done.begin(), done.end(), 0) != 0) {
+        SetError(error, "cannot compress the picture");
+        return false;
+    }
+
+    std::vector<uint8_t> zlib = {0x78, 0x01}; // deflate, 32 KiB window, fastest level
+    uLong adler = adlers[0];
+    for (int k = 0; k < parts; ++k) {
+        zlib.insert(zlib.end(), streams[size_t(k)].begin(), streams[size_t(k)].end());
+        if (k > 0) {
+            const int rows = height * (k + 1) / parts - height * k / parts;
+            adler = adler32_combine(adler, adlers[size_t(k)], z_off_t(size_t(rows) * lineSize));
+        }
+    }
+    PutBe32(zlib, uint32_t(adler));
+
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    PutBe32(header, uint32_t(image.width()));
+    PutBe32(header, uint32_t(height));
+    header.insert(header.end(), {8, uint8_t(alpha ? 6 : 2), 0, 0, 0}); // 8 bits, RGBA or RGB, no interlace
+    PutChunk(file, "IHDR", header.data(), header.size());
+    PutChunk(file, "IDAT", zlib.data(), zlib.size());
+    PutChunk(file, "IEND", nullptr, 0);
+
     const std::string temp = path + ".tmp";
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) {
+    std::FILE* out = std::fopen(temp.c_str(), "wb");
+    if (!out) {
         SetError(error, "cannot create '" + temp + "': " + std::strerror(errno));
         return false;
     }
-    std::vector<const uint8_t*> rows(size_t(image.height()));
-    for (size_t y = 0; y < rows.size(); ++y)
-        rows[y] = image.bytes().data() + y * size_t(image.width()) * 4;
-    const bool opaque = IsOpaque(image);
-    std::string why;
-    bool saved = Encode(file, image.width(), image.height(), opaque, rows.data(), why);
+    bool saved = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    std::string why = saved ? "" : std::string("cannot write: ") + std::strerror(errno);
     // A full disk often shows only when the buffers are flushed.
-    if (std::fclose(file) != 0 && saved) {
+    if (std::fclose(out) != 0 && saved) {
         saved = false;
         why = std::string("cannot finish writing: ") + std::strerror(errno);
     }

@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Images, PngRoundTrip,
                          ::testing::Values(RoundTrip{"opaque", 37, 23, true},
                                            RoundTrip{"translucent", 37, 23, false},
                                            RoundTrip{"one_pixel", 1, 1, true},
-                                           RoundTrip{"tall_translucent", 3, 300, false}),
+                                           RoundTrip{"tall_translucent", 3, 300, false},
+                                           // Tall enough to be deflated in several parts.
+                                           RoundTrip{"screen_opaque", 64, 1920, true},
+                                           RoundTrip{"screen_translucent", 17, 1100, false}),
                          [](const ::testing::TestParamInfo<RoundTrip>& param) { return std::string(param.param.name); });
 
 TEST_F(PngFileTest, FailuresAreReportedAndLeaveNothingBehind) {
