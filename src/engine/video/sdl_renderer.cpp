@@ -125,6 +125,7 @@ struct SdlRenderer::Impl : public UiVisitor {
     void DropUnusedPrescaled();
     struct Prescaled;
     void FindOpaqueBand(Prescaled& entry);
+    void FindUniformRows(Prescaled& entry);
     std::vector<Uint32> bandPixels;
     /// Clears the frame unless the first thing drawn is an opaque copy over all of it, which makes the
     /// clear invisible (the sky): every drawing call asks first.
@@ -171,6 +172,13 @@ struct SdlRenderer::Impl : public UiVisitor {
         // their own copy, they come out the same for less.
         SDL_Texture* band = nullptr;
         int bandTop = 0, bandBottom = 0;
+        // An opaque copy whose every row is one colour (a sky's gradient): runs of equal rows, filled
+        // instead of copied, which writes the same pixels without reading any.
+        struct Rows {
+            int top, bottom;
+            SDL_Color color;
+        };
+        std::vector<Rows> rows;
         uint64_t usedIn = 0;           // the frame that last asked for it
     };
     std::vector<Prescaled> prescaled;
@@ -339,7 +347,7 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         }
         Recycle(prescaled[i].scaled);
         Recycle(prescaled[i].band);
-        prescaled[i] = prescaled.back();
+        prescaled[i] = std::move(prescaled.back());
         prescaled.pop_back();
     }
     TrimSpares();
@@ -505,7 +513,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         fresh.w = at.w;
         fresh.h = at.h;
         fresh.usedIn = frames;
-        prescaled.push_back(fresh);
+        prescaled.push_back(std::move(fresh));
         if (!hidden)
             CopySmoothlyScaled(texture, part, to, at);
         return;
@@ -536,6 +544,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             }
             if (blend == SDL_BLENDMODE_BLEND)
                 FindOpaqueBand(*entry);
+            else if (blend == SDL_BLENDMODE_NONE)
+                FindUniformRows(*entry);
             SDL_SetRenderTarget(renderer, nullptr);
             SDL_SetTextureColorMod(texture, r, g, b);
             SDL_SetTextureAlphaMod(texture, a);
@@ -556,6 +566,15 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     SDL_SetTextureColorMod(entry->scaled, r, g, b);
     SDL_SetTextureAlphaMod(entry->scaled, a);
     SDL_SetTextureBlendMode(entry->scaled, blend);
+    if (!entry->rows.empty() && blend == SDL_BLENDMODE_NONE && r == 255 && g == 255 && b == 255 && a == 255) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        for (const Prescaled::Rows& run : entry->rows) {
+            SDL_SetRenderDrawColor(renderer, run.color.r, run.color.g, run.color.b, run.color.a);
+            const SDL_Rect fill{at.x, at.y + run.top, at.w, run.bottom - run.top};
+            SDL_RenderFillRect(renderer, &fill);
+        }
+        return;
+    }
     if (!entry->band || blend != SDL_BLENDMODE_BLEND || a != 255) {
         SDL_RenderCopy(renderer, entry->scaled, nullptr, &at);
         return;
@@ -573,6 +592,31 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         const SDL_Rect from{0, bt, at.w, at.h - bt}, below{at.x, at.y + bt, at.w, at.h - bt};
         SDL_RenderCopy(renderer, entry->scaled, &from, &below);
     }
+}
+
+void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
+    // Backdrops only: for a small copy the fills would cost more than they save.
+    if (entry.w * entry.h < 256 * 256)
+        return;
+    bandPixels.resize(size_t(entry.w) * size_t(entry.h));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(), entry.w * 4) != 0)
+        return;
+    std::vector<Prescaled::Rows> rows;
+    for (int y = 0; y < entry.h; ++y) {
+        const Uint32* row = &bandPixels[size_t(y) * size_t(entry.w)];
+        if (!std::all_of(row, row + entry.w, [&](Uint32 p) { return p == row[0]; }))
+            return;
+        const SDL_Color c{Uint8(row[0] >> 16), Uint8(row[0] >> 8), Uint8(row[0]), Uint8(row[0] >> 24)};
+        if (!rows.empty() && rows.back().color.r == c.r && rows.back().color.g == c.g &&
+            rows.back().color.b == c.b && rows.back().color.a == c.a)
+            rows.back().bottom = y + 1;
+        else
+            rows.push_back({y, y + 1, c});
+    }
+    // Runs of single rows would cost more in fills than the copy.
+    if (rows.size() * 2 > size_t(entry.h))
+        return;
+    entry.rows = std::move(rows);
 }
 
 void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {
