@@ -344,3 +344,19 @@ void PhysicsWorld::Dispatch() {
 }
 
 } // namespace engine
+
+// Box2D times every phase of a step for its b2Profile, which nothing here reads, and the packaged
+// library asks the system clock about seventeen times a step for it: a third of a flight frame. The
+// library reaches its timer through the dynamic linker, so these definitions in the program take its
+// place (they live here so that every program stepping a world links them): the profile reads zero and
+// the simulation is untouched. Against a static Box2D they would be a duplicate-symbol link error, not a
+// silent change.
+#if defined(_WIN32)
+b2Timer::b2Timer() : m_start(0.0) {}
+#else
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+#endif
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const { return 0.0f; }
