@@ -43,6 +43,13 @@ int AlignIndex(TextAlign a) {
 }
 
 // The world pose of an object as a 2D map (exact through nested rotations and scales).
+// The pixels a rect surely covers whatever a GPU's rounding: those lying wholly inside it.
+SDL_Rect WholePixelsInside(const SDL_FRect& r) {
+    const int x0 = int(std::ceil(r.x)), y0 = int(std::ceil(r.y));
+    const int x1 = int(std::floor(r.x + r.w)), y1 = int(std::floor(r.y + r.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
 Affine2 WorldAffine(const Transform& t) {
     return t.worldAffine();
 }
@@ -715,14 +722,17 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
     const double angle = std::atan2(mirrored ? -ex.y : ex.y, mirrored ? -ex.x : ex.x) * double(kRad2Deg);
     const bool upright = std::fabs(angle) < 1e-3;
     if (probing) {
-        // Only upright unmirrored copies and fills at full alpha overwrite what they cover; SDL
-        // truncates their rects to whole pixels.
+        // Only upright unmirrored copies and fills at full alpha overwrite what they cover; SDL's
+        // software renderer truncates their rects to whole pixels, a GPU rounds its own way.
         if (!(orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1) || color.a != 255)
             return;
         const Vec2 c = tl + (ex + ey) * 0.5f;
         const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         if (!texture) {
-            opaqueRects.push_back({int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)});
+            if (software)
+                opaqueRects.push_back({int(dst.x), int(dst.y), std::max(int(dst.w), 1), std::max(int(dst.h), 1)});
+            else
+                opaqueRects.push_back(WholePixelsInside(dst));
             return;
         }
         if (!textures.IsOpaque(texture))
@@ -735,7 +745,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
         SDL_Rect part{};
         SDL_FRect to{};
         if (VisiblePart(src, dst, part, to))
-            opaqueRects.push_back({int(to.x), int(to.y), int(to.w), int(to.h)});
+            opaqueRects.push_back(software ? SDL_Rect{int(to.x), int(to.y), int(to.w), int(to.h)}
+                                           : WholePixelsInside(to));
         return;
     }
     if (!(texture && orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1))
