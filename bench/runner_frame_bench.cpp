@@ -9,6 +9,7 @@
 #include "actors/runner_scene.h"
 #include "content/scenes.h"
 #include "support/counting_allocator.h"
+#include "support/started_game.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/scene/scene_object.h"
@@ -17,21 +18,12 @@
 
 namespace {
 
-engine::EngineConfig Quiet() {
-    engine::EngineConfig c;
-    c.logEcho = false;
-    return c;
-}
-
 /// The runner scene in play: ten runners that turn at the sides (so nobody escapes) and five droppings
 /// falling beside the street, where they meet no one.
-struct BusyStreet {
-    engine::Engine engine{Quiet()};
+struct BusyStreet : bench::StartedGame {
     game::RunnerScene* scene = nullptr;
     std::vector<engine::SceneObject*> drops;
-    BusyStreet() {
-        content::StartGameOrThrow(engine, content::kRunnerScene);
-        engine.Frame(1.0 / 60);
+    BusyStreet() : StartedGame(content::kRunnerScene) {
         scene = dynamic_cast<game::RunnerScene*>(game::GameScene::instance);
         engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, {540, 1300}});
         engine.Frame(1.0 / 60);
