@@ -6,6 +6,7 @@
 
 #include "content/scenes.h"
 #include "engine/core/engine.h"
+#include "engine/ui/ui_button.h"
 #include "gameplay/game_scene.h"
 #include "test_support.h"
 
@@ -38,6 +39,15 @@ protected:
     void Release() {
         engine.input().Push({engine::InputEvent::Type::POINTER_UP, {540, 1100}});
         Frame();
+    }
+    /// Clicks the first button of that name that takes input as the player would; false when it takes no input.
+    bool Click(const std::string& name) {
+        for (engine::UiButton* b : engine.scenes().FindObjectsOfType<engine::UiButton>())
+            if (b->object().name() == name && b->IsInteractable()) {
+                b->InvokeClick();
+                return true;
+            }
+        return false;
     }
     int PlaysOf(const std::string& clip) {
         int n = 0;

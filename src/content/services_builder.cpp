@@ -2,6 +2,7 @@
 #include "content/services_builder.h"
 
 #include "content/content_doc.h"
+#include "content/ui_parts.h"
 #include "engine/core/engine.h"
 #include "engine/core/static_reset.h"
 #include "engine/scene/scene.h"
@@ -42,13 +43,7 @@ struct UiKit {
 
     SceneObject& Node(const std::string& name, SceneObject& parent, Vec2 anchor, Vec2 pos, Vec2 size,
                       Vec2 pivot = {0.5f, 0.5f}) {
-        SceneObject& o = scene.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.SetAnchors(anchor, anchor);
-        rt.SetPivot(pivot);
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition(pos);
-        return o;
+        return ui::Node(scene, name, parent, anchor, pos, size, pivot);
     }
     /// A node placed by the layout entry `key` (anchor, pos, size, optional pivot) of the document.
     SceneObject& Placed(const std::string& name, SceneObject& parent, const std::string& key) {
@@ -58,13 +53,14 @@ struct UiKit {
     }
     /// The layout entry's font size.
     int Font(const std::string& key) const { return doc.Int(key + ".font"); }
-    SceneObject& Fill(const std::string& name, SceneObject& parent) {
-        SceneObject& o = scene.CreateObject(name, &parent);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.SetAnchors({0, 0}, {1, 1});
-        rt.SetSizeDelta({0, 0});
-        rt.SetAnchoredPosition({0, 0});
-        return o;
+    SceneObject& Fill(const std::string& name, SceneObject& parent) { return ui::Fill(scene, name, parent); }
+    /// Row `index` of a list: the layout entry `key` moved down by `index` times `step`.
+    SceneObject& Row(const std::string& name, size_t index, SceneObject& parent, const std::string& key,
+                     float step) {
+        SceneObject& row = Placed(name + std::to_string(index), parent, key);
+        auto* rt = row.GetComponent<engine::RectTransform>();
+        rt->SetAnchoredPosition(rt->anchoredPosition() - Vec2{0, step * float(index)});
+        return row;
     }
     engine::UiImage& Box(SceneObject& o, Color color, const std::string& sprite = "") {
         auto& img = o.AddComponent<engine::UiImage>();
@@ -187,9 +183,7 @@ void BuildScreens(UiKit& ui) {
     const int shown = doc.Int("screens.recentShown");
     const float postStep = doc.Float(l + "post.step");
     for (int i = 0; i < shown; ++i) {
-        SceneObject& row = ui.Placed("post" + std::to_string(i), board, l + "post");
-        auto* rt = row.GetComponent<engine::RectTransform>();
-        rt->SetAnchoredPosition(rt->anchoredPosition() - Vec2{0, postStep * float(i)});
+        SceneObject& row = ui.Row("post", static_cast<size_t>(i), board, l + "post", postStep);
         ui.Box(row, doc.Color("screens.rowColor"));
         // The label's parent is the row: the screen hides unused rows through it.
         screens.m_boardRows.push_back(&ui.Text(ui.Fill("label", row), "", ui.Font(l + "post"), text));
@@ -204,9 +198,7 @@ void BuildScreens(UiKit& ui) {
     const std::string a = l + "achievement.";
     const float rowStep = doc.Float(a + "step");
     for (size_t i = 0; i < count; ++i) {
-        SceneObject& row = ui.Placed("achievement" + std::to_string(i), list, l + "achievement");
-        auto* rowRt = row.GetComponent<engine::RectTransform>();
-        rowRt->SetAnchoredPosition(rowRt->anchoredPosition() - Vec2{0, rowStep * float(i)});
+        SceneObject& row = ui.Row("achievement", i, list, l + "achievement", rowStep);
         ui.Box(row, doc.Color("screens.rowColor"));
         game::ZServiceScreens::AchievementRow r;
         r.badge = &ui.Box(ui.Placed("badge", row, a + "badge"), screens.m_lockedColor, "coin");

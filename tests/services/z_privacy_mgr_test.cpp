@@ -24,15 +24,6 @@ protected:
         auto all = engine.scenes().FindObjectsOfType<game::ZPrivacyMgr>();
         return all.empty() ? nullptr : all.front();
     }
-    /// Clicks the named button as the player would; false when it takes no input.
-    bool Click(const std::string& name) {
-        for (engine::UiButton* b : engine.scenes().FindObjectsOfType<engine::UiButton>())
-            if (b->object().name() == name && b->IsInteractable()) {
-                b->InvokeClick();
-                return true;
-            }
-        return false;
-    }
     bool Ticked() { return Panel()->m_checkAcceptGfx->activeSelf(); }
     engine::FakeUrlOpener* urls = nullptr;
 };

@@ -15,14 +15,6 @@ namespace {
 
 class ServiceScreensTest : public testing_support::GameFixture {
 protected:
-    bool Click(const std::string& name) {
-        for (engine::UiButton* b : engine.scenes().FindObjectsOfType<engine::UiButton>())
-            if (b->object().name() == name && b->IsInteractable()) {
-                b->InvokeClick();
-                return true;
-            }
-        return false;
-    }
     game::ZServiceScreens& Screens() { return *game::ZServiceScreens::live; }
     static engine::UiRect Rect(const engine::UiText& text) {
         return text.object().GetComponent<engine::RectTransform>()->screenRect();

@@ -8,16 +8,16 @@
 #include "engine/scene/component.h"
 #include "engine/core/math.h"
 #include "engine/scene/object_ref.h"
+#include "engine/ui/ui_graphic.h"
 
 namespace engine {
-
-class UiGraphic;
 
 /// The UI system finds a button by walking up from the topmost element hit by the pointer. A press calls
 /// the pointer-down listeners at once; a click needs the press and the release on the same button and
 /// no scroll drag in between (a release inside the rect the button had at the press counts, when the
-/// button moved or shrank since and nothing drawn above it is there now). A non-interactable button (its own switch, or a canvas group above it)
-/// ignores the pointer but still stops it; a disabled button component lets it pass to its parents.
+/// button moved or shrank since and nothing drawn above it is there now). A non-interactable button (its
+/// own switch, or a canvas group above it) ignores the pointer but still stops it; a disabled button
+/// component lets it pass to its parents.
 /// The button only hands its click on to its listeners: the game's routing of a click by the button's
 /// name (to an overlay scene, the shop, play) is `game::ZButton`, in framework/z_button.cpp.
 class UiButton : public Component {
