@@ -262,6 +262,9 @@ void SdlRenderer::Impl::Draw() {
     uiItems.clear();
     collector.out = &uiItems;
     ui.Traverse(collector);
+    // The first frame's art is made side by side on helper threads, not one sprite at a time as drawn.
+    if (frames == 1)
+        textures.Prefetch(engine);
     const size_t cover = CoveringUiItem();
     const bool covered = cover < uiItems.size();
     const size_t first = covered ? cover : 0;
