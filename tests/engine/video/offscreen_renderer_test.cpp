@@ -170,6 +170,33 @@ TEST_F(OffscreenRendererTest, RecycledCopiesNeverShowTheirOldPicture) {
     }
 }
 
+TEST_F(OffscreenRendererTest, BlinkingTintsOfACopiedSpriteLookAsIfDrawnAfresh) {
+    // A blended disc scaled smoothly whose tint and alpha change from frame to frame, as a blinking
+    // button's do: every frame must show the tint of that frame, exactly as a renderer drawing the
+    // scene for the first time shows it.
+    auto& disc = Sprite("red_disc", {0, 0.3f, 0});
+    disc.transform().SetLocalScale({0.7f, 0.7f, 1});
+    // Untinted, the copy goes through SDL's faster blend, which rounds a little differently from a
+    // first frame's (as before tints were copied too): those frames are drawn, not compared.
+    const Color tints[] = {{1, 1, 1, 1}, {1, 0.54f, 0.24f, 1}, {1, 1, 1, 0.9f}, {0.3f, 0.8f, 1, 0.6f}};
+    for (int round = 0; round < 3; ++round)
+        for (const Color& tint : tints) {
+            disc.SetColor(tint);
+            const Image drawn = renderer.DrawNow();
+            if (tint == tints[0])
+                continue;
+            OffscreenRenderer fresh{engine};
+            EXPECT_EQ(drawn.bytes(), fresh.DrawNow().bytes())
+                << "round " << round << " tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a;
+        }
+    // Held on one tint, the copy is made and used: still the same picture.
+    disc.SetColor(tints[1]);
+    OffscreenRenderer fresh{engine};
+    const Image expected = fresh.DrawNow();
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(renderer.DrawNow().bytes(), expected.bytes()) << "frame " << frame;
+}
+
 /// What a full-screen panel over the world is made of, and whether the world may show through it.
 struct PanelCase {
     const char* name;
