@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The desktop HTTP client on libcurl (easy interface for Get, multi interface for Start/Poll).
 //
-// Depends on: libcurl 7.85 or later with its default resolver, the system's CA store for https and any
+// Depends on: libcurl 7.85 or later with its default resolver, opened at the first request (TB_CURL_SONAME, set
+// by the build; linked in, it and the TLS, Kerberos and LDAP libraries it needs would cost every start), the system's CA store for https and any
 // proxy set in the environment (http_proxy, no_proxy...).
 // Cannot: run requests on a thread of its own (Start only moves when Poll is called), resume or stream a
 // download, keep more than 8 MiB of a body, or cancel a started request other than by destroying the client.
@@ -19,10 +20,57 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "platform/shared_library.h"
 
 namespace engine {
 
 namespace {
+
+/// The libcurl functions the client calls.
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_strerror) multi_strerror = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+};
+
+/// Opened once, on first use; every function is there once GlobalInitOk() said yes.
+const Curl& Api() {
+    static const Curl api = [] {
+        Curl c;
+        SharedLibrary lib(TB_CURL_SONAME);
+        c.global_init = lib.Function<decltype(c.global_init)>("curl_global_init");
+        c.easy_init = lib.Function<decltype(c.easy_init)>("curl_easy_init");
+        c.easy_setopt = lib.Function<decltype(c.easy_setopt)>("curl_easy_setopt");
+        c.easy_perform = lib.Function<decltype(c.easy_perform)>("curl_easy_perform");
+        c.easy_getinfo = lib.Function<decltype(c.easy_getinfo)>("curl_easy_getinfo");
+        c.easy_strerror = lib.Function<decltype(c.easy_strerror)>("curl_easy_strerror");
+        c.easy_cleanup = lib.Function<decltype(c.easy_cleanup)>("curl_easy_cleanup");
+        c.multi_init = lib.Function<decltype(c.multi_init)>("curl_multi_init");
+        c.multi_add_handle = lib.Function<decltype(c.multi_add_handle)>("curl_multi_add_handle");
+        c.multi_remove_handle = lib.Function<decltype(c.multi_remove_handle)>("curl_multi_remove_handle");
+        c.multi_perform = lib.Function<decltype(c.multi_perform)>("curl_multi_perform");
+        c.multi_info_read = lib.Function<decltype(c.multi_info_read)>("curl_multi_info_read");
+        c.multi_strerror = lib.Function<decltype(c.multi_strerror)>("curl_multi_strerror");
+        c.multi_cleanup = lib.Function<decltype(c.multi_cleanup)>("curl_multi_cleanup");
+        if (!lib.ok()) {
+            Log::Error("libcurl is not available (" + lib.error() + "); every HTTP request will fail");
+            c.global_init = nullptr;
+        }
+        return c;
+    }();
+    return api;
+}
 
 constexpr size_t kMaxBodyBytes = size_t(8) << 20;
 constexpr long kMaxRedirects = 5;
@@ -33,7 +81,9 @@ bool GlobalInitOk() {
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] {
-        ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+        if (!Api().global_init)
+            return; // reported when it was opened
+        ok = Api().global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
         if (ok)
             return;
         Log::Error("libcurl failed to initialise; every HTTP request will fail");
@@ -78,38 +128,38 @@ HttpResponse Failure(std::string error) {
 bool Prepare(Transfer& t, const std::string& url, int timeoutMs) {
     if (!GlobalInitOk())
         return false;
-    t.easy = curl_easy_init();
+    t.easy = Api().easy_init();
     if (!t.easy)
         return false;
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(timeoutMs));
+    Api().easy_setopt(e, CURLOPT_URL, url.c_str());
+    Api().easy_setopt(e, CURLOPT_TIMEOUT_MS, long(timeoutMs));
     // No SIGALRM-based time-outs: signals would hit whatever the game is doing.
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
+    Api().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Api().easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
     // A connectivity check must see the page a captive portal ends up serving, so follow redirects, but
     // never off http/https (no file:// or other schemes through a Location header).
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+    Api().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Api().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Api().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Api().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Api().easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    Api().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Api().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
     return true;
 }
 
 HttpResponse Collect(Transfer& t, CURLcode code) {
     HttpResponse r;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Api().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = int(status);
     if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && t.firstReadDone)) {
         r.body = std::move(t.body);
     } else if (t.tooLarge) {
         r.error = "the answer is larger than " + std::to_string(kMaxBodyBytes >> 20) + " MiB";
     } else {
-        r.error = t.errorText[0] != '\0' ? std::string(t.errorText) : std::string(curl_easy_strerror(code));
+        r.error = t.errorText[0] != '\0' ? std::string(t.errorText) : std::string(Api().easy_strerror(code));
     }
     return r;
 }
@@ -120,9 +170,9 @@ HttpResponse PerformBlocking(const std::string& url, int timeoutMs, size_t first
     t.firstReadLimit = firstReadLimit;
     if (!Prepare(t, url, timeoutMs))
         return Failure("libcurl could not create a transfer");
-    CURLcode code = curl_easy_perform(t.easy);
+    CURLcode code = Api().easy_perform(t.easy);
     HttpResponse r = Collect(t, code);
-    curl_easy_cleanup(t.easy);
+    Api().easy_cleanup(t.easy);
     return r;
 }
 
@@ -137,12 +187,12 @@ CurlHttpClient::CurlHttpClient() : impl_(std::make_unique<Impl>()) {}
 
 CurlHttpClient::~CurlHttpClient() {
     for (auto& t : impl_->transfers) {
-        curl_multi_remove_handle(impl_->multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        Api().multi_remove_handle(impl_->multi, t->easy);
+        Api().easy_cleanup(t->easy);
         t->request->Finish(Failure("the HTTP client was shut down before the answer arrived"));
     }
     if (impl_->multi)
-        curl_multi_cleanup(impl_->multi);
+        Api().multi_cleanup(impl_->multi);
 }
 
 HttpResponse CurlHttpClient::Get(const std::string& url, int timeoutMs) {
@@ -161,15 +211,15 @@ std::shared_ptr<HttpRequest> CurlHttpClient::Start(const std::string& url, int t
     CheckHttpRequest(url, timeoutMs);
     auto request = std::make_shared<HttpRequest>(url);
     if (GlobalInitOk() && !impl_->multi)
-        impl_->multi = curl_multi_init();
+        impl_->multi = Api().multi_init();
     auto t = std::make_unique<Transfer>();
     if (!impl_->multi || !Prepare(*t, url, timeoutMs)) {
         request->Finish(Failure("libcurl could not create a transfer"));
         return request;
     }
-    if (CURLMcode code = curl_multi_add_handle(impl_->multi, t->easy); code != CURLM_OK) {
-        curl_easy_cleanup(t->easy);
-        request->Finish(Failure(curl_multi_strerror(code)));
+    if (CURLMcode code = Api().multi_add_handle(impl_->multi, t->easy); code != CURLM_OK) {
+        Api().easy_cleanup(t->easy);
+        request->Finish(Failure(Api().multi_strerror(code)));
         return request;
     }
     t->request = request;
@@ -181,18 +231,18 @@ void CurlHttpClient::Poll() {
     if (impl_->transfers.empty())
         return;
     int running = 0;
-    if (CURLMcode code = curl_multi_perform(impl_->multi, &running); code != CURLM_OK) {
+    if (CURLMcode code = Api().multi_perform(impl_->multi, &running); code != CURLM_OK) {
         // The multi handle itself is broken: nothing started on it can finish, so fail them all now.
         for (auto& t : impl_->transfers) {
-            curl_multi_remove_handle(impl_->multi, t->easy);
-            curl_easy_cleanup(t->easy);
-            t->request->Finish(Failure(curl_multi_strerror(code)));
+            Api().multi_remove_handle(impl_->multi, t->easy);
+            Api().easy_cleanup(t->easy);
+            t->request->Finish(Failure(Api().multi_strerror(code)));
         }
         impl_->transfers.clear();
         return;
     }
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &queued)) {
+    while (CURLMsg* msg = Api().multi_info_read(impl_->multi, &queued)) {
         if (msg->msg != CURLMSG_DONE)
             continue;
         // msg dies with remove_handle, so copy what it says first.
@@ -204,8 +254,8 @@ void CurlHttpClient::Poll() {
             continue;
         Transfer& t = **it;
         HttpResponse r = Collect(t, result);
-        curl_multi_remove_handle(impl_->multi, easy);
-        curl_easy_cleanup(easy);
+        Api().multi_remove_handle(impl_->multi, easy);
+        Api().easy_cleanup(easy);
         t.request->Finish(std::move(r));
         impl_->transfers.erase(it);
     }

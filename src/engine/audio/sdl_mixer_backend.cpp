@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Depends on SDL2 and SDL2_mixer. Cannot: pitch live (a pitched copy of the clip is made once per pitch,
-// in steps of 1/100) or play more than one clip per channel.
+// Depends on SDL2 and SDL2_mixer, which is opened when a device is first asked for (TB_SDL2_MIXER_SONAME, set
+// by the build): linked in, it and its codec libraries would cost every start, headless ones that never
+// play a sound included. Cannot: pitch live (a pitched copy of the clip is made once per pitch, in steps
+// of 1/100) or play more than one clip per channel.
 #include "engine/audio/sdl_mixer_backend.h"
 
 #include <SDL.h>
@@ -8,33 +10,80 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/logger.h"
+#include "platform/shared_library.h"
 
 namespace engine {
 
+namespace {
+
+/// The SDL2_mixer functions the backend calls.
+struct Mixer {
+    decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&Mix_PlayChannel) PlayChannel = nullptr;
+    decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&Mix_Playing) Playing = nullptr;
+    decltype(&Mix_Volume) Volume = nullptr;
+    std::string error; // empty when every function was found
+};
+
+/// Opened once, on first use; a backend exists only when this has no error.
+const Mixer& Mix() {
+    static const Mixer mixer = [] {
+        SharedLibrary lib(TB_SDL2_MIXER_SONAME);
+        Mixer m;
+        m.OpenAudio = lib.Function<decltype(m.OpenAudio)>("Mix_OpenAudio");
+        m.QuerySpec = lib.Function<decltype(m.QuerySpec)>("Mix_QuerySpec");
+        m.CloseAudio = lib.Function<decltype(m.CloseAudio)>("Mix_CloseAudio");
+        m.AllocateChannels = lib.Function<decltype(m.AllocateChannels)>("Mix_AllocateChannels");
+        m.QuickLoad_RAW = lib.Function<decltype(m.QuickLoad_RAW)>("Mix_QuickLoad_RAW");
+        m.FreeChunk = lib.Function<decltype(m.FreeChunk)>("Mix_FreeChunk");
+        m.PlayChannel = lib.Function<decltype(m.PlayChannel)>("Mix_PlayChannel");
+        m.HaltChannel = lib.Function<decltype(m.HaltChannel)>("Mix_HaltChannel");
+        m.Playing = lib.Function<decltype(m.Playing)>("Mix_Playing");
+        m.Volume = lib.Function<decltype(m.Volume)>("Mix_Volume");
+        m.error = lib.ok() ? "" : lib.error();
+        return m;
+    }();
+    return mixer;
+}
+
+} // namespace
+
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(Logger& log) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    const Mixer& mix = Mix();
+    if (!mix.error.empty()) {
+        log.Write(LogLevel::WARNING, "No audio mixer (" + mix.error + "): the game plays silently");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || mix.OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log.Write(LogLevel::WARNING, std::string("No audio device (") + SDL_GetError() + "): the game plays silently");
         return nullptr;
     }
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend());
     Uint16 format = 0;
-    Mix_QuerySpec(&backend->rate_, &format, &backend->channels_);
+    mix.QuerySpec(&backend->rate_, &format, &backend->channels_);
     backend->EnsureChannels(15);
     return backend;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
-    Mix_HaltChannel(-1);
-    for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
-    Mix_CloseAudio();
+    Mix().HaltChannel(-1);
+    for (auto& [key, c] : chunks_) Mix().FreeChunk(c.chunk);
+    Mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlMixerBackend::EnsureChannels(int channel) {
     if (channel < allocated_) return;
-    allocated_ = Mix_AllocateChannels(channel + 1);
+    allocated_ = Mix().AllocateChannels(channel + 1);
 }
 
 Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip, float pitch) {
@@ -54,7 +103,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip, float pitch) {
         const auto v = int16_t(std::lround(a + (b - a) * f));
         for (int ch = 0; ch < channels_; ++ch) c.samples[i * size_t(channels_) + size_t(ch)] = v;
     }
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), Uint32(c.samples.size() * sizeof(int16_t)));
+    c.chunk = Mix().QuickLoad_RAW(reinterpret_cast<Uint8*>(c.samples.data()), Uint32(c.samples.size() * sizeof(int16_t)));
     return c.chunk;
 }
 
@@ -63,19 +112,19 @@ void SdlMixerBackend::Play(int channel, const AudioClip& clip, float volume, flo
     EnsureChannels(channel);
     Mix_Chunk* chunk = ChunkFor(clip, pitch);
     if (!chunk) return;
-    Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    Mix().Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix().PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
 void SdlMixerBackend::Stop(int channel) {
-    if (channel >= 0 && channel < allocated_) Mix_HaltChannel(channel);
+    if (channel >= 0 && channel < allocated_) Mix().HaltChannel(channel);
 }
 
-bool SdlMixerBackend::IsPlaying(int channel) const { return channel >= 0 && channel < allocated_ && Mix_Playing(channel); }
+bool SdlMixerBackend::IsPlaying(int channel) const { return channel >= 0 && channel < allocated_ && Mix().Playing(channel); }
 
 void SdlMixerBackend::SetVolume(int channel, float volume) {
     if (channel >= 0 && channel < allocated_)
-        Mix_Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+        Mix().Volume(channel, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 } // namespace engine

@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: MIT
 #include "engine/resources/raster_cache.h"
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace engine {
 
 namespace {
 
-// File layout: magic, width, height, key (little-endian 32/32/64 bits), the RGBA bytes, then a checksum
-// of the header followed by one of the pixels.
-constexpr char kMagic[8] = {'T', 'B', 'R', 'A', 'S', 'T', '2', '\n'};
+// File layout: magic, width, height, key (little-endian 32/32/64 bits), the rows, then a checksum of the
+// header followed by one of the rows as stored. Each row is a tag: kSameRow (as the row above), kRuns
+// (runs of one pixel: a 16-bit count, then the RGBA bytes, until the row is full) or kRawRow (the RGBA
+// bytes). Art is mostly flat colour and gradients of whole rows, so a big backdrop is a few kilobytes
+// instead of megabytes, which are slow to write and to read back.
+constexpr char kMagic[8] = {'T', 'B', 'R', 'A', 'S', 'T', '3', '\n'};
 constexpr int kMaxSide = 8192;
 constexpr size_t kHeader = sizeof kMagic + 4 + 4 + 8;
+// Raw rows of the largest picture, each with its tag, and the checksum: no good file is longer.
+constexpr size_t kMaxFileBytes = kHeader + size_t(kMaxSide) * (size_t(kMaxSide) * 4 + 1) + 8;
+constexpr unsigned char kSameRow = 0, kRuns = 1, kRawRow = 2;
 constexpr uint64_t kPrime = 1099511628211ull;
 
 uint64_t Fnv(const void* data, size_t size, uint64_t h = 1469598103934665603ull) {
@@ -56,6 +68,74 @@ uint64_t GetLe(const unsigned char* p, int bytes) {
     return v;
 }
 
+/// Appends the rows of `image` in the file's row encoding.
+void EncodeRows(const Image& image, std::vector<unsigned char>& out) {
+    const size_t w = size_t(image.width()), rowBytes = w * 4;
+    const unsigned char* pixels = image.bytes().data();
+    std::vector<unsigned char> runs;
+    for (size_t y = 0; y < size_t(image.height()); ++y) {
+        const unsigned char* row = pixels + y * rowBytes;
+        if (y > 0 && std::memcmp(row, row - rowBytes, rowBytes) == 0) {
+            out.push_back(kSameRow);
+            continue;
+        }
+        runs.clear();
+        for (size_t x = 0; x < w;) {
+            size_t end = x + 1;
+            while (end < w && std::memcmp(row + 4 * end, row + 4 * x, 4) == 0) ++end;
+            const size_t count = end - x; // at most kMaxSide, so 16 bits hold it
+            runs.push_back(static_cast<unsigned char>(count));
+            runs.push_back(static_cast<unsigned char>(count >> 8));
+            runs.insert(runs.end(), row + 4 * x, row + 4 * x + 4);
+            x = end;
+        }
+        if (runs.size() < rowBytes) {
+            out.push_back(kRuns);
+            out.insert(out.end(), runs.begin(), runs.end());
+        } else {
+            out.push_back(kRawRow);
+            out.insert(out.end(), row, row + rowBytes);
+        }
+    }
+}
+
+/// Fills `image` from `size` bytes of rows; false unless they make exactly its rows.
+bool DecodeRows(const unsigned char* p, size_t size, Image& image) {
+    const size_t w = size_t(image.width()), rowBytes = w * 4;
+    unsigned char* pixels = image.bytes().data();
+    const unsigned char* end = p + size;
+    for (size_t y = 0; y < size_t(image.height()); ++y) {
+        unsigned char* row = pixels + y * rowBytes;
+        if (p == end)
+            return false;
+        const unsigned char tag = *p++;
+        if (tag == kSameRow) {
+            if (y == 0)
+                return false;
+            std::memcpy(row, row - rowBytes, rowBytes);
+        } else if (tag == kRawRow) {
+            if (size_t(end - p) < rowBytes)
+                return false;
+            std::memcpy(row, p, rowBytes);
+            p += rowBytes;
+        } else if (tag == kRuns) {
+            for (size_t x = 0; x < w;) {
+                if (end - p < 6)
+                    return false;
+                const size_t count = size_t(p[0]) | size_t(p[1]) << 8;
+                if (count == 0 || count > w - x)
+                    return false;
+                for (size_t i = 0; i < count; ++i) std::memcpy(row + 4 * (x + i), p + 2, 4);
+                x += count;
+                p += 6;
+            }
+        } else {
+            return false;
+        }
+    }
+    return p == end;
+}
+
 /// Letters, digits, '-' and '_' of a sprite name, so the file stays inside the cache folder.
 std::string SafeName(const std::string& name) {
     std::string out;
@@ -67,7 +147,115 @@ std::string SafeName(const std::string& name) {
 
 } // namespace
 
+/// Pictures prepared on helper threads. A job's fields other than the result belong to the caller until
+/// the threads start; its result belongs to its worker until `done`, then to the Get that takes it.
+struct RasterCache::Prefetching {
+    struct Job {
+        Wanted wanted;
+        uint64_t key = 0;
+        std::string path; // empty without a folder
+        std::shared_ptr<const Image> image;
+        ReadResult read = ReadResult::MISSING;
+        std::exception_ptr failure; // what `make` threw
+        std::vector<unsigned char> file; // what is to be written for a picture made, encoded here too
+        bool done = false;
+    };
+    std::vector<std::unique_ptr<Job>> jobs;
+    std::map<std::pair<std::string, uint64_t>, Job*> waiting; // not taken by a Get yet
+    std::atomic<size_t> next{0};
+    size_t end = 0;
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<std::thread> workers;
+
+    void Work() {
+        for (size_t i = next++; i < end; i = next++) {
+            Job& job = *jobs[i];
+            std::shared_ptr<const Image> image;
+            ReadResult read = ReadResult::MISSING;
+            std::exception_ptr failure;
+            if (!job.path.empty())
+                image = ReadFile(job.path, job.key, read);
+            std::vector<unsigned char> file;
+            if (!image) {
+                try {
+                    image = std::make_shared<const Image>(job.wanted.make());
+                    if (!job.path.empty())
+                        file = FileBytes(job.key, *image);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+            }
+            const std::lock_guard<std::mutex> lock(mutex);
+            job.image = std::move(image);
+            job.file = std::move(file);
+            job.read = read;
+            job.failure = failure;
+            job.done = true;
+            finished.notify_all();
+        }
+    }
+    /// Waits for the job of (name, key), if there is one, and hands it over.
+    Job* Take(const std::pair<std::string, uint64_t>& id) {
+        std::unique_lock<std::mutex> lock(mutex);
+        auto it = waiting.find(id);
+        if (it == waiting.end())
+            return nullptr;
+        Job* job = it->second;
+        waiting.erase(it);
+        finished.wait(lock, [job] { return job->done; });
+        return job;
+    }
+    /// Waits for the threads; `drop` leaves what they have not started undone (only when nothing will ask).
+    void Join(bool drop) {
+        if (drop)
+            next = end;
+        for (std::thread& t : workers)
+            t.join();
+        workers.clear();
+    }
+};
+
 RasterCache::RasterCache(std::string folder) : folder_(std::move(folder)) {}
+
+RasterCache::~RasterCache() {
+    if (prefetching_)
+        prefetching_->Join(true);
+}
+
+void RasterCache::Prefetch(std::vector<Wanted> wanted) {
+    if (!prefetching_)
+        prefetching_ = std::make_unique<Prefetching>();
+    Prefetching& p = *prefetching_;
+    // A second batch waits for the first one's threads: simpler than sharing them, and rare.
+    p.Join(false);
+    const size_t first = p.jobs.size();
+    for (Wanted& w : wanted) {
+        const uint64_t key = KeyOf(w.recipeText, w.scale);
+        std::pair<std::string, uint64_t> id{w.name, key};
+        if (memory_.count(id) || p.waiting.count(id))
+            continue;
+        auto job = std::make_unique<Prefetching::Job>();
+        job->path = PathOf(w.name, w.recipeText, w.scale);
+        job->key = key;
+        job->wanted = std::move(w);
+        p.waiting[id] = job.get();
+        p.jobs.push_back(std::move(job));
+    }
+    p.next = first;
+    p.end = p.jobs.size();
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::min({cores, size_t(8), p.end - first});
+    for (size_t k = 0; k < count; ++k) {
+        try {
+            p.workers.emplace_back([&p] { p.Work(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (p.workers.empty())
+        p.Work(); // no thread to be had: prepare them here and now
+}
 
 uint64_t RasterCache::KeyOf(const std::string& recipeText, float scale) {
     uint64_t h = Fnv(recipeText.data(), recipeText.size());
@@ -93,6 +281,22 @@ std::shared_ptr<const Image> RasterCache::Get(const std::string& name, const std
     }
     const std::string path = PathOf(name, recipeText, scale);
     std::shared_ptr<const Image> image;
+    if (Prefetching::Job* job = prefetching_ ? prefetching_->Take({name, key}) : nullptr) {
+        // Counted and written as if it were being got now.
+        if (job->read == ReadResult::DAMAGED)
+            ++stats_.damaged;
+        if (job->failure)
+            std::rethrow_exception(job->failure);
+        image = std::move(job->image);
+        if (job->read == ReadResult::OK) {
+            ++stats_.fromDisk;
+        } else {
+            ++stats_.made;
+            if (!path.empty()) WriteFile(path, job->file);
+        }
+        memory_[{name, key}] = image;
+        return image;
+    }
     if (!path.empty()) image = Read(path, key);
     if (image) {
         ++stats_.fromDisk;
@@ -105,37 +309,62 @@ std::shared_ptr<const Image> RasterCache::Get(const std::string& name, const std
     return image;
 }
 
-std::shared_ptr<const Image> RasterCache::Read(const std::string& path, uint64_t key) {
+std::shared_ptr<const Image> RasterCache::ReadFile(const std::string& path, uint64_t key, ReadResult& result) {
+    result = ReadResult::MISSING;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return nullptr; // not made yet
-    auto damaged = [this] {
-        ++stats_.damaged;
+    auto damaged = [&result] {
+        result = ReadResult::DAMAGED;
         return nullptr;
     };
-    unsigned char head[kHeader];
-    in.read(reinterpret_cast<char*>(head), std::streamsize(kHeader));
-    if (size_t(in.gcount()) != kHeader || std::memcmp(head, kMagic, sizeof kMagic) != 0)
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0);
+    if (!in || size < std::streamoff(kHeader + 8) || size > std::streamoff(kMaxFileBytes))
         return damaged();
+    std::vector<unsigned char> file(size_t(size), 0);
+    in.read(reinterpret_cast<char*>(file.data()), size);
+    if (in.gcount() != size || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
+        return damaged();
+    const unsigned char* head = file.data();
     const uint64_t w = GetLe(&head[8], 4), h = GetLe(&head[12], 4);
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || GetLe(&head[16], 8) != key)
         return damaged();
-    // Read straight into the picture: a backdrop is megabytes, worth no extra copy.
+    const size_t rows = file.size() - kHeader - 8;
+    if (Checksum(head + kHeader, rows, Checksum(head, kHeader, 0)) != GetLe(head + kHeader + rows, 8))
+        return damaged();
     auto image = std::make_shared<Image>(int(w), int(h));
-    const size_t pixels = size_t(w * h * 4);
-    in.read(reinterpret_cast<char*>(image->bytes().data()), std::streamsize(pixels));
-    if (size_t(in.gcount()) != pixels)
+    if (!DecodeRows(head + kHeader, rows, *image))
         return damaged();
-    unsigned char tail[9]; // one byte more than the checksum, to notice a file that goes on
-    in.read(reinterpret_cast<char*>(tail), sizeof tail);
-    if (in.gcount() != 8)
-        return damaged();
-    if (Checksum(image->bytes().data(), pixels, Checksum(head, kHeader, 0)) != GetLe(tail, 8))
-        return damaged();
+    result = ReadResult::OK;
+    return image;
+}
+
+std::shared_ptr<const Image> RasterCache::Read(const std::string& path, uint64_t key) {
+    ReadResult result = ReadResult::MISSING;
+    auto image = ReadFile(path, key, result);
+    if (result == ReadResult::DAMAGED)
+        ++stats_.damaged;
     return image;
 }
 
 void RasterCache::Write(const std::string& path, uint64_t key, const Image& image) {
+    if (!writeFailed_)
+        WriteFile(path, FileBytes(key, image));
+}
+
+std::vector<unsigned char> RasterCache::FileBytes(uint64_t key, const Image& image) {
+    std::vector<unsigned char> data(kMagic, kMagic + sizeof kMagic);
+    PutU32(data, uint32_t(image.width()));
+    PutU32(data, uint32_t(image.height()));
+    PutU64(data, key);
+    EncodeRows(image, data);
+    PutU64(data, Checksum(data.data() + kHeader, data.size() - kHeader, Checksum(data.data(), kHeader, 0)));
+    return data;
+}
+
+void RasterCache::WriteFile(const std::string& path, const std::vector<unsigned char>& data) {
     if (writeFailed_)
         return; // a read-only or full disk: the cache only saves time, so stop trying
     std::error_code ec;
@@ -147,19 +376,11 @@ void RasterCache::Write(const std::string& path, uint64_t key, const Image& imag
             return;
         }
     }
-    std::vector<unsigned char> head(kMagic, kMagic + sizeof kMagic);
-    PutU32(head, uint32_t(image.width()));
-    PutU32(head, uint32_t(image.height()));
-    PutU64(head, key);
-    std::vector<unsigned char> tail;
-    PutU64(tail, Checksum(image.bytes().data(), image.bytes().size(), Checksum(head.data(), head.size(), 0)));
     // Written aside and renamed into place, so a reader never sees half a file.
     const std::string temp = path + ".tmp";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(head.data()), std::streamsize(head.size()));
-        file.write(reinterpret_cast<const char*>(image.bytes().data()), std::streamsize(image.bytes().size()));
-        file.write(reinterpret_cast<const char*>(tail.data()), std::streamsize(tail.size()));
+        file.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
         file.close();
         if (!file) {
             std::filesystem::remove(temp, ec);

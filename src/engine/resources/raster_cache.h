@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/image.h"
 
@@ -19,11 +20,28 @@ class RasterCache {
 public:
     /// `folder` empty: memory only.
     explicit RasterCache(std::string folder = "");
+    /// Waits for the helper threads of Prefetch; what they have not started is dropped.
+    ~RasterCache();
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
 
     /// The picture of the recipe `recipeText` (sprite `name`) at `scale`: from memory, else from the
     /// folder, else made by `make` and kept in both. What `make` throws passes through, nothing kept.
     std::shared_ptr<const Image> Get(const std::string& name, const std::string& recipeText, float scale,
                                      const std::function<Image()>& make);
+
+    /// One picture Prefetch is to have ready: Get's arguments.
+    struct Wanted {
+        std::string name, recipeText;
+        float scale = 1;
+        std::function<Image()> make; // called on a helper thread: it must own what it uses
+    };
+    /// Starts getting each picture of `wanted` not in memory yet, from the folder or by its `make`, several
+    /// side by side on helper threads, and returns at once; a Get of one of them then waits for that one
+    /// alone. Get's answers, its counts and the files it writes are what they would be without this: a
+    /// picture is counted, and written to the folder, when a Get takes it, and one no Get asks for is
+    /// neither. Entries already being prepared are not asked for twice.
+    void Prefetch(std::vector<Wanted> wanted);
 
     const std::string& folder() const { return folder_; }
     /// The file an entry is kept in (empty without a folder).
@@ -37,13 +55,21 @@ public:
 
 private:
     static uint64_t KeyOf(const std::string& recipeText, float scale);
+    enum class ReadResult { OK, MISSING, DAMAGED };
+    /// Touches no member, so the helper threads may call it.
+    static std::shared_ptr<const Image> ReadFile(const std::string& path, uint64_t key, ReadResult& result);
     std::shared_ptr<const Image> Read(const std::string& path, uint64_t key);
     void Write(const std::string& path, uint64_t key, const Image& image);
+    /// The file of an entry. Touches no member, so the helper threads may call it.
+    static std::vector<unsigned char> FileBytes(uint64_t key, const Image& image);
+    void WriteFile(const std::string& path, const std::vector<unsigned char>& data);
 
     std::string folder_;
     std::map<std::pair<std::string, uint64_t>, std::shared_ptr<const Image>> memory_;
     Stats stats_;
     bool folderReady_ = false, writeFailed_ = false;
+    struct Prefetching; // the pictures being prepared, and the threads preparing them
+    std::unique_ptr<Prefetching> prefetching_;
 };
 
 } // namespace engine

@@ -262,6 +262,9 @@ void SdlRenderer::Impl::Draw() {
     uiItems.clear();
     collector.out = &uiItems;
     ui.Traverse(collector);
+    // The first frame's art is made side by side on helper threads, not one sprite at a time as drawn.
+    if (frames == 1)
+        textures.Prefetch(engine);
     const size_t cover = CoveringUiItem();
     const bool covered = cover < uiItems.size();
     const size_t first = covered ? cover : 0;
@@ -489,18 +492,15 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             CopySmoothlyScaled(texture, part, to, at);
         return;
     }
-    // Plain copies, and smoothly scaled ones, which SDL scales first and blends after: the same two
-    // passes as a prescaled copy, so every pixel stays as it was. A blend done while scaling (nearest)
-    // or a colour applied on the way rounds differently, and is left to SDL.
+    // Plain copies, and smoothly scaled ones, which SDL scales first and then tints and blends in
+    // one pass: the same two passes as a prescaled copy drawn with the tint, so every pixel stays as
+    // it was and a blinking colour reuses the copy. A blend done while scaling (nearest) rounds
+    // differently, and is left to SDL.
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     SDL_ScaleMode scaling = SDL_ScaleModeNearest;
-    Uint8 mr = 255, mg = 255, mb = 255, ma = 255;
     SDL_GetTextureBlendMode(texture, &mode);
     SDL_GetTextureScaleMode(texture, &scaling);
-    SDL_GetTextureColorMod(texture, &mr, &mg, &mb);
-    SDL_GetTextureAlphaMod(texture, &ma);
-    const bool plain = mode == SDL_BLENDMODE_NONE || (scaling != SDL_ScaleModeNearest && mr == 255 && mg == 255 &&
-                                                      mb == 255 && ma == 255);
+    const bool plain = mode == SDL_BLENDMODE_NONE || scaling != SDL_ScaleModeNearest;
     if (!plain) {
         if (!hidden)
             CopySmoothlyScaled(texture, part, to, at);
@@ -970,7 +970,11 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         const float y = va == TextVerticalAlign::TOP      ? rect.yMax() - h
                         : va == TextVerticalAlign::MIDDLE ? rect.center().y - h * 0.5f
                                                           : rect.y;
+        // A label's texture is freed only after it has gone undrawn for a while, so a copy made
+        // from it is never matched against a new texture at the same address.
+        stableTexture = true;
         Quad(label.texture, node.toScreen, {x, y, w, h}, 0, 0, 1, 1, color);
+        stableTexture = false;
         return;
     }
     if (auto* image = dynamic_cast<UiImage*>(&graphic)) {

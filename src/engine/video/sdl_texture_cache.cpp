@@ -8,11 +8,21 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <functional>
+#include <utility>
+#include <vector>
 
-#include "engine/render/image.h"
+#include "engine/core/engine.h"
 #include "engine/core/logger.h"
-#include "engine/resources/resource_store.h"
+#include "engine/render/camera.h"
+#include "engine/render/image.h"
 #include "engine/render/sprite_recipe.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/resources/resource_store.h"
+#include "engine/scene/scene_object.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_raw_image.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -98,12 +108,7 @@ void SdlTextureCache::Load(const std::string& name, Entry& entry) {
     if (first) {
         if (auto text = resources_.LoadText("art/" + name)) {
             try {
-                auto recipe = std::make_unique<SpriteRecipe>(SpriteRecipe::Parse(*text, name));
-                entry.native = {nullptr,       recipe->width, recipe->height, recipe->pixelsPerUnit,
-                                recipe->pivot, false};
-                entry.recipe = std::move(recipe);
-                entry.recipeText = *text;
-                entry.kind = Entry::Kind::RECIPE;
+                SetRecipe(entry, std::make_unique<SpriteRecipe>(SpriteRecipe::Parse(*text, name)), *text);
                 return;
             } catch (const std::exception& e) {
                 log_.Write(LogLevel::WARNING, std::string("Sprite '") + name + "' is broken (" + e.what() +
@@ -141,6 +146,118 @@ void SdlTextureCache::Load(const std::string& name, Entry& entry) {
     entry.kind = Entry::Kind::MISSING;
     const Image placeholder = MakePlaceholder(64, 64);
     entry.native = {Upload(placeholder), placeholder.width(), placeholder.height(), 100, {0.5f, 0.5f}, true};
+}
+
+void SdlTextureCache::SetRecipe(Entry& entry, std::unique_ptr<SpriteRecipe> recipe, std::string text) {
+    entry.native = {nullptr, recipe->width, recipe->height, recipe->pixelsPerUnit, recipe->pivot, false};
+    entry.recipe = std::move(recipe);
+    entry.recipeText = std::move(text);
+    entry.kind = Entry::Kind::RECIPE;
+}
+
+const SpriteRecipe* SdlTextureCache::QuietRecipe(const std::string& name) {
+    if (auto it = sprites_.find(name); it != sprites_.end())
+        return it->second.kind == Entry::Kind::RECIPE ? it->second.recipe.get() : nullptr;
+    auto text = resources_.LoadText("art/" + name);
+    if (!text)
+        return nullptr;
+    std::unique_ptr<SpriteRecipe> recipe;
+    try {
+        recipe = std::make_unique<SpriteRecipe>(SpriteRecipe::Parse(*text, name));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    Entry& entry = sprites_[name];
+    entry.loaded = true;
+    SetRecipe(entry, std::move(recipe), std::move(*text));
+    return entry.recipe.get();
+}
+
+namespace {
+
+/// Screen pixels per local unit of a mapping, as the renderer measures it.
+float LinearScale(const Affine2& m) {
+    return std::sqrt(std::fabs(m.Determinant()));
+}
+
+/// Each UI image and named raw image the UI would draw, with its scale, as the renderer works it out.
+struct UiArt : UiVisitor {
+    UiArt(std::vector<std::pair<std::string, float>>& out,
+          const std::function<const SpriteRecipe*(const std::string&)>& recipeOf)
+        : out_(out), recipeOf_(recipeOf) {}
+    void Visit(const UiNode& node, UiGraphic& graphic) override {
+        if (graphic.drawColor().a * node.alpha <= 0.002f)
+            return;
+        const UiRect rect = node.frame.rect();
+        std::string name;
+        float width = rect.width;
+        if (auto* image = dynamic_cast<UiImage*>(&graphic)) {
+            name = image->sprite();
+            if (name.empty())
+                return;
+            const SpriteRecipe* recipe = recipeOf_(name);
+            if (!recipe)
+                return;
+            if (image->preserveAspect() && recipe->width > 0 && recipe->height > 0) {
+                const float aspect = float(recipe->width) / float(recipe->height);
+                if (rect.width / std::max(rect.height, 1e-6f) <= aspect)
+                    width = rect.width;
+                else
+                    width = rect.height * aspect;
+            }
+            out_.emplace_back(name, width * LinearScale(node.toScreen) / float(std::max(recipe->width, 1)));
+        } else if (auto* raw = dynamic_cast<UiRawImage*>(&graphic)) {
+            if (raw->image() || raw->texture().empty())
+                return;
+            const SpriteRecipe* recipe = recipeOf_(raw->texture());
+            if (!recipe)
+                return;
+            out_.emplace_back(raw->texture(), width * LinearScale(node.toScreen) / float(std::max(recipe->width, 1)));
+        }
+    }
+    std::vector<std::pair<std::string, float>>& out_;
+    const std::function<const SpriteRecipe*(const std::string&)>& recipeOf_;
+};
+
+} // namespace
+
+void SdlTextureCache::Prefetch(Engine& engine) {
+    std::vector<std::pair<std::string, float>> wanted; // name and scale, as Get will be asked
+    const std::function<const SpriteRecipe*(const std::string&)> recipeOf = [this](const std::string& name) {
+        return QuietRecipe(name);
+    };
+    if (const Camera* camera = Camera::main()) {
+        const Affine2 worldToScreen = camera->WorldToScreen(engine.screenWidth(), engine.screenHeight());
+        SceneManager& scenes = engine.scenes();
+        for (Scene* scene : {&scenes.activeScene(), &scenes.persistentScene()})
+            for (const auto& holder : scene->objects()) {
+                const SceneObject& o = *holder;
+                if (o.isDestroyed() || !o.activeInHierarchy())
+                    continue;
+                for (const auto& c : o.components()) {
+                    const auto* s = dynamic_cast<const SpriteRenderer*>(c.get());
+                    if (!s || s->isDestroyed() || !s->enabled() || s->sprite().empty() || s->color().a <= 0)
+                        continue;
+                    if (const SpriteRecipe* recipe = recipeOf(s->sprite()))
+                        wanted.emplace_back(s->sprite(), LinearScale(worldToScreen * s->transform().worldAffine()) /
+                                                             std::max(recipe->pixelsPerUnit, 1e-3f));
+                }
+            }
+    }
+    UiArt ui(wanted, recipeOf);
+    engine.ui().Traverse(ui);
+
+    std::vector<RasterCache::Wanted> jobs;
+    for (const auto& [name, scale] : wanted) {
+        const Entry& entry = sprites_.at(name);
+        const int index = ScaleIndex(scale);
+        if (entry.scaled[size_t(index)].texture)
+            continue;
+        const float s = ScaleOf(index);
+        jobs.push_back({name, entry.recipeText, s, [recipe = *entry.recipe, s] { return Rasterize(recipe, s); }});
+    }
+    if (!jobs.empty())
+        resources_.rasters().Prefetch(std::move(jobs));
 }
 
 const SdlTextureCache::Sprite& SdlTextureCache::Describe(const std::string& name) {

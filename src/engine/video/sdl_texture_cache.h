@@ -17,6 +17,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class Engine;
 class Image;
 struct SpriteRecipe;
 class Logger;
@@ -44,6 +45,11 @@ public:
     /// A texture of `name` at about `scale` times its native size: recipes are rasterised at the
     /// nearest power of two (1/8 .. 16) so they stay sharp; PNGs and placeholders have one size.
     const Sprite& Get(const std::string& name, float scale = 1);
+    /// Starts making, several side by side on helper threads, the recipe rasters the current scenes will
+    /// ask for when drawn now: world sprites through the main camera and UI images at their laid-out size
+    /// (lay the UI out first), those with no texture yet. A Get of one then waits for it alone instead of
+    /// rasterising it there and then; what Get gives, logs and counts is the same.
+    void Prefetch(Engine& engine);
     /// A texture for a pixel image; uploaded again when `version` changes.
     SDL_Texture* ForImage(const std::shared_ptr<const Image>& image, uint64_t version);
     /// A soft white disc (particles).
@@ -74,6 +80,10 @@ private:
     };
 
     Entry& Resolve(const std::string& name);
+    /// The recipe of `name` if it has one that parses, resolving it as Load would; null (and nothing
+    /// resolved, nothing logged) otherwise, so a first Get reports it as before.
+    const SpriteRecipe* QuietRecipe(const std::string& name);
+    static void SetRecipe(Entry& entry, std::unique_ptr<SpriteRecipe> recipe, std::string text);
     void Load(const std::string& name, Entry& entry);
     SDL_Texture* Upload(const Image& image);
     std::unordered_set<SDL_Texture*> opaque_;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/resources/raster_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/video/offscreen_renderer.h"
 #include "engine/video/png_file.h"
@@ -168,6 +170,33 @@ TEST_F(OffscreenRendererTest, RecycledCopiesNeverShowTheirOldPicture) {
     }
 }
 
+TEST_F(OffscreenRendererTest, BlinkingTintsOfACopiedSpriteLookAsIfDrawnAfresh) {
+    // A blended disc scaled smoothly whose tint and alpha change from frame to frame, as a blinking
+    // button's do: every frame must show the tint of that frame, exactly as a renderer drawing the
+    // scene for the first time shows it.
+    auto& disc = Sprite("red_disc", {0, 0.3f, 0});
+    disc.transform().SetLocalScale({0.7f, 0.7f, 1});
+    // Untinted, the copy goes through SDL's faster blend, which rounds a little differently from a
+    // first frame's (as before tints were copied too): those frames are drawn, not compared.
+    const Color tints[] = {{1, 1, 1, 1}, {1, 0.54f, 0.24f, 1}, {1, 1, 1, 0.9f}, {0.3f, 0.8f, 1, 0.6f}};
+    for (int round = 0; round < 3; ++round)
+        for (const Color& tint : tints) {
+            disc.SetColor(tint);
+            const Image drawn = renderer.DrawNow();
+            if (tint == tints[0])
+                continue;
+            OffscreenRenderer fresh{engine};
+            EXPECT_EQ(drawn.bytes(), fresh.DrawNow().bytes())
+                << "round " << round << " tint " << tint.r << "," << tint.g << "," << tint.b << "," << tint.a;
+        }
+    // Held on one tint, the copy is made and used: still the same picture.
+    disc.SetColor(tints[1]);
+    OffscreenRenderer fresh{engine};
+    const Image expected = fresh.DrawNow();
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_EQ(renderer.DrawNow().bytes(), expected.bytes()) << "frame " << frame;
+}
+
 /// What a full-screen panel over the world is made of, and whether the world may show through it.
 struct PanelCase {
     const char* name;
@@ -309,3 +338,77 @@ TEST_F(OffscreenRendererTest, CaptureToUnwritablePathFailsCleanly) {
 }
 
 } // namespace
+
+// ---- the first frame's art, made side by side on helper threads ----
+
+/// A scene of every kind of art a frame asks its textures for, drawn into a 100 x 200 frame: sprites at
+/// several raster scales (one mirrored, one hidden by a colour without alpha), UI images stretched and
+/// kept to their aspect, a raw image by name, a missing sprite and a broken recipe. With `drawnBefore`
+/// the renderer has drawn a frame already, so the art is made one sprite at a time as it is drawn.
+Image SceneFrame(bool drawnBefore, std::vector<LogEntry>& log, RasterCache::Stats& stats) {
+    auto config = testing_support::QuietConfig();
+    config.screenWidth = 100;
+    config.screenHeight = 200;
+    Engine engine{config};
+    engine.resources().RegisterText("art/halves", kHalves);
+    engine.resources().RegisterText("art/bar", kBar);
+    engine.resources().RegisterText("art/red_disc", kRedDisc);
+    engine.resources().RegisterText("art/panel", kPanel);
+    engine.resources().RegisterText("art/broken", R"({"size": [10, 10], "shapes": [{"type": "blob"}]})");
+    OffscreenRenderer renderer{engine};
+    auto& cam = engine.scenes().CreateObject("Camera").AddComponent<Camera>();
+    cam.SetOrthographicSize(1);
+    cam.SetBackgroundColor({0, 0, 1, 1});
+    cam.object().SetTag("MainCamera");
+    if (drawnBefore)
+        renderer.DrawNow();
+
+    auto sprite = [&](const std::string& name, Vec3 at, float scale) -> SpriteRenderer& {
+        auto& s = engine.scenes().CreateObject(name).AddComponent<SpriteRenderer>();
+        s.SetSprite(name);
+        s.transform().SetLocalPosition(at);
+        s.transform().SetLocalScale({scale, scale, 1});
+        return s;
+    };
+    sprite("halves", {0, 0.5f, 0}, 0.4f);
+    sprite("halves", {0, -0.5f, 0}, 2.5f).transform().SetLocalScale({-2.5f, 2.5f, 1});
+    sprite("red_disc", {0.3f, 0, 0}, 0.7f);
+    sprite("bar", {0, 0.8f, 0}, 1).SetColor({1, 1, 1, 0});
+    sprite("no_such_art", {-0.5f, 0, 0}, 1);
+    sprite("broken", {0.5f, -0.7f, 0}, 1);
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto ui = [&](const std::string& name, Vec2 size) -> SceneObject& {
+        SceneObject& o = engine.scenes().CreateObject(name, &canvas);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.SetAnchors({0, 1}, {0, 1});
+        rt.SetPivot({0, 1});
+        rt.SetSizeDelta(size);
+        return o;
+    };
+    ui("Stretched", {300, 90}).AddComponent<UiImage>().SetSprite("red_disc");
+    auto& kept = ui("Kept", {700, 200}).AddComponent<UiImage>();
+    kept.SetSprite("bar");
+    kept.SetPreserveAspect(true);
+    ui("Raw", {100, 500}).AddComponent<UiRawImage>().SetTexture("panel");
+
+    Image frame = renderer.DrawNow();
+    log = engine.log().entries();
+    stats = engine.resources().rasters().stats();
+    return frame;
+}
+
+TEST(FirstFrameArtTest, MadeSideBySideItIsTheFrameMadeOneSpriteAtATime) {
+    std::vector<LogEntry> batchLog, singleLog;
+    RasterCache::Stats batch, single;
+    const Image together = SceneFrame(false, batchLog, batch);
+    const Image oneByOne = SceneFrame(true, singleLog, single);
+    ASSERT_FALSE(together.empty());
+    EXPECT_EQ(together.bytes(), oneByOne.bytes());
+    EXPECT_EQ(batch.made, single.made);
+    EXPECT_EQ(single.made, 5) << "the halves at two scales, the disc the world and the UI share, the bar, the panel";
+    EXPECT_EQ(batch.fromMemory, single.fromMemory);
+    ASSERT_EQ(batchLog.size(), singleLog.size());
+    for (size_t i = 0; i < batchLog.size(); ++i)
+        EXPECT_EQ(batchLog[i].text, singleLog[i].text);
+}
