@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "support/flying_can.h"
 
@@ -20,6 +21,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 30; // of flight per sample
+
+// The two measured loops, kept out of line so that a profiler can count exactly them, e.g.
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*PlayFrames*' --toggle-collect='*StepBare*'
+[[gnu::noinline]] void PlayFrames(engine::Engine& engine, int frames) {
+    for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
+}
+
+[[gnu::noinline]] void StepBare(b2World& world, int steps) {
+    const float dt = engine::Clock::kFixedDeltaTime;
+    for (int i = 0; i < steps; ++i)
+        world.Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -34,7 +47,7 @@ void BM_GameFrameAgainstBareStep(benchmark::State& state) {
         auto game = std::make_unique<bench::FlyingCan>();
         const int stepsBefore = game->engine.physics().stepCount();
         auto t0 = Clock::now();
-        for (int i = 0; i < kFrames; ++i) game->engine.Frame(1.0 / 60);
+        PlayFrames(game->engine, kFrames);
         const double frames = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         const int steps = game->engine.physics().stepCount() - stepsBefore;
         if (!game->flying()) state.SkipWithError("the can landed within the sample");
@@ -42,11 +55,8 @@ void BM_GameFrameAgainstBareStep(benchmark::State& state) {
 
         // The same state again, and only its world stepped as often as the frames stepped it.
         auto bare = std::make_unique<bench::FlyingCan>();
-        b2World& world = bare->engine.physics().world();
-        const float dt = engine::Clock::kFixedDeltaTime;
         t0 = Clock::now();
-        for (int i = 0; i < steps; ++i)
-            world.Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+        StepBare(bare->engine.physics().world(), steps);
         const double bareSteps = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         bare.reset();
 

@@ -48,6 +48,37 @@ engine::EngineConfig Quiet() {
     return c;
 }
 
+// The measured parts of a kick, kept out of line so that a profiler can count exactly them, e.g.
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*SetUpKick*' --toggle-collect='*FlyToVerdict*'
+//   --toggle-collect='*StepBare*'
+
+/// The level set up, six frames for the world to settle the can on the kicker, and the kick.
+[[gnu::noinline]] void SetUpKick(engine::Engine& engine, const std::string& key, int level, float strength,
+                                 float force, float angle, float torque) {
+    game::GameScene* gs = game::GameScene::instance;
+    gs->m_currentMode = 0;
+    engine.prefs().SetInt(key, level);
+    gs->SetupLevel();
+    gs->ChangeObstacle();
+    for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
+    gs->m_ekState = game::KGAME_STATE::KICKED;
+    gs->currentStrength = strength;
+    gs->m_scriptCharacter->Kick(force, angle, torque);
+}
+
+/// Frames until the verdict (or the solver's limit).
+[[gnu::noinline]] void FlyToVerdict(engine::Engine& engine) {
+    const long maxFrames = long(kMaxFlightSeconds / kFrame);
+    for (long f = 0; f < maxFrames && game::GameScene::instance->m_ekState != game::KGAME_STATE::RESULT; ++f)
+        engine.Frame(kFrame);
+}
+
+[[gnu::noinline]] void StepBare(b2World& world, int steps) {
+    const float dt = engine::Clock::kFixedDeltaTime;
+    for (int i = 0; i < steps; ++i)
+        world.Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+}
+
 /// The solver's kick, as it plays it: set the level up, six frames for the world to settle the can on
 /// the kicker, the kick, then frames until the verdict. The bare loop copies the world at the kick and
 /// steps it as often as the game did in flight, with the same force and torque on the can.
@@ -57,7 +88,6 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
     engine.Frame(kFrame);
     game::GameScene* gs = game::GameScene::instance;
     const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;
-    const float dt = engine::Clock::kFixedDeltaTime;
     double gameUs = 0, bareUs = 0;
     long gameSteps = 0, bareSteps = 0;
     int kick = 0;
@@ -69,23 +99,15 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
 
         const int stepsBefore = engine.physics().stepCount();
         auto t0 = Clock::now();
-        gs->m_currentMode = 0;
-        engine.prefs().SetInt(key, level);
-        gs->SetupLevel();
-        gs->ChangeObstacle();
-        for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
-        gs->m_ekState = game::KGAME_STATE::KICKED;
-        gs->currentStrength = strength;
         const float force = strength * 600, angle = 72, torque = float(draw) + strength * -70;
-        gs->m_scriptCharacter->Kick(force, angle, torque);
+        SetUpKick(engine, key, level, strength, force, angle, torque);
         auto t1 = Clock::now();
         // The world as the kick leaves it (off the clock).
         b2Body* can = gs->m_objectCan->GetComponent<engine::RigidBody2D>()->body();
         bench::BareWorld bare = bench::CopyWorld(engine.physics().world(), can);
         const int flightFrom = engine.physics().stepCount();
         auto t2 = Clock::now();
-        const long maxFrames = long(kMaxFlightSeconds / kFrame);
-        for (long f = 0; f < maxFrames && gs->m_ekState != game::KGAME_STATE::RESULT; ++f) engine.Frame(kFrame);
+        FlyToVerdict(engine);
         auto t3 = Clock::now();
         engine.tweens().CancelAll();
         const int flightSteps = engine.physics().stepCount() - flightFrom;
@@ -96,8 +118,7 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
         bare.followed->ApplyForceToCenter(b2Vec2(std::cos(rad) * force, std::sin(rad) * force), true);
         bare.followed->ApplyTorque(torque, true);
         auto t4 = Clock::now();
-        for (int i = 0; i < flightSteps; ++i)
-            bare.world->Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+        StepBare(*bare.world, flightSteps);
         bareUs += std::chrono::duration<double, std::micro>(Clock::now() - t4).count();
         bareSteps += flightSteps;
         state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "content/scene_kit.h"
 
+#include <map>
+#include <utility>
+
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
@@ -48,10 +51,21 @@ void RecipeFrame(const std::string& sprite, Vec2& size, Vec2& pivot) {
     size = {1, 1};
     pivot = {0.5f, 0.5f};
     if (auto text = engine::Engine::Current().resources().LoadText("art/" + sprite + ".json")) {
+        // A scene fits dozens of pieces of the same few recipes: each text is parsed once (per thread, as
+        // the solver builds scenes on several).
+        thread_local std::map<std::string, std::pair<Vec2, Vec2>> parsed;
+        if (auto it = parsed.find(*text); it != parsed.end()) {
+            size = it->second.first;
+            pivot = it->second.second;
+            return;
+        }
         try {
             const auto recipe = engine::SpriteRecipe::Parse(*text, sprite);
             size = recipe.worldSize();
             pivot = recipe.pivot;
+            if (parsed.size() >= 256)
+                parsed.clear(); // only ever a few in the game; keeps odd callers (fuzzers) bounded
+            parsed.emplace(std::move(*text), std::make_pair(size, pivot));
         } catch (const std::exception&) {
             // The renderer shows its placeholder and logs the fault once.
         }

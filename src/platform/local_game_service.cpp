@@ -60,14 +60,24 @@ BoardRecord ReadBoard(const std::string& text) {
     return r;
 }
 
-/// Stores the record and returns the text stored.
-std::string WriteBoard(PrefStore& store, const std::string& id, const BoardRecord& r) {
-    nlohmann::json posts = nlohmann::json::array();
-    for (const auto& p : r.posts) posts.push_back({p.score, p.date});
-    nlohmann::json j = {{"posts", std::move(posts)}};
-    if (r.hasBest) j["best"] = r.best;
-    std::string text = j.dump();
-    store.SetString(BoardKey(id), text);
+/// One post as the board's text holds it: [score,"date"].
+std::string PostText(const GameServiceScreens::Board::Post& p) { return nlohmann::json::array({p.score, p.date}).dump(); }
+
+/// The board's text: the JSON object {"best":n,"posts":[...]} (its keys in order, "best" only when there
+/// is one), put together from the posts' texts, `pieces`, one per post of `r` and in the same order.
+std::string BoardText(const BoardRecord& r, const std::vector<std::string>& pieces) {
+    size_t length = 32;
+    for (const std::string& piece : pieces) length += piece.size() + 1;
+    std::string text;
+    text.reserve(length);
+    text += '{';
+    if (r.hasBest) text += "\"best\":" + std::to_string(r.best) + ",";
+    text += "\"posts\":[";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) text += ',';
+        text += pieces[i];
+    }
+    text += "]}";
     return text;
 }
 
@@ -77,6 +87,9 @@ struct LocalGameService::BoardCache {
     struct Entry {
         std::string text;
         BoardRecord record;
+        // The text of each post of the record, worked out once per post: a post to a board writes only
+        // its own. Empty while not yet worked out for the record read.
+        std::vector<std::string> pieces;
     };
     std::map<std::string, Entry> byId;
 
@@ -89,6 +102,7 @@ struct LocalGameService::BoardCache {
         Entry& e = byId[id];
         e.text = std::move(text);
         e.record = std::move(record);
+        e.pieces.clear();
         return e;
     }
 };
@@ -155,12 +169,22 @@ void LocalGameService::ReportScore(int64_t score, const std::string& boardId, st
         BoardCache::Entry& board = boards_->Read(store_, boardId);
         BoardRecord& r = board.record;
         if (!r.ok) log_.Write(LogLevel::WARNING, "game service: board '" + boardId + "' was unreadable; started anew");
+        std::vector<std::string>& pieces = board.pieces;
+        if (pieces.size() != r.posts.size()) {
+            pieces.clear();
+            for (const auto& p : r.posts) pieces.push_back(PostText(p));
+        }
         r.posts.push_back({score, now_()});
-        if (r.posts.size() > kRecentPosts)
-            r.posts.erase(r.posts.begin(), r.posts.end() - static_cast<std::ptrdiff_t>(kRecentPosts));
+        pieces.push_back(PostText(r.posts.back()));
+        if (r.posts.size() > kRecentPosts) {
+            const auto drop = static_cast<std::ptrdiff_t>(r.posts.size() - kRecentPosts);
+            r.posts.erase(r.posts.begin(), r.posts.begin() + drop);
+            pieces.erase(pieces.begin(), pieces.begin() + drop);
+        }
         if (!r.hasBest || score > r.best) r.best = score;
         r.hasBest = true;
-        board.text = WriteBoard(store_, boardId, r);
+        board.text = BoardText(r, pieces);
+        store_.SetString(BoardKey(boardId), board.text);
         r.ok = true; // what reading the text just written gives
         ok = store_.Save();
     }

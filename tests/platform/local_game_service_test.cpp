@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -15,7 +17,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/logger.h"
+#include "engine/storage/pref_store.h"
 #include "killed_writer.h"
 
 using namespace engine;
@@ -90,6 +95,73 @@ TEST_F(LocalGameServiceTest, ABoardReadsTheSameInTheRunThatPostedItAndInTheNext)
     EXPECT_EQ(here.recent.front().score, 23);
     EXPECT_FALSE(Logged("unreadable"));
 }
+
+// A board's stored text is put together post by post; it must be the JSON of its record, to the byte,
+// whatever the dates hold, however many posts fell off the front and whether the run read it first.
+struct BoardTextCase {
+    const char* name;
+    std::vector<int64_t> earlierRun; // posted by a run before, which the posting run reads back
+    std::vector<int64_t> scores;
+    std::vector<std::string> dates; // the clock's readings, over and over
+};
+void PrintTo(const BoardTextCase& c, std::ostream* os) { *os << c.name; }
+
+class BoardTextTest : public LocalGameServiceTest, public ::testing::WithParamInterface<BoardTextCase> {};
+
+TEST_P(BoardTextTest, IsTheJsonOfTheRecord) {
+    const BoardTextCase& c = GetParam();
+    std::vector<std::pair<int64_t, std::string>> posts;
+    size_t tick = 0;
+    auto post = [&](LocalGameService& s, int64_t score) {
+        s.ReportScore(score, "lb_a", nullptr);
+        posts.emplace_back(score, c.dates[tick++ % c.dates.size()]);
+    };
+    auto open = [&] {
+        auto s = std::make_unique<LocalGameService>(log_, dir_);
+        s->Configure({"lb_a", "lb_b"}, {});
+        s->SetClock([&] { return c.dates[tick % c.dates.size()]; });
+        s->Initialize();
+        s->Authenticate(nullptr);
+        return s;
+    };
+    if (!c.earlierRun.empty()) {
+        auto s = open();
+        for (int64_t score : c.earlierRun) post(*s, score);
+    }
+    {
+        auto s = open();
+        for (size_t i = 0; i < c.scores.size(); ++i) {
+            post(*s, c.scores[i]);
+            if (i == 2) (void)s->Board("lb_a");
+            if (i == 3) s->ReportScore(1, "lb_b", nullptr);
+        }
+    }
+
+    nlohmann::json list = nlohmann::json::array();
+    const size_t from = posts.size() > LocalGameService::kRecentPosts ? posts.size() - LocalGameService::kRecentPosts : 0;
+    for (size_t i = from; i < posts.size(); ++i) list.push_back({posts[i].first, posts[i].second});
+    nlohmann::json expected = {{"posts", list}};
+    int64_t best = posts.front().first;
+    for (const auto& p : posts) best = std::max(best, p.first);
+    expected["best"] = best;
+
+    PrefStore stored(log_, dir_, LocalGameService::kFileName, nullptr, {"TBGAMES", "game service", "game-service"});
+    stored.Load();
+    EXPECT_EQ(stored.GetString("board:lb_a"), expected.dump());
+    EXPECT_FALSE(Logged("unreadable"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BoardTextTest,
+    ::testing::Values(BoardTextCase{"OnePost", {}, {7}, {"2026-01-02 03:04"}},
+                      BoardTextCase{"NegativeAndHugeScores", {}, {-5, INT64_MAX, INT64_MIN, 0}, {"d"}},
+                      BoardTextCase{"DatesThatNeedEscaping", {}, {1, 2, 3, 4, 5},
+                                    {"quote \" here", "back\\slash", "tab\tand\nnewline", "\x01\x1f",
+                                     "caf\xc3\xa9 \xe2\x82\xac", ""}},
+                      BoardTextCase{"PostsFallingOffTheFront", {}, std::vector<int64_t>(47, 3), {"a", "b", "c"}},
+                      BoardTextCase{"AfterAnEarlierRun", {4, 9, 2}, {1, 8, 3, 5}, {"x", "y"}},
+                      BoardTextCase{"AFullBoardFromAnEarlierRun", std::vector<int64_t>(25, 6), {7, 1}, {"p", "q"}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(LocalGameServiceTest, AnswersComeOnTheNextPollAndUnknownIdsAreRefused) {
     auto s = Open();

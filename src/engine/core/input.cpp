@@ -3,11 +3,9 @@
 
 namespace engine {
 
-bool Input::GetKeyDown(Key key) const { return down_[int(key)]; }
-bool Input::GetKey(Key key) const { return held_[int(key)]; }
-
 void Input::ProcessFrame() {
     for (bool& d : down_) d = false;
+    if (queue_.empty()) return; // most frames bring nothing
     // Handlers may queue further events; those wait for the next frame.
     processing_.swap(queue_);
     for (const InputEvent& e : processing_) {

@@ -34,8 +34,8 @@ public:
     /// Queues an event for the next frame.
     void Push(InputEvent event) { queue_.push_back(event); }
 
-    bool GetKeyDown(Key key) const;
-    bool GetKey(Key key) const;
+    bool GetKeyDown(Key key) const { return down_[int(key)]; }
+    bool GetKey(Key key) const { return held_[int(key)]; }
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerHeld() const { return pointerHeld_; }
 

@@ -315,10 +315,19 @@ void PhysicsWorld::PullTransforms() {
         Transform& t = rb->transform();
         if (!rb->object().children().empty() || tracked < rb->colliders_.size()) settled = false;
         const b2Vec2 p = b->GetPosition();
-        t.SetPosition({p.x, p.y, t.position().z});
-        t.SetRotation(Quat::FromEulerZ(b->GetAngle() * kRad2Deg));
-        rb->syncedPosition_ = t.position();
-        rb->pulledRotation_ = t.rotation();
+        const Quat q = Quat::FromEulerZ(b->GetAngle() * kRad2Deg);
+        if (!rb->object().parent()) {
+            // At the top, world is local: the pose goes in as it is, in one change.
+            const Vec3 at{p.x, p.y, t.localPosition().z};
+            t.SetLocalPose(at, q);
+            rb->syncedPosition_ = at;
+            rb->pulledRotation_ = q;
+        } else {
+            t.SetPosition({p.x, p.y, t.position().z});
+            t.SetRotation(q);
+            rb->syncedPosition_ = t.position();
+            rb->pulledRotation_ = t.rotation();
+        }
         rb->angleFromPull_ = true;
         rb->syncedVersion_ = t.version();
         for (size_t k = 0; k < tracked; ++k) {

@@ -2,6 +2,7 @@
 #include "engine/render/camera_cover.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -36,8 +37,23 @@ void CameraCover::LateUpdate() {
     const Camera* camera = holderCamera_;
     if (!camera) camera = Camera::main();
     if (!camera) return;
-    const Vec2 f = CoverFactor(halfSize, camera->orthographicSize(), Screen::width(), Screen::height());
+    const float ortho = camera->orthographicSize();
+    const int w = Screen::width(), h = Screen::height();
+    // The scale follows from these alone: while they and the scale written last stand (to the bit, as
+    // the transform compares), it is current.
+    const Vec3 scale = transform().localScale();
+    if (covered_ && ortho == coveredOrtho_ && w == coveredWidth_ && h == coveredHeight_ &&
+        std::memcmp(&halfSize, &coveredHalf_, sizeof halfSize) == 0 &&
+        std::memcmp(&scale, &written_, sizeof scale) == 0)
+        return;
+    const Vec2 f = CoverFactor(halfSize, ortho, w, h);
     transform().SetLocalScale({builtScale_.x * f.x, builtScale_.y * f.y, builtScale_.z});
+    covered_ = true;
+    coveredOrtho_ = ortho;
+    coveredWidth_ = w;
+    coveredHeight_ = h;
+    coveredHalf_ = halfSize;
+    written_ = transform().localScale();
 }
 
 } // namespace engine

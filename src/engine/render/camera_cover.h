@@ -31,6 +31,12 @@ private:
     const SceneObject* holder_ = nullptr;
     const Camera* holderCamera_ = nullptr;
     uint64_t lookedUpAt_ = 0;
+    // What the scale was last worked out from, and the scale written then.
+    bool covered_ = false;
+    float coveredOrtho_ = 0;
+    int coveredWidth_ = 0, coveredHeight_ = 0;
+    Vec2 coveredHalf_{};
+    Vec3 written_{};
 };
 
 } // namespace engine

@@ -157,6 +157,7 @@ struct RasterCache::Prefetching {
         std::shared_ptr<const Image> image;
         ReadResult read = ReadResult::MISSING;
         std::exception_ptr failure; // what `make` threw
+        std::vector<unsigned char> file; // what is to be written for a picture made, encoded here too
         bool done = false;
     };
     std::vector<std::unique_ptr<Job>> jobs;
@@ -175,15 +176,19 @@ struct RasterCache::Prefetching {
             std::exception_ptr failure;
             if (!job.path.empty())
                 image = ReadFile(job.path, job.key, read);
+            std::vector<unsigned char> file;
             if (!image) {
                 try {
                     image = std::make_shared<const Image>(job.wanted.make());
+                    if (!job.path.empty())
+                        file = FileBytes(job.key, *image);
                 } catch (...) {
                     failure = std::current_exception();
                 }
             }
             const std::lock_guard<std::mutex> lock(mutex);
             job.image = std::move(image);
+            job.file = std::move(file);
             job.read = read;
             job.failure = failure;
             job.done = true;
@@ -287,7 +292,7 @@ std::shared_ptr<const Image> RasterCache::Get(const std::string& name, const std
             ++stats_.fromDisk;
         } else {
             ++stats_.made;
-            if (!path.empty()) Write(path, key, *image);
+            if (!path.empty()) WriteFile(path, job->file);
         }
         memory_[{name, key}] = image;
         return image;
@@ -345,6 +350,21 @@ std::shared_ptr<const Image> RasterCache::Read(const std::string& path, uint64_t
 }
 
 void RasterCache::Write(const std::string& path, uint64_t key, const Image& image) {
+    if (!writeFailed_)
+        WriteFile(path, FileBytes(key, image));
+}
+
+std::vector<unsigned char> RasterCache::FileBytes(uint64_t key, const Image& image) {
+    std::vector<unsigned char> data(kMagic, kMagic + sizeof kMagic);
+    PutU32(data, uint32_t(image.width()));
+    PutU32(data, uint32_t(image.height()));
+    PutU64(data, key);
+    EncodeRows(image, data);
+    PutU64(data, Checksum(data.data() + kHeader, data.size() - kHeader, Checksum(data.data(), kHeader, 0)));
+    return data;
+}
+
+void RasterCache::WriteFile(const std::string& path, const std::vector<unsigned char>& data) {
     if (writeFailed_)
         return; // a read-only or full disk: the cache only saves time, so stop trying
     std::error_code ec;
@@ -356,12 +376,6 @@ void RasterCache::Write(const std::string& path, uint64_t key, const Image& imag
             return;
         }
     }
-    std::vector<unsigned char> data(kMagic, kMagic + sizeof kMagic);
-    PutU32(data, uint32_t(image.width()));
-    PutU32(data, uint32_t(image.height()));
-    PutU64(data, key);
-    EncodeRows(image, data);
-    PutU64(data, Checksum(data.data() + kHeader, data.size() - kHeader, Checksum(data.data(), kHeader, 0)));
     // Written aside and renamed into place, so a reader never sees half a file.
     const std::string temp = path + ".tmp";
     {

@@ -60,6 +60,9 @@ private:
     static std::shared_ptr<const Image> ReadFile(const std::string& path, uint64_t key, ReadResult& result);
     std::shared_ptr<const Image> Read(const std::string& path, uint64_t key);
     void Write(const std::string& path, uint64_t key, const Image& image);
+    /// The file of an entry. Touches no member, so the helper threads may call it.
+    static std::vector<unsigned char> FileBytes(uint64_t key, const Image& image);
+    void WriteFile(const std::string& path, const std::vector<unsigned char>& data);
 
     std::string folder_;
     std::map<std::pair<std::string, uint64_t>, std::shared_ptr<const Image>> memory_;

@@ -53,20 +53,20 @@ void RoutineScheduler::Resume(Entry& e) {
                                (b ? " of " + b->TypeName() + " on '" + b->name() + "'" : std::string()) + ": " +
                                std::string(what));
                 });
-        e.stopped = true;
+        MarkStopped(e);
     }
-    if (e.handle.done()) e.stopped = true;
+    if (e.handle.done()) MarkStopped(e);
 }
 
 void RoutineScheduler::Stop(const Behaviour& owner, const std::string& name) {
     for (auto& e : entries_)
-        if (e->ownerKey == &owner && e->name == name) e->stopped = true;
+        if (e->ownerKey == &owner && e->name == name) MarkStopped(*e);
     if (ticking_ == 0) SweepStopped();
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner) {
     for (auto& e : entries_)
-        if (e->ownerKey == &owner) e->stopped = true;
+        if (e->ownerKey == &owner) MarkStopped(*e);
     if (ticking_ == 0) SweepStopped();
 }
 
@@ -89,7 +89,7 @@ template <class Ready> void RoutineScheduler::ResumeWhere(Ready ready) {
         Entry& e = *entries_[i];
         if (e.stopped) continue;
         if (!e.owner) {
-            e.stopped = true;
+            MarkStopped(e);
             continue;
         }
         if (ready(e.handle.promise().wait)) Resume(e);
@@ -112,13 +112,21 @@ void RoutineScheduler::TickEndOfFrame() {
     ResumeWhere([](auto& wait) { return std::holds_alternative<Routine::promise_type::EndOfFrame>(wait); });
 }
 
+void RoutineScheduler::MarkStopped(Entry& e) {
+    e.stopped = true;
+    sweepDue_ = true;
+}
+
 void RoutineScheduler::SweepStopped() {
+    // Most frames stop nothing: then there is nothing to walk.
+    if (!sweepDue_) return;
+    sweepDue_ = false;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->stopped; }),
                    entries_.end());
 }
 
 void RoutineScheduler::Clear() {
-    for (auto& e : entries_) e->stopped = true;
+    for (auto& e : entries_) MarkStopped(*e);
     if (ticking_ == 0) SweepStopped();
 }
 

@@ -38,11 +38,13 @@ public:
 private:
     struct Entry;
     void Resume(Entry& entry);
+    void MarkStopped(Entry& entry);
     void SweepStopped();
     template <class Ready> void ResumeWhere(Ready ready);
     Clock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
     int ticking_ = 0;
+    bool sweepDue_ = false; // an entry was marked stopped since the last sweep
 };
 
 } // namespace engine

@@ -21,6 +21,9 @@ public:
     bool operator==(const ObjectRef& o) const { return get() == o.get(); }
 
 private:
+    // The pointer is only handed out while the weak reference says the object lives: asking that
+    // reads a count, where locking would write it twice.
+    SceneObject* object_ = nullptr;
     std::weak_ptr<SceneObject> ref_;
 };
 

@@ -303,7 +303,12 @@ void SceneManager::RebuildLive() {
         Behaviour* b = behaviours_[i];
         if (!IsLive(*b)) continue;
         live_.push_back({i, b});
-        if (!b->started_) ++liveUnstarted_;
+        // One still waiting for its Start has no Update yet; its Start changes what is live, and so
+        // lists it.
+        if (!b->started_) {
+            ++liveUnstarted_;
+            continue;
+        }
         if (!b->defaultUpdate_) liveUpdate_.push_back({i, b});
         if (!b->defaultLateUpdate_) liveLateUpdate_.push_back({i, b});
     }
@@ -312,15 +317,26 @@ void SceneManager::RebuildLive() {
 
 template <class F> void SceneManager::ForEachListed(std::vector<Listed> SceneManager::*list, size_t n, F&& fn) {
     if (liveEpoch_ != activationEpoch_) RebuildLive();
-    for (size_t k = 0; k < (this->*list).size(); ++k) {
-        const Listed entry = (this->*list)[k];
-        if (entry.index >= n) break; // added during this pass: from the next frame on
+    // The list stays as it is while the epoch does (only a change of what is live rebuilds it), and
+    // all of it comes before `n` then: its bounds are worked out again only after a change.
+    uint64_t epoch = activationEpoch_;
+    const Listed* entries = (this->*list).data();
+    size_t size = (this->*list).size();
+    assert(size == 0 || entries[size - 1].index < n);
+    for (size_t k = 0; k < size; ++k) {
+        const Listed entry = entries[k];
         assert(IsLive(*entry.behaviour));
         fn(entry.behaviour);
-        if (liveEpoch_ != activationEpoch_) {
-            // Something was enabled, disabled or destroyed: go on after this one in the new list.
+        if (activationEpoch_ != epoch) {
+            // Something was enabled, disabled or destroyed: go on after this one in the new list, up to
+            // the ones added during this pass (they start next frame).
             RebuildLive();
+            epoch = activationEpoch_;
             const std::vector<Listed>& now = this->*list;
+            entries = now.data();
+            size = size_t(std::lower_bound(now.begin(), now.end(), n,
+                                           [](const Listed& e, size_t i) { return e.index < i; }) -
+                          now.begin());
             k = size_t(std::upper_bound(now.begin(), now.end(), entry.index,
                                         [](size_t i, const Listed& e) { return i < e.index; }) -
                        now.begin());
@@ -335,17 +351,15 @@ void SceneManager::RunStartAndUpdate() {
         ForEachListed(&SceneManager::live_, behaviours_.size(), [this](Behaviour* b) {
             if (!b->started_) {
                 b->started_ = true;
-                ActivationChanged(); // one fewer waiting for Start
+                ActivationChanged(); // one fewer waiting for Start, and one more to update
                 Guard(*b, "Start", [b] { b->Start(); });
             }
         });
+    // Only started ones are listed: one made live during this pass waits for the next frame.
     bool dropped = false;
     ForEachListed(&SceneManager::liveUpdate_, behaviours_.size(), [&dropped](Behaviour* b) {
-        // One made live during this pass is listed before its Start: it waits for the next frame.
-        if (b->started_) {
-            Guard(*b, "Update", [b] { b->Update(); });
-            if (b->defaultUpdate_) dropped = true;
-        }
+        Guard(*b, "Update", [b] { b->Update(); });
+        if (b->defaultUpdate_) dropped = true;
     });
     // The default Update ran and will never do anything: the next list leaves it out.
     if (dropped) ActivationChanged();
@@ -354,10 +368,8 @@ void SceneManager::RunStartAndUpdate() {
 void SceneManager::RunLateUpdate() {
     bool dropped = false;
     ForEachListed(&SceneManager::liveLateUpdate_, behaviours_.size(), [&dropped](Behaviour* b) {
-        if (b->started_) {
-            Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
-            if (b->defaultLateUpdate_) dropped = true;
-        }
+        Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
+        if (b->defaultLateUpdate_) dropped = true;
     });
     if (dropped) ActivationChanged();
 }

@@ -119,12 +119,12 @@ template <class T> T* SceneObject::GetComponentInParent() const {
 template <class T> T* Component::GetComponent() const { return object_->GetComponent<T>(); }
 
 inline ObjectRef::ObjectRef(SceneObject* object) {
-    if (object) ref_ = object->self_;
+    if (object) {
+        ref_ = object->self_;
+        object_ = ref_.expired() ? nullptr : object;
+    }
 }
-inline SceneObject* ObjectRef::get() const {
-    auto p = ref_.lock();
-    return p.get();
-}
+inline SceneObject* ObjectRef::get() const { return ref_.expired() ? nullptr : object_; }
 template <class T> ComponentRef<T>::ComponentRef(T* component) {
     if (component) {
         object_ = ObjectRef(&component->object());

@@ -33,6 +33,14 @@ public:
         localRotation_ = q;
         Changed();
     }
+    /// Sets the local position and rotation at once: one change, however many of the two differ.
+    void SetLocalPose(Vec3 p, Quat q) {
+        const bool same = Same(localPosition_, p) && Same(localRotation_, q);
+        if (same) return;
+        localPosition_ = p;
+        localRotation_ = q;
+        Changed();
+    }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         if (Same(localScale_, s)) return;

@@ -329,18 +329,18 @@ TweenHandle TweenManager::DelayedCall(float seconds, std::function<void()> fn) {
 void TweenManager::Cancel(SceneObject& object) {
     for (auto* list : {&tweens_, &added_})
         for (auto& t : *list)
-            if (t->attached && t->target.get() == &object) t->dead = true;
+            if (t->attached && t->target.get() == &object) t->dead = sweepDue_ = true;
     if (!updating_) Sweep();
 }
 
 void TweenManager::CancelAll() {
     for (auto* list : {&tweens_, &added_})
-        for (auto& t : *list) t->dead = true;
+        for (auto& t : *list) t->dead = sweepDue_ = true;
     if (!updating_) Sweep();
 }
 
 void TweenManager::Cancel(uint64_t id) {
-    if (TweenState* t = Find(id)) t->dead = true;
+    if (TweenState* t = Find(id)) t->dead = sweepDue_ = true;
     if (!updating_) Sweep();
 }
 
@@ -359,6 +359,9 @@ size_t TweenManager::count() const {
 }
 
 void TweenManager::Sweep() {
+    // Most frames finish and cancel nothing: then there is nothing to walk.
+    if (!sweepDue_) return;
+    sweepDue_ = false;
     auto isDead = [](const std::unique_ptr<TweenState>& t) { return t->dead; };
     std::erase_if(tweens_, isDead);
     std::erase_if(added_, isDead);
@@ -376,18 +379,18 @@ void TweenManager::Update(float dt) {
         TweenState& t = *tweens_[i];
         if (t.dead) continue;
         if (t.attached && !t.target) {
-            t.dead = true; // the object is gone, and the tween with it
+            t.dead = sweepDue_ = true; // the object is gone, and the tween with it
             continue;
         }
         Guarded(
             [&] {
                 if (Step(t, dt)) {
-                    t.dead = true; // before on-complete, so that it sees this tween as over
+                    t.dead = sweepDue_ = true; // before on-complete, so that it sees this tween as over
                     if (t.onComplete) t.onComplete();
                 }
             },
             [&](std::string_view what) {
-                t.dead = true;
+                t.dead = sweepDue_ = true;
                 Log::Error("tween " + std::to_string(t.id) + ": callback threw: " + std::string(what));
             });
     }

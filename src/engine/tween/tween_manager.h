@@ -111,6 +111,7 @@ private:
     std::vector<std::unique_ptr<TweenState>> tweens_, added_;
     uint64_t nextId_ = 1;
     bool updating_ = false;
+    bool sweepDue_ = false; // a tween was marked dead since the last sweep
 };
 
 /// Facade over the current engine's tweens.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/render/image.h"
+#include "engine/video/png_file.h"
 #include "engine/video/sdl_renderer.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ void OffscreenRenderer::Render() {
     if (ready)
         impl_->drawer->Draw();
     for (const std::string& path : paths) {
-        const bool ok = ready && impl_->drawer->WritePng(path);
+        const bool ok = ready && WriteFrame(path);
         if (onCapture_)
             onCapture_(path, ok);
     }
@@ -96,8 +97,24 @@ bool OffscreenRenderer::WritePngNow(const std::string& path) {
     if (!Ensure())
         return false;
     impl_->drawer->Draw();
-    const bool ok = impl_->drawer->WritePng(path);
+    const bool ok = WriteFrame(path);
     SDL_RenderPresent(impl_->renderer);
+    return ok;
+}
+
+bool OffscreenRenderer::WriteFrame(const std::string& path) {
+    // The frame is the surface itself: written straight from it, not read back into a copy first.
+    SDL_Surface* surface = impl_->surface;
+    if (SDL_GetRenderTarget(impl_->renderer) != nullptr || SDL_RenderFlush(impl_->renderer) != 0 ||
+        (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0))
+        return impl_->drawer->WritePng(path);
+    std::string error;
+    const bool ok = PngFile::WriteOpaqueArgb(static_cast<const uint32_t*>(surface->pixels), surface->w, surface->h,
+                                             surface->pitch, path, &error);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (!ok)
+        engine_.log().Write(LogLevel::WARNING, "Screenshot '" + path + "' failed: " + error);
     return ok;
 }
 

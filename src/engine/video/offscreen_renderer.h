@@ -39,6 +39,8 @@ public:
 private:
     struct Impl;
     bool Ensure();
+    /// Writes the frame drawn last to `path`; false (logged) on failure.
+    bool WriteFrame(const std::string& path);
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

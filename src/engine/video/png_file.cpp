@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -47,28 +48,24 @@ void PutChunk(std::vector<uint8_t>& out, const char (&type)[5], const uint8_t* d
     PutBe32(out, uint32_t(crc32(0, out.data() + start, uInt(out.size() - start))));
 }
 
-/// Rows [y0, y1) as PNG scanlines (filter byte 0, then the pixels with or without alpha), deflated raw at
-/// the fastest level. All but the last part end on a byte boundary with the stream left open, so the
-/// parts of a picture join into one deflate stream; `adler` receives the parts' own checksum.
-bool DeflateRows(const Image& image, bool alpha, int y0, int y1, bool last, std::vector<uint8_t>& out,
+/// Puts row y of a picture into a scanline's pixels: RGB, or RGBA when the picture keeps its alpha.
+using RowSource = std::function<void(int y, uint8_t* pixels)>;
+
+/// Rows [y0, y1) as PNG scanlines (filter byte 0, then the pixels), deflated raw at the fastest level. All
+/// but the last part end on a byte boundary with the stream left open, so the parts of a picture join
+/// into one deflate stream; `adler` receives the parts' own checksum.
+bool DeflateRows(const RowSource& source, size_t lineSize, int y0, int y1, bool last, std::vector<uint8_t>& out,
                  uLong& adler) {
     z_stream z{};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return false;
-    const size_t width = size_t(image.width()), channels = alpha ? 4 : 3;
-    std::vector<uint8_t> line(1 + width * channels);
+    std::vector<uint8_t> line(lineSize);
     std::vector<uint8_t> buffer(1 << 16);
     adler = adler32(0, nullptr, 0);
     bool ok = true;
     for (int y = y0; y < y1 && ok; ++y) {
-        const uint8_t* px = image.bytes().data() + size_t(y) * width * 4;
         line[0] = 0; // no filter: flat art deflates well as it is, and it costs nothing
-        if (alpha) {
-            std::memcpy(&line[1], px, width * 4);
-        } else {
-            for (size_t x = 0; x < width; ++x)
-                std::memcpy(&line[1 + x * 3], px + x * 4, 3);
-        }
+        source(y, &line[1]);
         adler = adler32(adler, line.data(), uInt(line.size()));
         z.next_in = line.data();
         z.avail_in = uInt(line.size());
@@ -87,6 +84,9 @@ bool DeflateRows(const Image& image, bool alpha, int y0, int y1, bool last, std:
     deflateEnd(&z);
     return ok;
 }
+
+bool WriteRows(int width, int height, bool alpha, const RowSource& source, const std::string& path,
+               std::string* error);
 } // namespace
 
 Image PngFile::Read(const std::string& path, std::string* error) {
@@ -119,8 +119,42 @@ bool PngFile::Write(const Image& image, const std::string& path, std::string* er
     }
     // An opaque frame is stored without its alpha channel: it reads back as the same RGBA pixels.
     const bool alpha = !IsOpaque(image);
-    const int height = image.height();
-    const size_t lineSize = 1 + size_t(image.width()) * (alpha ? 4 : 3);
+    const size_t width = size_t(image.width());
+    const uint8_t* bytes = image.bytes().data();
+    return WriteRows(image.width(), image.height(), alpha, [&](int y, uint8_t* line) {
+        const uint8_t* px = bytes + size_t(y) * width * 4;
+        if (alpha) {
+            std::memcpy(line, px, width * 4);
+        } else {
+            for (size_t x = 0; x < width; ++x)
+                std::memcpy(line + x * 3, px + x * 4, 3);
+        }
+    }, path, error);
+}
+
+bool PngFile::WriteOpaqueArgb(const uint32_t* pixels, int width, int height, int pitch, const std::string& path,
+                              std::string* error) {
+    if (width <= 0 || height <= 0 || !pixels) {
+        SetError(error, "empty image");
+        return false;
+    }
+    const auto* base = reinterpret_cast<const uint8_t*>(pixels);
+    return WriteRows(width, height, false, [&](int y, uint8_t* line) {
+        const auto* row = reinterpret_cast<const uint32_t*>(base + size_t(y) * size_t(pitch));
+        for (size_t x = 0; x < size_t(width); ++x) {
+            const uint32_t p = row[x];
+            line[x * 3] = uint8_t(p >> 16);
+            line[x * 3 + 1] = uint8_t(p >> 8);
+            line[x * 3 + 2] = uint8_t(p);
+        }
+    }, path, error);
+}
+
+namespace {
+
+bool WriteRows(int width, int height, bool alpha, const RowSource& source, const std::string& path,
+               std::string* error) {
+    const size_t lineSize = 1 + size_t(width) * (alpha ? 4 : 3);
     // The rows are deflated in parts side by side and the parts joined into one stream: a full screen
     // otherwise keeps one core busy for tens of milliseconds while the game waits.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
@@ -130,8 +164,8 @@ bool PngFile::Write(const Image& image, const std::string& path, std::string* er
     std::vector<char> done(size_t(parts), 0);
     auto part = [&](int k) {
         try {
-            done[size_t(k)] = DeflateRows(image, alpha, height * k / parts, height * (k + 1) / parts, k + 1 == parts,
-                                          streams[size_t(k)], adlers[size_t(k)]);
+            done[size_t(k)] = DeflateRows(source, lineSize, height * k / parts, height * (k + 1) / parts,
+                                          k + 1 == parts, streams[size_t(k)], adlers[size_t(k)]);
         } catch (const std::bad_alloc&) {
             done[size_t(k)] = 0;
         }
@@ -166,7 +200,7 @@ bool PngFile::Write(const Image& image, const std::string& path, std::string* er
 
     std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<uint8_t> header;
-    PutBe32(header, uint32_t(image.width()));
+    PutBe32(header, uint32_t(width));
     PutBe32(header, uint32_t(height));
     header.insert(header.end(), {8, uint8_t(alpha ? 6 : 2), 0, 0, 0}); // 8 bits, RGBA or RGB, no interlace
     PutChunk(file, "IHDR", header.data(), header.size());
@@ -198,5 +232,7 @@ bool PngFile::Write(const Image& image, const std::string& path, std::string* er
     }
     return true;
 }
+
+} // namespace
 
 } // namespace engine

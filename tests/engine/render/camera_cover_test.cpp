@@ -2,6 +2,8 @@
 // A backdrop on the camera covers the view at any screen shape: its scale grows, never shrinks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "e2e/e2e_support.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
@@ -76,6 +78,43 @@ TEST(CameraCoverTest, FollowsTheCameraItHangsOnAsThatChanges) {
     engine.Frame(1.0 / 60);
     // No camera left at all: it stays as it was.
     EXPECT_NEAR(scale(), 15 * 1.02f / 10, 1e-4f);
+}
+
+// The cover works its scale out again only when something it depends on changed: after each change of
+// the table (and after none) its scale is the one a fresh computation gives.
+TEST(CameraCoverTest, KeepsTheScaleAFreshComputationGivesAsItsInputsChange) {
+    engine::Engine engine{testing_support::QuietConfig()};
+    engine.SetScreenSize(1000, 700);
+    auto& holder = engine.scenes().CreateObject("camera");
+    auto& camera = holder.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(10);
+    auto& sky = engine.scenes().CreateObject("sky", &holder);
+    sky.transform().SetLocalScale({2, 3, 4});
+    auto& cover = sky.AddComponent<CameraCover>();
+    cover.halfSize = {6, 8};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"first frame", [] {}},
+        {"nothing changed", [] {}},
+        {"orthographic size", [&] { camera.SetOrthographicSize(14); }},
+        {"screen size", [&] { engine.SetScreenSize(1600, 500); }},
+        {"half-size", [&] { cover.halfSize = {3, 2}; }},
+        {"scale written by someone else", [&] { sky.transform().SetLocalScale({9, 9, 9}); }},
+        {"camera moved (no bearing on the scale)", [&] { holder.transform().SetLocalPosition({5, 1, 0}); }},
+        {"screen back", [&] { engine.SetScreenSize(720, 1280); }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        engine.Frame(1.0 / 60);
+        const engine::Vec2 f = CameraCover::CoverFactor(cover.halfSize, camera.orthographicSize(),
+                                                        engine.screenWidth(), engine.screenHeight());
+        const engine::Vec3 got = sky.transform().localScale();
+        EXPECT_EQ(got.x, 2 * f.x) << step.what;
+        EXPECT_EQ(got.y, 3 * f.y) << step.what;
+        EXPECT_EQ(got.z, 4.0f) << step.what;
+    }
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using engine::Image;
@@ -35,6 +39,11 @@ Image Pattern(int w, int h, bool opaque) {
     return img;
 }
 
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct RoundTrip {
     const char* name;
     int w, h;
@@ -54,6 +63,23 @@ TEST_P(PngRoundTrip, ReadsBackTheSamePixels) {
     ASSERT_EQ(back.width(), c.w) << error;
     ASSERT_EQ(back.height(), c.h);
     EXPECT_EQ(back.bytes(), image.bytes());
+    if (!c.opaque)
+        return;
+
+    // The same picture as the software renderer keeps a frame: 0xAARRGGBB words in rows with room to
+    // spare, the alpha whatever the drawing left. It makes the very same file.
+    const int pitch = (c.w + 3) * 4;
+    std::vector<uint32_t> argb(size_t(pitch / 4) * size_t(c.h), 0xdeadbeef);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const engine::Rgba8 p = image.At(x, y);
+            argb[size_t(y) * size_t(pitch / 4) + size_t(x)] =
+                uint32_t(x * 13 % 256) << 24 | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+        }
+    const std::string direct = root_ + "/direct.png";
+    ASSERT_TRUE(PngFile::WriteOpaqueArgb(argb.data(), c.w, c.h, pitch, direct, &error)) << error;
+    EXPECT_EQ(Bytes(direct), Bytes(path));
+    EXPECT_FALSE(fs::exists(direct + ".tmp"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, PngRoundTrip,
@@ -76,6 +102,12 @@ TEST_F(PngFileTest, FailuresAreReportedAndLeaveNothingBehind) {
     EXPECT_FALSE(PngFile::Write(Pattern(4, 4, true), root_ + "/missing/dir/shot.png", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(fs::exists(root_ + "/missing"));
+    const uint32_t pixel = 0;
+    error.clear();
+    EXPECT_FALSE(PngFile::WriteOpaqueArgb(&pixel, 1, 1, 4, root_ + "/missing/dir/shot.png", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(PngFile::WriteOpaqueArgb(&pixel, 0, 1, 4, root_ + "/none.png"));
+    EXPECT_FALSE(fs::exists(root_ + "/none.png"));
 
     // A folder in the way of the final name: the temporary file is removed again.
     fs::create_directory(root_ + "/taken.png");
