@@ -21,6 +21,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/sprite_recipe.h"
 #include "engine/resources/raster_cache.h"
+#include "engine/resources/resource_store.h"
 #include "engine/video/offscreen_renderer.h"
 #include "engine/video/png_file.h"
 
@@ -59,6 +60,7 @@ bool StartAndShoot(const std::string& dataDir, const std::string& shot) {
     engine::Engine engine{Config(dataDir)};
     engine::OffscreenRenderer pictures(engine);
     engine.SetRenderer(&pictures);
+    engine.resources().PrepareClips(); // as the driver does before it builds the game
     content::StartGameOrThrow(engine);
     engine.Frame(1.0 / 60);
     return pictures.WritePngNow(shot);
