@@ -1,18 +1,27 @@
 // SPDX-License-Identifier: MIT
 // Start-up to the first picture, as the headless driver's `screenshot` step makes it at 1080 x 1920: the
-// whole path in-process (engine, scene build, first frame, the frame drawn and written as a PNG) with an
-// empty and with a warm art cache, and its big parts alone: rasterising the largest art the first
-// frame shows, reading it back from the cache, and writing the PNG.
+// program itself from exec to exit (loading its shared libraries and leaving included) with a new data
+// folder and with one whose art cache is warm; the whole path in-process (engine, scene build, first
+// frame, the frame drawn and written as a PNG) with an empty and with a warm art cache; and its big
+// parts alone: rasterising the largest art the first frame shows, reading it back from the cache, and
+// writing the PNG.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/render/sprite_recipe.h"
 #include "engine/resources/raster_cache.h"
+#include "engine/resources/resource_store.h"
 #include "engine/video/offscreen_renderer.h"
 #include "engine/video/png_file.h"
 
@@ -51,6 +60,7 @@ bool StartAndShoot(const std::string& dataDir, const std::string& shot) {
     engine::Engine engine{Config(dataDir)};
     engine::OffscreenRenderer pictures(engine);
     engine.SetRenderer(&pictures);
+    engine.resources().PrepareClips(); // as the driver does before it builds the game
     content::StartGameOrThrow(engine);
     engine.Frame(1.0 / 60);
     return pictures.WritePngNow(shot);
@@ -72,6 +82,52 @@ void BM_StartToFirstScreenshot_WarmCache(benchmark::State& state) {
             state.SkipWithError("screenshot failed");
 }
 BENCHMARK(BM_StartToFirstScreenshot_WarmCache)->Unit(benchmark::kMillisecond);
+
+/// `tinbounce --headless --data-dir DIR --script SCRIPT` run to its end; false unless it exits with 0.
+bool RunProgram(const std::string& dataDir, const std::string& script) {
+    std::vector<std::string> args = {TB_BINARY, "--headless", "--data-dir", dataDir, "--script", script};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, TB_BINARY, &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// The program's start to its first screenshot and exit; `warm`: the data folder holds the art cache of
+/// an earlier start.
+void BM_ProgramStartToFirstScreenshot(benchmark::State& state, bool warm) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    const std::string script = dir.path() + "/shot.tbs";
+    std::ofstream(script) << "screenshot " << dir.path() << "/shot.png\n";
+    int run = 0;
+    if (warm && !RunProgram(dir.path() + "/data", script))
+        state.SkipWithError("the program failed");
+    for (auto _ : state) {
+        // A cold start gets a data folder of its own each time, made and removed off the clock.
+        state.PauseTiming();
+        const std::string data = warm ? dir.path() + "/data" : dir.path() + "/data" + std::to_string(run++);
+        state.ResumeTiming();
+        if (!RunProgram(data, script))
+            state.SkipWithError("the program failed");
+        if (!warm) {
+            state.PauseTiming();
+            std::error_code ec;
+            fs::remove_all(data, ec);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_ProgramStartToFirstScreenshot, cold, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ProgramStartToFirstScreenshot, warm, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 engine::SpriteRecipe Recipe(const std::string& name) {
     engine::Engine engine{Config("")};

@@ -174,17 +174,18 @@ struct RasterCache::Prefetching {
             std::shared_ptr<const Image> image;
             ReadResult read = ReadResult::MISSING;
             std::exception_ptr failure;
-            if (!job.path.empty())
-                image = ReadFile(job.path, job.key, read);
             std::vector<unsigned char> file;
-            if (!image) {
-                try {
+            try {
+                if (!job.path.empty())
+                    image = ReadFile(job.path, job.key, read);
+                if (!image) {
                     image = std::make_shared<const Image>(job.wanted.make());
                     if (!job.path.empty())
                         file = FileBytes(job.key, *image);
-                } catch (...) {
-                    failure = std::current_exception();
                 }
+            } catch (...) {
+                image.reset();
+                failure = std::current_exception(); // the Get that takes it throws it, as its own call would
             }
             const std::lock_guard<std::mutex> lock(mutex);
             job.image = std::move(image);

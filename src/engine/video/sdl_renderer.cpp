@@ -82,6 +82,9 @@ struct SdlRenderer::Impl : public UiVisitor {
                 SDL_DestroyTexture(p.band);
         }
         prescaled.clear();
+        for (SmoothCopy& c : smoothCopies)
+            SDL_DestroyTexture(c.scaled);
+        smoothCopies.clear();
         for (Spare& s : spares)
             SDL_DestroyTexture(s.texture);
         spares.clear();
@@ -189,6 +192,16 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t usedIn = 0;           // the frame that last asked for it
     };
     std::vector<Prescaled> prescaled;
+    /// Small smoothly scaled pictures of stable textures, in the texture's own format, kept a while
+    /// after their last use.
+    struct SmoothCopy {
+        SDL_Texture* source;
+        SDL_Rect part;
+        int w, h;
+        SDL_Texture* scaled;
+        uint64_t usedIn;
+    };
+    std::vector<SmoothCopy> smoothCopies;
     CaptureCallback onCapture;
     bool software = false;
     bool stableTexture = false; // the texture being drawn lives until the caches are invalidated
@@ -348,10 +361,20 @@ void SdlRenderer::Impl::ClearIfPending() {
     SDL_RenderClear(renderer);
 }
 
+namespace {
+// Small scaled pictures (a sprite pulsing through a few sizes comes back to each of them) are kept a
+// while after their last use: well within the time a label's texture outlives its own (sprites' live
+// until the caches are invalidated, which drops these too), so none outlives its source.
+constexpr uint64_t kKeptCopyFrames = 100;
+static_assert(kKeptCopyFrames < SdlTextCache::kKeepFrames);
+constexpr int kKeptCopyPixels = 256 * 256;
+} // namespace
+
 void SdlRenderer::Impl::DropUnusedPrescaled() {
-    // A copy not drawn this frame is stale (the camera moved, the sprite turned or was hidden).
+    // A large copy not drawn this frame is stale (the camera moved, the sprite turned or was hidden).
     for (size_t i = 0; i < prescaled.size();) {
-        if (prescaled[i].usedIn == frames) {
+        const Prescaled& p = prescaled[i];
+        if (p.usedIn == frames || (p.w * p.h <= kKeptCopyPixels && frames - p.usedIn <= kKeptCopyFrames)) {
             ++i;
             continue;
         }
@@ -359,6 +382,15 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         Recycle(prescaled[i].band);
         prescaled[i] = std::move(prescaled.back());
         prescaled.pop_back();
+    }
+    for (size_t i = 0; i < smoothCopies.size();) {
+        if (frames - smoothCopies[i].usedIn <= kKeptCopyFrames) {
+            ++i;
+            continue;
+        }
+        Recycle(smoothCopies[i].scaled);
+        smoothCopies[i] = smoothCopies.back();
+        smoothCopies.pop_back();
     }
     TrimSpares();
 }
@@ -462,16 +494,45 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
                         (!clipOn || (clipRect.x <= at.x && clipRect.y <= at.y &&
                                      at.x + at.w <= clipRect.x + clipRect.w &&
                                      at.y + at.h <= clipRect.y + clipRect.h));
-    SDL_Texture* spare = nullptr;
-    if (software && scaling != SDL_ScaleModeNearest && inside && at.w > 0 && at.h > 0 &&
-        (at.w != part.w || at.h != part.h))
-        spare = ScaleToSpare(texture, part, at.w, at.h);
+    if (!(software && scaling != SDL_ScaleModeNearest && inside && at.w > 0 && at.h > 0 &&
+          (at.w != part.w || at.h != part.h))) {
+        SDL_RenderCopyF(renderer, texture, &part, &to);
+        return;
+    }
+    // A small one of a stable texture is kept: drawing into a picture again would cost SDL an
+    // allocation at its next copy, besides the scaling.
+    const bool keep = stableTexture && at.w * at.h <= kKeptCopyPixels;
+    SmoothCopy* kept = nullptr;
+    if (keep)
+        for (SmoothCopy& c : smoothCopies)
+            if (c.source == texture && c.w == at.w && c.h == at.h && c.part.x == part.x && c.part.y == part.y &&
+                c.part.w == part.w && c.part.h == part.h) {
+                kept = &c;
+                break;
+            }
+    SDL_Texture* spare = kept ? kept->scaled : ScaleToSpare(texture, part, at.w, at.h);
     if (!spare) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
+    if (kept) {
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_GetTextureAlphaMod(texture, &a);
+        SDL_GetTextureBlendMode(texture, &blend);
+        SDL_SetTextureColorMod(spare, r, g, b);
+        SDL_SetTextureAlphaMod(spare, a);
+        SDL_SetTextureBlendMode(spare, blend);
+        kept->usedIn = frames;
+    }
     SDL_RenderCopy(renderer, spare, nullptr, &at);
-    Recycle(spare); // taken again only after a change of target has drawn what is queued
+    if (kept)
+        return;
+    if (keep)
+        smoothCopies.push_back({texture, part, at.w, at.h, spare, frames});
+    else
+        Recycle(spare); // taken again only after a change of target has drawn what is queued
 }
 
 void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
@@ -521,6 +582,14 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         fresh.h = at.h;
         fresh.usedIn = frames;
         prescaled.push_back(std::move(fresh));
+        if (!hidden)
+            CopySmoothlyScaled(texture, part, to, at);
+        return;
+    }
+    if (entry->usedIn + 1 < frames) {
+        // Kept from a while ago: drawn as a first ask is, and from its copy again from the next frame
+        // on, so the pixels are what they would be had it been made anew.
+        entry->usedIn = frames;
         if (!hidden)
             CopySmoothlyScaled(texture, part, to, at);
         return;

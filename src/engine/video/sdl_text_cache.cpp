@@ -17,8 +17,6 @@ namespace {
 
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-// Frames a label may go unused before its texture is freed (counted labels flash in and out).
-constexpr uint64_t kKeepFrames = 120;
 
 } // namespace
 

@@ -35,7 +35,10 @@ public:
     /// many pixels; `align` 0 left, 1 centre, 2 right. An empty text, or no font, gives no texture.
     const Label& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align);
 
-    /// Call once per frame: labels unused for a while are freed.
+    /// Frames a label may go unused before its texture is freed (counted labels flash in and out).
+    static constexpr uint64_t kKeepFrames = 120;
+
+    /// Call once per frame: labels unused for more than kKeepFrames frames are freed.
     void EndFrame();
     /// Forgets every texture (the renderer reported them lost); labels render again on use.
     void Invalidate();

@@ -222,6 +222,14 @@ struct UiArt : UiVisitor {
 } // namespace
 
 void SdlTextureCache::Prefetch(Engine& engine) {
+    // Only time is at stake: whatever goes wrong here, each Get makes its own as it always did.
+    try {
+        PrefetchOrThrow(engine);
+    } catch (const std::exception&) {
+    }
+}
+
+void SdlTextureCache::PrefetchOrThrow(Engine& engine) {
     std::vector<std::pair<std::string, float>> wanted; // name and scale, as Get will be asked
     const std::function<const SpriteRecipe*(const std::string&)> recipeOf = [this](const std::string& name) {
         return QuietRecipe(name);

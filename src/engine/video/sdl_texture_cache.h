@@ -80,6 +80,7 @@ private:
     };
 
     Entry& Resolve(const std::string& name);
+    void PrefetchOrThrow(Engine& engine);
     /// The recipe of `name` if it has one that parses, resolving it as Load would; null (and nothing
     /// resolved, nothing logged) otherwise, so a first Get reports it as before.
     const SpriteRecipe* QuietRecipe(const std::string& name);

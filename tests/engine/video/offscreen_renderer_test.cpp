@@ -197,6 +197,27 @@ TEST_F(OffscreenRendererTest, BlinkingTintsOfACopiedSpriteLookAsIfDrawnAfresh) {
         EXPECT_EQ(renderer.DrawNow().bytes(), expected.bytes()) << "frame " << frame;
 }
 
+TEST_F(OffscreenRendererTest, APulsingSpriteLooksTheSameEachTimeItComesBackToASize) {
+    // Scaled pictures are kept a while, so a pulse back to a size finds its old one: every visit must
+    // still look as the first did, its first frame and the steady ones after it.
+    auto& disc = Sprite("red_disc", {0, 0.3f, 0});
+    const float sizes[] = {0.62f, 0.7f, 0.78f};
+    std::vector<std::vector<uint8_t>> first(3), steady(3);
+    for (int visit = 0; visit < 4; ++visit)
+        for (int k = 0; k < 3; ++k) {
+            disc.transform().SetLocalScale({sizes[k], sizes[k], 1});
+            const Image entering = renderer.DrawNow();
+            const Image staying = renderer.DrawNow();
+            if (visit == 0) {
+                first[size_t(k)] = entering.bytes();
+                steady[size_t(k)] = staying.bytes();
+                continue;
+            }
+            EXPECT_EQ(entering.bytes(), first[size_t(k)]) << "visit " << visit << " size " << k;
+            EXPECT_EQ(staying.bytes(), steady[size_t(k)]) << "visit " << visit << " size " << k;
+        }
+}
+
 /// What a full-screen panel over the world is made of, and whether the world may show through it.
 struct PanelCase {
     const char* name;
