@@ -45,6 +45,7 @@ void RoutineScheduler::Resume(Entry& e) {
     auto& promise = e.handle.promise();
     promise.wait = std::monostate{};
     e.handle.resume();
+    if (std::holds_alternative<Routine::promise_type::EndOfFrame>(promise.wait)) endOfFrameDue_ = true;
     if (promise.error) {
         Guarded([&] { std::rethrow_exception(promise.error); },
                 [&](std::string_view what) {
@@ -109,6 +110,10 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::TickEndOfFrame() {
+    // A routine starts waiting for the end of the frame only when it runs: if none did since the last
+    // pass, none waits.
+    if (!endOfFrameDue_) return;
+    endOfFrameDue_ = false;
     ResumeWhere([](auto& wait) { return std::holds_alternative<Routine::promise_type::EndOfFrame>(wait); });
 }
 

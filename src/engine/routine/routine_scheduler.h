@@ -44,7 +44,8 @@ private:
     Clock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
     int ticking_ = 0;
-    bool sweepDue_ = false; // an entry was marked stopped since the last sweep
+    bool sweepDue_ = false;      // an entry was marked stopped since the last sweep
+    bool endOfFrameDue_ = false; // a routine may wait for the end of the frame
 };
 
 } // namespace engine

@@ -44,6 +44,17 @@ public:
         co_await WaitNextFrame{};
         self->log.push_back("never");
     }
+    // Waits for the end of the frame from its start, and again right after that wait.
+    static Routine EndsOfFrames(Host* self) {
+        co_await WaitForEndOfFrame{};
+        self->log.push_back("eof @" + std::to_string(Time::frameCount()));
+        co_await WaitForEndOfFrame{};
+        self->log.push_back("eof again @" + std::to_string(Time::frameCount()));
+        co_await WaitNextFrame{};
+        self->log.push_back("next @" + std::to_string(Time::frameCount()));
+        co_await WaitForEndOfFrame{};
+        self->log.push_back("eof last @" + std::to_string(Time::frameCount()));
+    }
     static Routine Throws(Host* self) {
         co_await WaitNextFrame{};
         self->log.push_back("before throw");
@@ -72,6 +83,15 @@ TEST_F(RoutineTest, WaitsResumeAtTheRightFrames) {
     host.flag = true;
     Frames(1);
     EXPECT_EQ(host.log.back(), "flag");
+    EXPECT_FALSE(host.IsRoutineRunning("r"));
+}
+
+// However a routine came to wait for the end of a frame (its start, the end-of-frame pass itself, the
+// routine phase), it resumes at the end of the next frame.
+TEST_F(RoutineTest, EndOfFrameWaitsResumeFromWhereverTheyBegan) {
+    host.StartRoutine("r", Host::EndsOfFrames(&host));
+    Frames(4);
+    EXPECT_EQ(host.log, (std::vector<std::string>{"eof @1", "eof again @2", "next @3", "eof last @3"}));
     EXPECT_FALSE(host.IsRoutineRunning("r"));
 }
 
