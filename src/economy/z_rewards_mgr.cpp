@@ -96,11 +96,16 @@ void ZRewardsMgr::Update() {
     const float dt = engine::Time::deltaTime();
     clock_ += dt;
     RunBlinkSteps();
-    for (float* timer :
-         {&m_currentIncentifiedAdsTime, &m_currentRateUsTime, &m_currentLikeUsTime, &m_currentMoreGamesTime,
-          &m_currentFollowUsTime, &m_currentFreeCoin, &m_currentShopTime, &m_currentLeaderboardTime,
-          &m_currentChangeModeTime, &m_currentShareTime})
-        *timer -= dt;
+    m_currentIncentifiedAdsTime -= dt;
+    m_currentRateUsTime -= dt;
+    m_currentLikeUsTime -= dt;
+    m_currentMoreGamesTime -= dt;
+    m_currentFollowUsTime -= dt;
+    m_currentFreeCoin -= dt;
+    m_currentShopTime -= dt;
+    m_currentLeaderboardTime -= dt;
+    m_currentChangeModeTime -= dt;
+    m_currentShareTime -= dt;
 }
 
 void ZRewardsMgr::OnApplicationFocus(bool) {

@@ -33,8 +33,12 @@ void KCan::Reset() {
     }
 }
 
+bool KCan::MayRest(float vx, float vy, float angularVelocity) {
+    return !(angularVelocity > 0 || vx > 1 || vy > 1);
+}
+
 bool KCan::IsAtRest(float angle, float vx, float vy, float angularVelocity) {
-    if (angularVelocity > 0 || vx > 1 || vy > 1) return false;
+    if (!MayRest(vx, vy, angularVelocity)) return false;
     // Upright or on a side; with angles in [0, 360) the first window is [0, 5), and 355..360 is not in it.
     const bool inWindow = (angle > -5 && angle < 5) || (angle > 175 && angle < 185) || (angle > 85 && angle < 95) ||
                           (angle > 265 && angle < 275);
@@ -47,10 +51,13 @@ void KCan::Update() {
     if (!b) return;
     const engine::Vec2 v = b->velocity();
     GameScene* scene = GameScene::instance;
-    if (scene && scene->m_ekState == KGAME_STATE::KICKED && !isGoingUp &&
-        IsAtRest(transform().localEulerZ(), v.x, v.y, b->angularVelocity())) {
-        if (dieCount <= 0 && scoreCount > 0) scene->Score(1);
-        else scene->Die();
+    if (scene && scene->m_ekState == KGAME_STATE::KICKED && !isGoingUp) {
+        const float w = b->angularVelocity();
+        // The angle (an arc tangent) is asked for only when the speeds leave a verdict possible.
+        if (MayRest(v.x, v.y, w) && IsAtRest(transform().localEulerZ(), v.x, v.y, w)) {
+            if (dieCount <= 0 && scoreCount > 0) scene->Score(1);
+            else scene->Die();
+        }
     }
     // After the judgement, so the first frame in which the can falls is never a judging frame.
     if (v.y < -0.1f) isGoingUp = false;

@@ -33,6 +33,8 @@ public:
 
     /// Whether the can at this angle (degrees, 0..360) and these velocities counts as at rest.
     static bool IsAtRest(float angle, float vx, float vy, float angularVelocity);
+    /// False when the speeds alone rule a rest out, whatever the angle (IsAtRest is then false).
+    static bool MayRest(float vx, float vy, float angularVelocity);
 
 private:
     engine::RigidBody2D* body();

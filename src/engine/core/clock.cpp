@@ -15,14 +15,32 @@ void Clock::Advance(double realSeconds) {
 }
 
 // Without an engine there is no clock: time stands still at zero, at the normal scale.
-float Time::deltaTime() { return Engine::CurrentOrNull() ? Engine::Current().time().deltaTime() : 0.0f; }
-float Time::unscaledDeltaTime() { return Engine::CurrentOrNull() ? Engine::Current().time().unscaledDeltaTime() : 0.0f; }
-double Time::time() { return Engine::CurrentOrNull() ? Engine::Current().time().time() : 0.0; }
-double Time::unscaledTime() { return Engine::CurrentOrNull() ? Engine::Current().time().unscaledTime() : 0.0; }
-float Time::timeScale() { return Engine::CurrentOrNull() ? Engine::Current().time().timeScale() : 1.0f; }
+float Time::deltaTime() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time().deltaTime() : 0.0f;
+}
+float Time::unscaledDeltaTime() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time().unscaledDeltaTime() : 0.0f;
+}
+double Time::time() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time().time() : 0.0;
+}
+double Time::unscaledTime() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time().unscaledTime() : 0.0;
+}
+float Time::timeScale() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time().timeScale() : 1.0f;
+}
 void Time::SetTimeScale(float scale) {
     if (Engine* e = Engine::CurrentOrNull()) e->time().SetTimeScale(scale);
 }
-uint64_t Time::frameCount() { return Engine::CurrentOrNull() ? Engine::Current().time().frameCount() : 0; }
+uint64_t Time::frameCount() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->time().frameCount() : 0;
+}
 
 } // namespace engine

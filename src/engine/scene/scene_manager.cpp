@@ -222,7 +222,7 @@ void SceneManager::DestroyNow(SceneObject& object) {
     }
 }
 
-void SceneManager::Sweep() {
+void SceneManager::SweepQueued() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<ObjectRef> objects;
         objects.swap(destroyQueue_);
@@ -320,27 +320,23 @@ template <class F> void SceneManager::ForEachListed(std::vector<Listed> SceneMan
     // The list stays as it is while the epoch does (only a change of what is live rebuilds it), and
     // all of it comes before `n` then: its bounds are worked out again only after a change.
     uint64_t epoch = activationEpoch_;
-    const Listed* entries = (this->*list).data();
-    size_t size = (this->*list).size();
-    assert(size == 0 || entries[size - 1].index < n);
-    for (size_t k = 0; k < size; ++k) {
-        const Listed entry = entries[k];
+    const Listed* at = (this->*list).data();
+    const Listed* end = at + (this->*list).size();
+    assert(at == end || end[-1].index < n);
+    while (at != end) {
+        const Listed entry = *at++;
         assert(IsLive(*entry.behaviour));
         fn(entry.behaviour);
-        if (activationEpoch_ != epoch) {
+        if (activationEpoch_ != epoch) [[unlikely]] {
             // Something was enabled, disabled or destroyed: go on after this one in the new list, up to
             // the ones added during this pass (they start next frame).
             RebuildLive();
             epoch = activationEpoch_;
             const std::vector<Listed>& now = this->*list;
-            entries = now.data();
-            size = size_t(std::lower_bound(now.begin(), now.end(), n,
-                                           [](const Listed& e, size_t i) { return e.index < i; }) -
-                          now.begin());
-            k = size_t(std::upper_bound(now.begin(), now.end(), entry.index,
-                                        [](size_t i, const Listed& e) { return i < e.index; }) -
-                       now.begin());
-            --k; // the loop's ++k lands on the first index after this one (unsigned wrap-around intended)
+            end = std::lower_bound(now.data(), now.data() + now.size(), n,
+                                   [](const Listed& e, size_t i) { return e.index < i; });
+            at = std::upper_bound(now.data(), end, entry.index,
+                                  [](size_t i, const Listed& e) { return i < e.index; });
         }
     }
 }

@@ -57,7 +57,9 @@ public:
     /// Removes one component at the end of the frame.
     void Destroy(Component* component);
     /// Sweeps everything flagged (the end of the frame).
-    void Sweep();
+    void Sweep() {
+        if (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) SweepQueued();
+    }
 
     // ---- finding ----
     /// First active object with this name among the loaded scenes, in creation order.
@@ -102,6 +104,7 @@ public:
     static void LogHookFailure(Component& component, const char* hook, std::string_view what);
 
 private:
+    void SweepQueued();
     void DestroyNow(SceneObject& object);
     void Teardown(SceneObject& object);
     void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);

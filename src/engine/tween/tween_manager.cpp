@@ -369,7 +369,7 @@ void TweenManager::Sweep() {
 
 void TweenManager::Update(float dt) {
     // A callback that pumps the tweens itself would re-enter the loop below; one pass per frame is enough.
-    if (updating_) return;
+    if (updating_ || (tweens_.empty() && added_.empty())) return;
     updating_ = true;
     for (auto& t : added_) tweens_.push_back(std::move(t));
     added_.clear();
