@@ -65,6 +65,21 @@ struct DrawItem {
     Component* component;
 };
 
+/// Removes the items `stale` picks, handing each to `release` first; the last item takes a removed
+/// one's place, so the order of the rest changes.
+template <typename T, typename Stale, typename Release>
+void RemoveStale(std::vector<T>& items, Stale stale, Release release) {
+    for (size_t i = 0; i < items.size();) {
+        if (!stale(items[i])) {
+            ++i;
+            continue;
+        }
+        release(items[i]);
+        items[i] = std::move(items.back());
+        items.pop_back();
+    }
+}
+
 } // namespace
 
 struct SdlRenderer::Impl : public UiVisitor {
@@ -372,26 +387,18 @@ constexpr int kKeptCopyPixels = 256 * 256;
 
 void SdlRenderer::Impl::DropUnusedPrescaled() {
     // A large copy not drawn this frame is stale (the camera moved, the sprite turned or was hidden).
-    for (size_t i = 0; i < prescaled.size();) {
-        const Prescaled& p = prescaled[i];
-        if (p.usedIn == frames || (p.w * p.h <= kKeptCopyPixels && frames - p.usedIn <= kKeptCopyFrames)) {
-            ++i;
-            continue;
-        }
-        Recycle(prescaled[i].scaled);
-        Recycle(prescaled[i].band);
-        prescaled[i] = std::move(prescaled.back());
-        prescaled.pop_back();
-    }
-    for (size_t i = 0; i < smoothCopies.size();) {
-        if (frames - smoothCopies[i].usedIn <= kKeptCopyFrames) {
-            ++i;
-            continue;
-        }
-        Recycle(smoothCopies[i].scaled);
-        smoothCopies[i] = smoothCopies.back();
-        smoothCopies.pop_back();
-    }
+    RemoveStale(
+        prescaled,
+        [&](const Prescaled& p) {
+            return p.usedIn != frames && (p.w * p.h > kKeptCopyPixels || frames - p.usedIn > kKeptCopyFrames);
+        },
+        [&](Prescaled& p) {
+            Recycle(p.scaled);
+            Recycle(p.band);
+        });
+    RemoveStale(
+        smoothCopies, [&](const SmoothCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
+        [&](SmoothCopy& c) { Recycle(c.scaled); });
     TrimSpares();
 }
 
@@ -438,15 +445,9 @@ void SdlRenderer::Impl::Recycle(SDL_Texture* texture) {
 }
 
 void SdlRenderer::Impl::TrimSpares() {
-    for (size_t i = 0; i < spares.size();) {
-        if (frames - spares[i].since <= kSpareFrames) {
-            ++i;
-            continue;
-        }
-        SDL_DestroyTexture(spares[i].texture);
-        spares[i] = spares.back();
-        spares.pop_back();
-    }
+    RemoveStale(
+        spares, [&](const Spare& s) { return frames - s.since > kSpareFrames; },
+        [](Spare& s) { SDL_DestroyTexture(s.texture); });
 }
 
 SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -256,10 +257,11 @@ void SdlTextureCache::PrefetchOrThrow(Engine& engine) {
     engine.ui().Traverse(ui);
 
     std::vector<RasterCache::Wanted> jobs;
+    std::set<std::pair<std::string, int>> asked; // a scene repeats its pieces: ground tiles, die strips
     for (const auto& [name, scale] : wanted) {
         const Entry& entry = sprites_.at(name);
         const int index = ScaleIndex(scale);
-        if (entry.scaled[size_t(index)].texture)
+        if (entry.scaled[size_t(index)].texture || !asked.emplace(name, index).second)
             continue;
         const float s = ScaleOf(index);
         jobs.push_back({name, entry.recipeText, s, [recipe = *entry.recipe, s] { return Rasterize(recipe, s); }});
