@@ -4,6 +4,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,6 +57,23 @@ inline std::string CaseName(const std::string& text) {
         }
     }
     return name.empty() ? std::string("empty") : name;
+}
+
+/// One change in a table of changes that a cached result must follow, named for the failure message.
+struct ChangeStep {
+    const char* what;
+    std::function<void()> change;
+};
+
+/// Makes each change in turn and runs a frame, then lets `check` compare the result with a fresh
+/// computation, under the step's name.
+inline void AfterEachChange(engine::Engine& engine, std::initializer_list<ChangeStep> steps,
+                            const std::function<void(const char* what)>& check) {
+    for (const ChangeStep& step : steps) {
+        step.change();
+        engine.Frame(1.0 / 60);
+        check(step.what);
+    }
 }
 
 } // namespace testing_support

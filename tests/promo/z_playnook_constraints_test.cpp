@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The panel's layout rule: featured height and grid cells from the list's width.
-#include <functional>
 
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/layout_element.h"
@@ -67,10 +66,7 @@ TEST_F(ConstraintsFollowTest, SizesAreThoseAFreshRunGivesAfterEachKindOfChange) 
     fit.m_RefGridElementHeight = 30;
     auto* listRect = list.GetComponent<engine::RectTransform>();
     auto* holderRect = holder.GetComponent<engine::RectTransform>();
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-    } steps[] = {
+    testing_support::AfterEachChange(engine, {
         {"first frame", [] {}},
         {"nothing changed", [] {}},
         {"list width", [&] { listRect->SetSizeDelta({500, 900}); }},
@@ -87,17 +83,14 @@ TEST_F(ConstraintsFollowTest, SizesAreThoseAFreshRunGivesAfterEachKindOfChange) 
         {"height written by someone else", [&] { featured.SetPreferredHeight(3); }},
         {"cells written by someone else", [&] { grid.SetCellSize({1, 2}); }},
         {"another list", [&] { fit.m_GamesListMainRect = other.GetComponent<engine::RectTransform>(); }},
-    };
-    for (const Step& step : steps) {
-        step.change();
-        engine.Frame(1.0 / 60);
+    }, [&](const char* what) {
         const float height = featured.preferredHeight();
         const engine::Vec2 cell = grid.cellSize();
         fit.FixConstraints();
-        EXPECT_EQ(height, featured.preferredHeight()) << step.what;
-        EXPECT_EQ(cell.x, grid.cellSize().x) << step.what;
-        EXPECT_EQ(cell.y, grid.cellSize().y) << step.what;
-    }
+        EXPECT_EQ(height, featured.preferredHeight()) << what;
+        EXPECT_EQ(cell.x, grid.cellSize().x) << what;
+        EXPECT_EQ(cell.y, grid.cellSize().y) << what;
+    });
 }
 
 using ConstraintsUnsetTest = testing_support::UiFixture;

@@ -2,7 +2,6 @@
 // A backdrop on the camera covers the view at any screen shape: its scale grows, never shrinks.
 #include <gtest/gtest.h>
 
-#include <functional>
 
 #include "e2e/e2e_support.h"
 #include "engine/core/engine.h"
@@ -92,10 +91,7 @@ TEST(CameraCoverTest, KeepsTheScaleAFreshComputationGivesAsItsInputsChange) {
     sky.transform().SetLocalScale({2, 3, 4});
     auto& cover = sky.AddComponent<CameraCover>();
     cover.halfSize = {6, 8};
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-    } steps[] = {
+    testing_support::AfterEachChange(engine, {
         {"first frame", [] {}},
         {"nothing changed", [] {}},
         {"orthographic size", [&] { camera.SetOrthographicSize(14); }},
@@ -104,17 +100,14 @@ TEST(CameraCoverTest, KeepsTheScaleAFreshComputationGivesAsItsInputsChange) {
         {"scale written by someone else", [&] { sky.transform().SetLocalScale({9, 9, 9}); }},
         {"camera moved (no bearing on the scale)", [&] { holder.transform().SetLocalPosition({5, 1, 0}); }},
         {"screen back", [&] { engine.SetScreenSize(720, 1280); }},
-    };
-    for (const Step& step : steps) {
-        step.change();
-        engine.Frame(1.0 / 60);
+    }, [&](const char* what) {
         const engine::Vec2 f = CameraCover::CoverFactor(cover.halfSize, camera.orthographicSize(),
                                                         engine.screenWidth(), engine.screenHeight());
         const engine::Vec3 got = sky.transform().localScale();
-        EXPECT_EQ(got.x, 2 * f.x) << step.what;
-        EXPECT_EQ(got.y, 3 * f.y) << step.what;
-        EXPECT_EQ(got.z, 4.0f) << step.what;
-    }
+        EXPECT_EQ(got.x, 2 * f.x) << what;
+        EXPECT_EQ(got.y, 3 * f.y) << what;
+        EXPECT_EQ(got.z, 4.0f) << what;
+    });
 }
 
 } // namespace
