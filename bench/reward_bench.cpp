@@ -8,6 +8,7 @@
 #include <new>
 
 #include "content/scenes.h"
+#include "economy/sponsor_panel.h"
 #include "economy/z_rewards_mgr.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body_2d.h"
@@ -51,11 +52,13 @@ void Frames(engine::Engine& e, int n) {
 }
 
 /// Kicks and lets the can fly a little, with the video offer on the reward button (its blink running).
+/// The kick is pressed low on the ground, clear of the button: a press on the button would open the
+/// sponsor panel and the bench would time that instead.
 void KickWithTheButtonUp(engine::Engine& engine) {
     game::GameScene::instance->SetupLevel();
-    engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, {540, 1100}});
+    engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, {540, 1800}});
     Frames(engine, 250);
-    engine.input().Push({engine::InputEvent::Type::POINTER_UP, {540, 1100}});
+    engine.input().Push({engine::InputEvent::Type::POINTER_UP, {540, 1800}});
     Frames(engine, 12);
     game::ZRewardsMgr& rewards = *game::ZRewardsMgr::instance;
     if (!rewards.m_objectButtons->activeSelf()) {
@@ -77,7 +80,8 @@ void BM_RenderedFrameRewardButtonBlinking(benchmark::State& state) {
     content::StartGameOrThrow(engine);
     Frames(engine, 1);
     KickWithTheButtonUp(engine);
-    int frames = 0;
+    const auto* sponsor = engine.scenes().FindObjectOfType<game::SponsorPanel>();
+    int frames = 0, sponsorFrames = 0;
     for (auto _ : state) {
         if (++frames % 60 == 0) {
             state.PauseTiming();
@@ -85,7 +89,10 @@ void BM_RenderedFrameRewardButtonBlinking(benchmark::State& state) {
             state.ResumeTiming();
         }
         engine.Frame(1.0 / 60);
+        sponsorFrames += sponsor && sponsor->m_objectPanel->activeInHierarchy();
     }
+    // The frames timed should be play with the button up, never the sponsor panel.
+    state.counters["sponsor_frames"] = double(sponsorFrames);
     state.counters["button_shown"] = game::ZRewardsMgr::instance->m_objectButtons->activeSelf() ? 1 : 0;
 }
 BENCHMARK(BM_RenderedFrameRewardButtonBlinking)->Unit(benchmark::kMillisecond);
