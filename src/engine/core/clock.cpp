@@ -15,32 +15,21 @@ void Clock::Advance(double realSeconds) {
 }
 
 // Without an engine there is no clock: time stands still at zero, at the normal scale.
-float Time::deltaTime() {
+namespace {
+template <class T, class Read> T FromClock(T none, Read read) {
     Engine* e = Engine::CurrentOrNull();
-    return e ? e->time().deltaTime() : 0.0f;
+    return e ? read(e->time()) : none;
 }
-float Time::unscaledDeltaTime() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->time().unscaledDeltaTime() : 0.0f;
-}
-double Time::time() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->time().time() : 0.0;
-}
-double Time::unscaledTime() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->time().unscaledTime() : 0.0;
-}
-float Time::timeScale() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->time().timeScale() : 1.0f;
-}
+} // namespace
+
+float Time::deltaTime() { return FromClock(0.0f, [](const Clock& c) { return c.deltaTime(); }); }
+float Time::unscaledDeltaTime() { return FromClock(0.0f, [](const Clock& c) { return c.unscaledDeltaTime(); }); }
+double Time::time() { return FromClock(0.0, [](const Clock& c) { return c.time(); }); }
+double Time::unscaledTime() { return FromClock(0.0, [](const Clock& c) { return c.unscaledTime(); }); }
+float Time::timeScale() { return FromClock(1.0f, [](const Clock& c) { return c.timeScale(); }); }
 void Time::SetTimeScale(float scale) {
     if (Engine* e = Engine::CurrentOrNull()) e->time().SetTimeScale(scale);
 }
-uint64_t Time::frameCount() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->time().frameCount() : 0;
-}
+uint64_t Time::frameCount() { return FromClock(uint64_t{0}, [](const Clock& c) { return c.frameCount(); }); }
 
 } // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/image.h"
 #include "engine/render/particle_system.h"
+#include "engine/video/draw_geometry.h"
 #include "engine/video/png_file.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/scene/scene_object.h"
@@ -52,10 +53,6 @@ SDL_Rect WholePixelsInside(const SDL_FRect& r) {
 
 Affine2 WorldAffine(const Transform& t) {
     return t.worldAffine();
-}
-
-float LinearScale(const Affine2& m) {
-    return std::sqrt(std::fabs(m.Determinant()));
 }
 
 struct DrawItem {
@@ -1053,17 +1050,7 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
             return;
         }
         const SdlTextureCache::Sprite& native = textures.Describe(image->sprite());
-        UiRect target = rect;
-        if (image->preserveAspect() && native.width > 0 && native.height > 0) {
-            const float aspect = float(native.width) / float(native.height);
-            if (rect.width / std::max(rect.height, 1e-6f) > aspect) {
-                target.width = rect.height * aspect;
-                target.x = rect.center().x - target.width * 0.5f;
-            } else {
-                target.height = rect.width / aspect;
-                target.y = rect.center().y - target.height * 0.5f;
-            }
-        }
+        const UiRect target = FittedRect(rect, image->preserveAspect(), native.width, native.height);
         const float onScreen = target.width * LinearScale(node.toScreen);
         const SdlTextureCache::Sprite& tex =
             textures.Get(image->sprite(), onScreen / float(std::max(native.width, 1)));

@@ -24,6 +24,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_raw_image.h"
 #include "engine/ui/ui_system.h"
+#include "engine/video/draw_geometry.h"
 
 namespace engine {
 
@@ -176,11 +177,6 @@ const SpriteRecipe* SdlTextureCache::QuietRecipe(const std::string& name) {
 
 namespace {
 
-/// Screen pixels per local unit of a mapping, as the renderer measures it.
-float LinearScale(const Affine2& m) {
-    return std::sqrt(std::fabs(m.Determinant()));
-}
-
 /// Each UI image and named raw image the UI would draw, with its scale, as the renderer works it out.
 struct UiArt : UiVisitor {
     UiArt(std::vector<std::pair<std::string, float>>& out,
@@ -199,13 +195,7 @@ struct UiArt : UiVisitor {
             const SpriteRecipe* recipe = recipeOf_(name);
             if (!recipe)
                 return;
-            if (image->preserveAspect() && recipe->width > 0 && recipe->height > 0) {
-                const float aspect = float(recipe->width) / float(recipe->height);
-                if (rect.width / std::max(rect.height, 1e-6f) <= aspect)
-                    width = rect.width;
-                else
-                    width = rect.height * aspect;
-            }
+            width = FittedRect(rect, image->preserveAspect(), recipe->width, recipe->height).width;
             out_.emplace_back(name, width * LinearScale(node.toScreen) / float(std::max(recipe->width, 1)));
         } else if (auto* raw = dynamic_cast<UiRawImage*>(&graphic)) {
             if (raw->image() || raw->texture().empty())
