@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/resources/helper_threads.h"
+
 namespace engine {
 
 namespace {
@@ -245,17 +247,7 @@ void RasterCache::Prefetch(std::vector<Wanted> wanted) {
     }
     p.next = first;
     p.end = p.jobs.size();
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::min({cores, size_t(8), p.end - first});
-    for (size_t k = 0; k < count; ++k) {
-        try {
-            p.workers.emplace_back([&p] { p.Work(); });
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    if (p.workers.empty())
-        p.Work(); // no thread to be had: prepare them here and now
+    StartHelpers(p.workers, p.end - first, [&p] { p.Work(); });
 }
 
 uint64_t RasterCache::KeyOf(const std::string& recipeText, float scale) {

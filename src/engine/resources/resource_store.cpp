@@ -14,6 +14,7 @@
 
 #include "engine/core/logger.h"
 #include "engine/audio/sound_recipe.h"
+#include "engine/resources/helper_threads.h"
 
 namespace engine {
 
@@ -146,18 +147,7 @@ void ResourceStore::PrepareClips() {
         }
     }
     // Each clip is made alone from its own recipe, so the samples do not depend on who made them.
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t count = std::min({cores, size_t(8), job.slots.size()});
-    job.workers.reserve(count);
-    for (size_t k = 0; k < count; ++k) {
-        try {
-            job.workers.emplace_back([&job] { job.Work(); });
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    if (job.workers.empty())
-        job.Work(); // no thread to be had: make them here and now
+    StartHelpers(job.workers, job.slots.size(), [&job] { job.Work(); });
 }
 
 } // namespace engine

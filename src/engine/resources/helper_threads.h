@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+// Helper threads for batches of independent jobs (rasters, sound clips): each thread runs the batch's
+// own loop, taking jobs until none are left.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+/// Starts `work` on as many threads as there are jobs, cores and at most 8, into `workers`. When no
+/// thread can be had, runs `work` here and now instead.
+template <class Work> void StartHelpers(std::vector<std::thread>& workers, size_t jobs, Work work) {
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t count = std::min({cores, size_t(8), jobs});
+    workers.reserve(workers.size() + count);
+    for (size_t k = 0; k < count; ++k) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (workers.empty())
+        work();
+}
+
+} // namespace engine
