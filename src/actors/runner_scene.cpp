@@ -264,6 +264,7 @@ void RunnerScene::Die() {
     if (m_eState != GAME_STATE::IDLE) return;
     m_eState = GAME_STATE::RESULTS;
     m_ekState = KGAME_STATE::RESULT;
+    Judged();
     pressed_ = diving_ = false;
     if (m_bird) m_bird->Die();
     Shown(m_objectMiss, true);

@@ -102,6 +102,7 @@ void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
         const ContentDoc offerDoc = ContentDoc::Load("continue");
         auto& offer = kit.Make("WatchVideoOffer").AddComponent<game::WatchVideoOffer>();
         offer.m_gameScene = &gs;
+        gs.m_watchVideoOffer = &offer;
         offer.m_delay = offerDoc.Float("offerDelay");
         offer.m_fromLevel = offerDoc.Int("fromLevel");
     }

@@ -29,6 +29,8 @@ void SoundSwitch::Awake() {
 void SoundSwitch::Update() {
     if (engine::Engine::Current().input().GetKeyDown(engine::Key::MUTE))
         Toggle();
+    // Only the mute key moves it.
+    SleepUntilKey();
 }
 
 void SoundSwitch::OnDestroy() {

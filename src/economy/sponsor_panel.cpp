@@ -30,6 +30,7 @@ void SponsorPanel::Play(engine::RewardedVideo::Done done) {
     if (done_ || !done)
         return;
     done_ = std::move(done);
+    Wake();
     remaining_ = m_clipSeconds;
     elapsed_ = 0;
     if (m_objectPanel)
@@ -41,7 +42,7 @@ void SponsorPanel::Play(engine::RewardedVideo::Done done) {
 
 void SponsorPanel::Update() {
     if (!done_)
-        return;
+        return Sleep(); // until the next clip plays
     // Real seconds: the clip lasts as long however the game's clock is scaled.
     const float dt = engine::Time::unscaledDeltaTime();
     elapsed_ += dt;

@@ -24,6 +24,7 @@ void ZCameraMgr::DoShake() {
     ShakeDecay = 0.01f;
     ShakeIntensity = 0.1f;
     Shaking = true;
+    Wake();
 }
 
 void ZCameraMgr::Update() {
@@ -37,10 +38,13 @@ void ZCameraMgr::Update() {
                                     .Normalized());
         // A fixed step per frame, whatever the frame's length.
         ShakeIntensity -= ShakeDecay;
-    } else if (Shaking) {
-        Shaking = false;
-        transform().SetPosition(OriginalPos);
-        transform().SetRotation(OriginalRot);
+    } else {
+        if (Shaking) {
+            Shaking = false;
+            transform().SetPosition(OriginalPos);
+            transform().SetRotation(OriginalRot);
+        }
+        Sleep(); // until the next shake
     }
 }
 

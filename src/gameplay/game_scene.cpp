@@ -42,6 +42,7 @@
 #include "gameplay/platform_object.h"
 #include "gameplay/running_enemy.h"
 #include "gameplay/shop_panel.h"
+#include "gameplay/watch_video_offer.h"
 
 namespace game {
 
@@ -125,6 +126,8 @@ void GameScene::OnDestroy() {
 // ---------------------------------------------------------------- every frame
 
 void GameScene::Update() {
+    // Only the back key moves it.
+    SleepUntilKey();
     if (ZGameMgr::instance && ZGameMgr::instance->isPause) return;
     if (!engine::Engine::Current().input().GetKeyDown(engine::Key::BACK)) return;
     if (m_backKeyFirst && m_backKeyFirst()) return;
@@ -275,6 +278,7 @@ void GameScene::Score(int score) {
     SetShown(m_objectWatchVideo, false);
     if (m_textScore) Pulse(m_textScore->object(), false);
     m_ekState = KGAME_STATE::RESULT;
+    Judged();
     Later(2, &GameScene::SetupLevel);
     Later(2, &GameScene::ChangeObstacle);
     PlaySFX(m_audioScore);
@@ -293,6 +297,10 @@ void GameScene::Score(int score) {
         PostAchievement(level);
 }
 
+void GameScene::Judged() {
+    if (WatchVideoOffer* offer = m_watchVideoOffer.get()) offer->Wake();
+}
+
 void GameScene::Die() {
     if (m_ekState == KGAME_STATE::RESULT) return;
     SetColor(m_textScore, m_colorTextMiss);
@@ -307,6 +315,7 @@ void GameScene::Die() {
     if (ZCameraMgr::instance) ZCameraMgr::instance->DoShake();
     PlaySFX(m_audioDie);
     m_ekState = KGAME_STATE::RESULT;
+    Judged();
     Prefs::SetInt("Hit", m_currentHits);
     RefreshCoinText();
     StoreModeLevel();

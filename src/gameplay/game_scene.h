@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/object_ref.h"
 #include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
 #include "engine/routine/routine.h"
@@ -28,6 +29,7 @@ class UiText;
 namespace game {
 
 class KChicken;
+class WatchVideoOffer;
 
 /// One score message: used while the tries counted are at most `upTo` (the last rule takes the rest);
 /// "{tries}" in the text stands for the count.
@@ -86,6 +88,7 @@ public:
     engine::SceneObject* m_objectReadyUnlock = nullptr;
     engine::SceneObject* m_objectHeadshot = nullptr;
     engine::SceneObject* m_objectWatchVideo = nullptr;
+    engine::ComponentRef<WatchVideoOffer> m_watchVideoOffer; // waits for the verdicts this scene gives
     engine::SceneObject* m_objectTarget = nullptr;
     engine::SceneObject* m_objectTopBar = nullptr;
     engine::SceneObject* m_objectSplashBackground = nullptr;
@@ -175,6 +178,8 @@ public:
     /// Virtual so that another play style's scene controller can take the actors' outcomes.
     virtual void Score(int score);
     virtual void Die();
+    /// A verdict was just given (the state is RESULT): wakes what waits for one.
+    void Judged();
 
     // ---- continue, hit effects and level complete ----
     /// Bound to the watch-video prompt: shows the video of placement "rewardedVideo".

@@ -7,7 +7,7 @@
 namespace game {
 
 void PlayControlKey::Update() {
-    if (!m_playControl) return;
+    if (!m_playControl) return Sleep();
     const engine::Input& input = engine::Engine::Current().input();
     const bool down = input.GetKey(engine::Key::SPACE);
     // A press and release within one frame still make a (very short) kick.
@@ -19,6 +19,8 @@ void PlayControlKey::Update() {
         m_playControl->InvokeUp(input.pointerPosition());
         held_ = false;
     }
+    // Up or down, the next thing to do comes with a key (the release is one too).
+    SleepUntilKey();
 }
 
 } // namespace game

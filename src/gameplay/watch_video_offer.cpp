@@ -20,7 +20,12 @@ void WatchVideoOffer::Update() {
         missAt_ = engine::Time::time();
     }
     judged_ = judged;
-    if (!pending_ || engine::Time::time() - missAt_ < double(m_delay)) return;
+    if (!pending_) {
+        // Nothing to do until the next verdict, which wakes this.
+        if (!judged) Sleep();
+        return;
+    }
+    if (engine::Time::time() - missAt_ < double(m_delay)) return;
     pending_ = false;
     // A kick or another verdict since the miss means the moment has passed.
     if (gs->m_ekState == KGAME_STATE::CHARGING || gs->m_ekState == KGAME_STATE::KICKED) return;

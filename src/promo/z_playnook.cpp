@@ -20,6 +20,7 @@
 #include "platform/url_opener.h"
 #include "promo/playnook_btn.h"
 #include "promo/playnook_document.h"
+#include "promo/z_playnook_constraints.h"
 
 namespace game {
 
@@ -223,6 +224,9 @@ bool ZPlaynook::PanelEnabled() const { return m_RaycastBlockerObj && m_RaycastBl
 void ZPlaynook::SetPanelEnabled(bool enabled) {
     if (m_RaycastBlockerObj) m_RaycastBlockerObj->SetActive(enabled);
     if (GameRoot) GameRoot->SetActive(enabled);
+    // Its layout rule sleeps while the panel is hidden.
+    if (enabled)
+        if (ZPlaynookConstraints* fit = GetComponent<ZPlaynookConstraints>()) fit->Wake();
 }
 
 void ZPlaynook::SetRaycaster(bool on) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "promo/z_playnook_constraints.h"
 
+#include "engine/scene/scene_object.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -11,6 +12,12 @@ namespace game {
 void ZPlaynookConstraints::Start() {
     FixConstraints();
     engine::Ui::ForceUpdateCanvases();
+}
+
+void ZPlaynookConstraints::LateUpdate() {
+    // Hidden, the list lays nothing out: the panel wakes this when it shows again.
+    if (m_GamesListMainRect && !m_GamesListMainRect->object().activeInHierarchy()) return Sleep();
+    FixConstraints();
 }
 
 void ZPlaynookConstraints::FixConstraints() {

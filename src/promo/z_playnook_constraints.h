@@ -23,7 +23,7 @@ public:
     /// Before the first frame: the rule, then a forced layout.
     void Start() override;
     /// After every frame's updates.
-    void LateUpdate() override { FixConstraints(); }
+    void LateUpdate() override;
     /// Featured height = half the list's width + offset; cells (half - spacing / 2) wide and half as high
     /// again plus the reference height. Does nothing while a reference is unset.
     void FixConstraints();

@@ -10,14 +10,10 @@
 
 namespace engine {
 
-namespace {
-Engine* g_current = nullptr;
-} // namespace
-
 Engine::Engine(EngineConfig config)
-    : config_(std::move(config)), previous_(g_current), random_(config_.seed),
+    : config_(std::move(config)), previous_(current_), random_(config_.seed),
       screenWidth_(config_.screenWidth), screenHeight_(config_.screenHeight) {
-    g_current = this;
+    current_ = this;
     log_.SetEcho(config_.logEcho);
     {
         std::string data = config_.dataDir;
@@ -40,25 +36,18 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
-    Engine* saved = g_current;
-    g_current = this; // teardown hooks reach this engine through the facades
+    Engine* saved = current_;
+    current_ = this; // teardown hooks reach this engine through the facades
     routines_->Clear();
     scenes_->Clear();
     tweens_.reset();
     routines_.reset();
     physics_.reset();
     scenes_.reset();
-    g_current = saved == this ? previous_ : saved;
+    current_ = saved == this ? previous_ : saved;
     // The game's statics pointed into this engine's scenes; the next engine starts clean.
     StaticReset::RunAll();
 }
-
-Engine& Engine::Current() {
-    assert(g_current && "no engine is running");
-    return *g_current;
-}
-
-Engine* Engine::CurrentOrNull() { return g_current; }
 
 void Engine::SetScreenSize(int width, int height) {
     screenWidth_ = width;
@@ -87,11 +76,12 @@ void Engine::HandleAppEvent(const InputEvent& event) {
 }
 
 void Engine::Frame(double realSeconds) {
-    Engine* saved = g_current;
-    g_current = this;
+    Engine* saved = current_;
+    current_ = this;
     clock_.Advance(realSeconds);
     scenes_->SetInFrame(true);
     input_.ProcessFrame();
+    if (input_.keysChanged()) scenes_->WakeKeySleepers();
     physics_->Simulate(clock_.deltaTime());
     scenes_->RunStartAndUpdate();
     tweens_->Update(clock_.deltaTime());
@@ -103,7 +93,7 @@ void Engine::Frame(double realSeconds) {
     scenes_->Sweep();
     scenes_->SetInFrame(false);
     scenes_->ApplyPendingLoad();
-    g_current = saved;
+    current_ = saved;
 }
 
 void Engine::Shutdown() {

@@ -4,6 +4,7 @@
 // test makes a fresh engine and nothing leaks between tests.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,8 +56,12 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     /// The engine the facades use: the most recently constructed one still alive.
-    static Engine& Current();
-    static Engine* CurrentOrNull();
+    static Engine& Current() {
+        assert(current_ && "no engine is running");
+        return *current_;
+    }
+    // Inline: the facades ask several times a frame.
+    static Engine* CurrentOrNull() { return current_; }
     /// Counts engines made in this process; statics of the game compare it to know when to start afresh.
 
     const EngineConfig& config() const { return config_; }
@@ -94,6 +99,7 @@ public:
     FrameRenderer* renderer() const { return renderer_; }
 
 private:
+    static inline Engine* current_ = nullptr;
     void HandleAppEvent(const InputEvent& event);
 
     EngineConfig config_;

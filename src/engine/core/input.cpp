@@ -5,16 +5,21 @@ namespace engine {
 
 void Input::ProcessFrame() {
     for (bool& d : down_) d = false;
+    keysChanged_ = false;
     if (queue_.empty()) return; // most frames bring nothing
     // Handlers may queue further events; those wait for the next frame.
     processing_.swap(queue_);
     for (const InputEvent& e : processing_) {
         switch (e.type) {
         case InputEvent::Type::KEY_DOWN:
+            keysChanged_ = true;
             if (!held_[int(e.key)]) down_[int(e.key)] = true;
             held_[int(e.key)] = true;
             break;
-        case InputEvent::Type::KEY_UP: held_[int(e.key)] = false; break;
+        case InputEvent::Type::KEY_UP:
+            keysChanged_ = true;
+            held_[int(e.key)] = false;
+            break;
         case InputEvent::Type::POINTER_DOWN:
         case InputEvent::Type::POINTER_UP:
         case InputEvent::Type::POINTER_MOVE:

@@ -36,6 +36,8 @@ public:
 
     bool GetKeyDown(Key key) const { return down_[int(key)]; }
     bool GetKey(Key key) const { return held_[int(key)]; }
+    /// A key went down or up in this frame's input phase.
+    bool keysChanged() const { return keysChanged_; }
     Vec2 pointerPosition() const { return pointer_; }
     bool pointerHeld() const { return pointerHeld_; }
 
@@ -53,6 +55,7 @@ private:
     static constexpr int kKeys = 4;
     std::vector<InputEvent> queue_, processing_;
     bool down_[kKeys] = {}, held_[kKeys] = {};
+    bool keysChanged_ = false;
     Vec2 pointer_{};
     bool pointerHeld_ = false;
     PointerHandler pointerHandler_;

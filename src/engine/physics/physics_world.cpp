@@ -159,7 +159,11 @@ struct PhysicsWorld::Impl {
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::vector<RigidBody2D*> bodies;
     std::vector<Collider2D*> colliders;
-    std::vector<char> awakeBeforeStep; // parallel to bodies, for the duration of a step
+    // The bodies a step can move (all but the static ones), in the order of `bodies`; listed again
+    // after a body comes, goes or changes type.
+    std::vector<RigidBody2D*> movers;
+    bool moversStale = true;
+    std::vector<char> awakeBeforeStep; // parallel to movers, for the duration of a step
 };
 
 PhysicsWorld::PhysicsWorld(SceneManager& scenes) : impl_(std::make_unique<Impl>()), scenes_(&scenes) {
@@ -192,6 +196,7 @@ size_t PhysicsWorld::pendingEvents() const { return impl_->events.size(); }
 // those (or one above them) changed.
 void PhysicsWorld::AddBody(RigidBody2D& body) {
     settled_ = false;
+    impl_->moversStale = true;
     if (std::find(impl_->bodies.begin(), impl_->bodies.end(), &body) != impl_->bodies.end()) return;
     impl_->bodies.push_back(&body);
     body.transform().Watch();
@@ -199,6 +204,7 @@ void PhysicsWorld::AddBody(RigidBody2D& body) {
 
 void PhysicsWorld::RemoveBody(RigidBody2D& body) {
     settled_ = false;
+    impl_->moversStale = true;
     auto it = std::find(impl_->bodies.begin(), impl_->bodies.end(), &body);
     if (it == impl_->bodies.end()) return;
     impl_->bodies.erase(it);
@@ -289,21 +295,28 @@ void PhysicsWorld::PushTransforms() {
         // transform or one above it changed since.
         if (t.version() != c->shapeVersion_) c->UpdateShape();
     }
-    impl_->awakeBeforeStep.resize(impl_->bodies.size());
-    for (size_t i = 0; i < impl_->bodies.size(); ++i)
-        impl_->awakeBeforeStep[i] = impl_->bodies[i]->body_ && impl_->bodies[i]->body_->IsAwake();
+    if (impl_->moversStale) {
+        impl_->movers.clear();
+        for (RigidBody2D* rb : impl_->bodies)
+            if (rb->body_ && rb->body_->GetType() != b2_staticBody) impl_->movers.push_back(rb);
+        impl_->moversStale = false;
+    }
+    impl_->awakeBeforeStep.resize(impl_->movers.size());
+    for (size_t i = 0; i < impl_->movers.size(); ++i) impl_->awakeBeforeStep[i] = impl_->movers[i]->body_->IsAwake();
 }
+
+void PhysicsWorld::BodyTypeChanged() { impl_->moversStale = true; }
 
 void PhysicsWorld::PullTransforms() {
     // Writing a body's pose moves its object's children too, and they may hold bodies or colliders
     // of their own to bring along: then the next push has to look.
     bool settled = true;
-    for (size_t i = 0; i < impl_->bodies.size(); ++i) {
-        RigidBody2D* rb = impl_->bodies[i];
+    // Static bodies never move in a step.
+    for (size_t i = 0; i < impl_->movers.size(); ++i) {
+        RigidBody2D* rb = impl_->movers[i];
         b2Body* b = rb->body_;
-        if (!b || b->GetType() == b2_staticBody) continue;
         // A body that fell asleep in this step still moved during it.
-        const bool wasAwake = i < impl_->awakeBeforeStep.size() && impl_->awakeBeforeStep[i];
+        const bool wasAwake = impl_->awakeBeforeStep[i];
         if (!b->IsAwake() && !wasAwake) continue;
         // The colliders' shapes are placed relative to the body's object and scaled by scales a pose
         // leaves alone: those current before the pose is written are current after it.

@@ -54,6 +54,8 @@ public:
     // when it goes away first.
     void AddBody(RigidBody2D& body);
     void RemoveBody(RigidBody2D& body);
+    /// A listed body became static or stopped being so.
+    void BodyTypeChanged();
     void AddCollider(Collider2D& collider);
     void RemoveCollider(Collider2D& collider);
 

@@ -135,6 +135,7 @@ void RigidBody2D::ApplySettings() {
     // SetType ends the body's contacts; only change it when it really changes.
     if (body_->GetType() != type) {
         body_->SetType(type);
+        if (world_) world_->BodyTypeChanged();
         // SetType only touches the proxies, so Box2D would find the new contacts after the next step and
         // a released body would drop through one step of gravity. Re-enabling flags the world to look
         // for them at the start of the next step.

@@ -8,7 +8,17 @@
 namespace engine {
 
 void Behaviour::OnAttach() { Awake(); }
-void Behaviour::OnActivate() { OnEnable(); }
+void Behaviour::OnActivate() {
+    // Whatever it slept for, a behaviour made live again updates as a fresh one would.
+    sleep_ = SleepState::AWAKE;
+    OnEnable();
+}
+
+void Behaviour::SetSleep(SleepState state) {
+    if (sleep_ == state) return;
+    sleep_ = state;
+    FrameListsChanged();
+}
 
 void Behaviour::OnDeactivate() {
     OnDisable();

@@ -48,6 +48,15 @@ public:
 
     bool started() const { return started_; }
 
+    /// An idle behaviour can leave the frame's Update and LateUpdate lists while it only waits: it stays
+    /// enabled, and its other hooks and routines go on. It is back in the lists after Wake(), after it is
+    /// enabled or activated again, and, when it sleeps until a key, before the updates of any frame in
+    /// which a key goes down or up. Asleep inside its own hook, it is left out from the next one on.
+    void Sleep() { SetSleep(SleepState::UNTIL_WOKEN); }
+    void SleepUntilKey() { SetSleep(SleepState::UNTIL_KEY); }
+    void Wake() { SetSleep(SleepState::AWAKE); }
+    bool asleep() const { return sleep_ != SleepState::AWAKE; }
+
 protected:
     // The bridges from the component's bookkeeping to the hooks above: final, so no behaviour can skip
     // the routine and tween bookkeeping they do.
@@ -58,7 +67,10 @@ protected:
 
 private:
     friend class SceneManager;
+    enum class SleepState : unsigned char { AWAKE, UNTIL_WOKEN, UNTIL_KEY };
+    void SetSleep(SleepState state);
     bool started_ = false;
+    SleepState sleep_ = SleepState::AWAKE;
     // The hooks found not overridden: their behaviour leaves the frame's lists of them.
     bool defaultUpdate_ = false, defaultLateUpdate_ = false;
 };

@@ -25,6 +25,10 @@ void Component::LayoutChanged() const {
     if (object_) object_->scene().manager().LayoutChanged();
 }
 
+void Component::FrameListsChanged() const {
+    if (object_) object_->scene().manager().FrameListsChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     return live_ && !destroyed_ && object_ && !object_->isDestroyed();
 }

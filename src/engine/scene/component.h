@@ -49,6 +49,8 @@ protected:
     virtual void OnDetach() {}
     /// A setting the UI layout reads changed: the frames cached from it are worked out anew.
     void LayoutChanged() const;
+    /// What the frame's update lists hold changed (a behaviour slept or woke): they are rebuilt.
+    void FrameListsChanged() const;
 
 private:
     friend class SceneObject;

@@ -309,6 +309,7 @@ void SceneManager::RebuildLive() {
             ++liveUnstarted_;
             continue;
         }
+        if (b->sleep_ != Behaviour::SleepState::AWAKE) continue;
         if (!b->defaultUpdate_) liveUpdate_.push_back({i, b});
         if (!b->defaultLateUpdate_) liveLateUpdate_.push_back({i, b});
     }
@@ -368,6 +369,11 @@ void SceneManager::RunLateUpdate() {
         if (b->defaultLateUpdate_) dropped = true;
     });
     if (dropped) ActivationChanged();
+}
+
+void SceneManager::WakeKeySleepers() {
+    for (Behaviour* b : behaviours_)
+        if (b->sleep_ == Behaviour::SleepState::UNTIL_KEY) b->Wake();
 }
 
 void SceneManager::ForEachLiveBehaviour(const char* hook, const std::function<void(Behaviour&)>& fn) {

@@ -99,6 +99,10 @@ public:
     /// changes: a component looked up, or a UI frame worked out, under an older value may be stale.
     uint64_t cacheEpoch() const { return cacheEpoch_; }
     void LayoutChanged() { ++cacheEpoch_; }
+    /// A behaviour slept or woke: the frame's update lists are rebuilt before they are next walked.
+    void FrameListsChanged() { ++activationEpoch_; }
+    /// Wakes the behaviours asleep until a key (the frame's input brought a key down or up).
+    void WakeKeySleepers();
     /// Runs a lifecycle hook, logging at error level what it throws.
     template <class F> static void Guard(Component& component, const char* hook, F&& fn);
     static void LogHookFailure(Component& component, const char* hook, std::string_view what);
