@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -450,6 +451,78 @@ TEST_F(SceneModelTest, EachFrameCallsTheHooksABehaviourOverridesInCreationOrder)
     o.AddComponent<Idle>();
     Frame();
     EXPECT_EQ(Take(), (Calls{"first:Update", "inherited:Update", "new:Update", "late:LateUpdate"}));
+}
+
+// Sleeps from its Update as the game's idle behaviours do: every time, while `mode` says so.
+struct Sleeper : Behaviour {
+    enum Mode { AWAKE, UNTIL_WOKEN, UNTIL_KEY } mode = AWAKE;
+    void Update() override {
+        const bool key = Engine::Current().input().GetKeyDown(Key::SPACE);
+        g_calls->push_back(key ? "s:Update(key)" : "s:Update");
+        if (mode == UNTIL_WOKEN) Sleep();
+        if (mode == UNTIL_KEY) SleepUntilKey();
+    }
+    void LateUpdate() override { g_calls->push_back("s:LateUpdate"); }
+};
+// Wakes its target from its own Update, once.
+struct Waker : Behaviour {
+    Behaviour* target = nullptr;
+    void Update() override {
+        if (target) target->Wake();
+        target = nullptr;
+    }
+};
+
+TEST_F(SceneModelTest, ASleepingBehaviourLeavesTheFrameListsUntilItIsWoken) {
+    struct Case {
+        const char* name;
+        Sleeper::Mode mode;
+        std::function<void(Sleeper&, Waker& before, Waker& after)> poke; // between the quiet frames and the next
+        Calls next;                                                     // the calls of the frame after the poke
+    } cases[] = {
+        {"a key wakes a key sleeper before the updates", Sleeper::UNTIL_KEY,
+         [this](Sleeper&, Waker&, Waker&) { engine.input().Push({InputEvent::Type::KEY_DOWN, {}, Key::SPACE}); },
+         {"s:Update(key)", "s:LateUpdate"}},
+        {"and its release too", Sleeper::UNTIL_KEY,
+         [this](Sleeper&, Waker&, Waker&) { engine.input().Push({InputEvent::Type::KEY_UP, {}, Key::SPACE}); },
+         {"s:Update", "s:LateUpdate"}},
+        {"a key leaves the others asleep", Sleeper::UNTIL_WOKEN,
+         [this](Sleeper&, Waker&, Waker&) { engine.input().Push({InputEvent::Type::KEY_DOWN, {}, Key::SPACE}); },
+         {}},
+        {"woken between frames", Sleeper::UNTIL_WOKEN, [](Sleeper& s, Waker&, Waker&) { s.Wake(); },
+         {"s:Update", "s:LateUpdate"}},
+        {"woken earlier in the frame's order: updated in that frame", Sleeper::UNTIL_WOKEN,
+         [](Sleeper& s, Waker& before, Waker&) { before.target = &s; }, {"s:Update", "s:LateUpdate"}},
+        {"woken after its turn: the later phase only", Sleeper::UNTIL_WOKEN,
+         [](Sleeper& s, Waker&, Waker& after) { after.target = &s; }, {"s:LateUpdate"}},
+        {"enabled again", Sleeper::UNTIL_WOKEN,
+         [](Sleeper& s, Waker&, Waker&) {
+             s.SetEnabled(false);
+             s.SetEnabled(true);
+         },
+         {"s:Update", "s:LateUpdate"}},
+    };
+    engine.scenes().RegisterScene(5, "Empty", [](Scene&) {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.scenes().LoadSceneNow(5);
+        auto& before = engine.scenes().CreateObject("before").AddComponent<Waker>();
+        auto& s = engine.scenes().CreateObject("s").AddComponent<Sleeper>();
+        auto& after = engine.scenes().CreateObject("after").AddComponent<Waker>();
+        Frame();
+        EXPECT_EQ(Take(), (Calls{"s:Update", "s:LateUpdate"}));
+        // Asleep from inside its Update: that frame's LateUpdate is already left out.
+        s.mode = c.mode;
+        Frame();
+        EXPECT_EQ(Take(), (Calls{"s:Update"}));
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(Take(), Calls{});
+        EXPECT_TRUE(s.asleep());
+        s.mode = Sleeper::AWAKE; // once woken, it stays awake
+        c.poke(s, before, after);
+        Frame();
+        EXPECT_EQ(Take(), c.next);
+    }
 }
 
 } // namespace
