@@ -95,7 +95,7 @@ void ZRewardsMgr::Start() {
 void ZRewardsMgr::Update() {
     const float dt = engine::Time::deltaTime();
     clock_ += dt;
-    RunBlinkSteps();
+    if (!blinkSteps_.empty()) RunBlinkSteps();
     m_currentIncentifiedAdsTime -= dt;
     m_currentRateUsTime -= dt;
     m_currentLikeUsTime -= dt;

@@ -5,15 +5,6 @@
 
 namespace engine {
 
-void Clock::Advance(double realSeconds) {
-    if (realSeconds < 0) realSeconds = 0;
-    unscaledDeltaTime_ = float(realSeconds);
-    deltaTime_ = float(realSeconds * timeScale_);
-    unscaledTime_ += realSeconds;
-    time_ += realSeconds * timeScale_;
-    ++frameCount_;
-}
-
 // Without an engine there is no clock: time stands still at zero, at the normal scale.
 namespace {
 template <class T, class Read> T FromClock(T none, Read read) {

@@ -9,7 +9,14 @@ namespace engine {
 class Clock {
 public:
     /// Starts a frame that took `realSeconds` of real time.
-    void Advance(double realSeconds);
+    void Advance(double realSeconds) {
+        if (realSeconds < 0) realSeconds = 0;
+        unscaledDeltaTime_ = float(realSeconds);
+        deltaTime_ = float(realSeconds * timeScale_);
+        unscaledTime_ += realSeconds;
+        time_ += realSeconds * timeScale_;
+        ++frameCount_;
+    }
 
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }

@@ -130,7 +130,5 @@ void Application::SetTargetFrameRate(int fps) {
 }
 int Application::targetFrameRate() { return Engine::CurrentOrNull() ? Engine::Current().time().targetFrameRate() : 0; }
 
-int Screen::width() { return Engine::CurrentOrNull() ? Engine::Current().screenWidth() : 0; }
-int Screen::height() { return Engine::CurrentOrNull() ? Engine::Current().screenHeight() : 0; }
 
 } // namespace engine

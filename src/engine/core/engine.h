@@ -145,8 +145,8 @@ struct Application {
 
 /// The screen (the window's drawable area, or the headless size) in pixels.
 struct Screen {
-    static int width();
-    static int height();
+    static int width() { return Engine::CurrentOrNull() ? Engine::Current().screenWidth() : 0; }
+    static int height() { return Engine::CurrentOrNull() ? Engine::Current().screenHeight() : 0; }
 };
 
 } // namespace engine

@@ -3,10 +3,7 @@
 
 namespace engine {
 
-void Input::ProcessFrame() {
-    for (bool& d : down_) d = false;
-    keysChanged_ = false;
-    if (queue_.empty()) return; // most frames bring nothing
+void Input::ProcessQueue() {
     // Handlers may queue further events; those wait for the next frame.
     processing_.swap(queue_);
     for (const InputEvent& e : processing_) {

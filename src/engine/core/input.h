@@ -49,9 +49,15 @@ public:
     void SetAppHandler(AppHandler handler) { appHandler_ = std::move(handler); }
 
     /// The input phase of a frame: clears last frame's key edges, then handles the queue in order.
-    void ProcessFrame();
+    /// Inline: most frames bring nothing.
+    void ProcessFrame() {
+        for (bool& d : down_) d = false;
+        keysChanged_ = false;
+        if (!queue_.empty()) ProcessQueue();
+    }
 
 private:
+    void ProcessQueue();
     static constexpr int kKeys = 4;
     std::vector<InputEvent> queue_, processing_;
     bool down_[kKeys] = {}, held_[kKeys] = {};

@@ -252,7 +252,7 @@ void PhysicsWorld::Step(float dt) {
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     ++stepCount_;
     PullTransforms();
-    Dispatch();
+    if (!impl_->events.empty()) Dispatch(); // most steps begin and end no contact
     stepping_ = false;
 }
 

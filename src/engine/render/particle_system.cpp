@@ -8,6 +8,7 @@ namespace engine {
 
 void ParticleSystem::Play() {
     playing_ = true;
+    Wake();
     RandomSource& r = Engine::Current().random();
     const Vec3 origin = transform().position();
     particles_.reserve(particles_.size() + size_t(settings_.burstCount));
@@ -24,7 +25,8 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::LateUpdate() {
-    if (!particles_.empty()) Simulate(Time::deltaTime());
+    if (particles_.empty()) return Sleep(); // until the next burst
+    Simulate(Time::deltaTime());
 }
 
 void ParticleSystem::Simulate(float dt) {

@@ -99,7 +99,7 @@ template <class Ready> void RoutineScheduler::ResumeWhere(Ready ready) {
     if (ticking_ == 0) SweepStopped();
 }
 
-void RoutineScheduler::Tick() {
+void RoutineScheduler::ResumeDue() {
     using P = Routine::promise_type;
     ResumeWhere([this](auto& wait) {
         if (auto* t = std::get_if<P::UntilTime>(&wait)) return clock_.time() >= t->at;

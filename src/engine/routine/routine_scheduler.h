@@ -28,8 +28,10 @@ public:
     size_t count() const;
 
     /// The routine phase of a frame: resumes every routine whose wait is over (seconds, next frame,
-    /// condition).
-    void Tick();
+    /// condition). Inline: most frames have no routine.
+    void Tick() {
+        if (!entries_.empty()) ResumeDue();
+    }
     /// After rendering: resumes the routines waiting for the end of the frame.
     void TickEndOfFrame();
     /// Drops every routine (shutdown).
@@ -41,6 +43,7 @@ private:
     void MarkStopped(Entry& entry);
     void SweepStopped();
     template <class Ready> void ResumeWhere(Ready ready);
+    void ResumeDue();
     Clock& clock_;
     std::vector<std::unique_ptr<Entry>> entries_;
     int ticking_ = 0;

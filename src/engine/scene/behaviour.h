@@ -24,9 +24,15 @@ public:
     virtual void Start() {}
     /// Every frame. A behaviour that does not override it is left out of the frame's update list (the
     /// default notes that it ran, once).
-    virtual void Update() { defaultUpdate_ = true; }
+    virtual void Update() {
+        defaultUpdate_ = true;
+        FrameListsChanged();
+    }
     /// After every behaviour's Update and the tweens and routines of the frame; left out as Update is.
-    virtual void LateUpdate() { defaultLateUpdate_ = true; }
+    virtual void LateUpdate() {
+        defaultLateUpdate_ = true;
+        FrameListsChanged();
+    }
     /// Contact and trigger callbacks, after the physics step in which they happened.
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionExit2D(const Collision2D&) {}

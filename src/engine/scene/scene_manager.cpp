@@ -352,23 +352,15 @@ void SceneManager::RunStartAndUpdate() {
                 Guard(*b, "Start", [b] { b->Start(); });
             }
         });
-    // Only started ones are listed: one made live during this pass waits for the next frame.
-    bool dropped = false;
-    ForEachListed(&SceneManager::liveUpdate_, behaviours_.size(), [&dropped](Behaviour* b) {
-        Guard(*b, "Update", [b] { b->Update(); });
-        if (b->defaultUpdate_) dropped = true;
-    });
-    // The default Update ran and will never do anything: the next list leaves it out.
-    if (dropped) ActivationChanged();
+    // Only started ones are listed: one made live during this pass waits for the next frame. The
+    // default Update, which will never do anything, takes its behaviour out of the lists itself.
+    ForEachListed(&SceneManager::liveUpdate_, behaviours_.size(),
+                  [](Behaviour* b) { Guard(*b, "Update", [b] { b->Update(); }); });
 }
 
 void SceneManager::RunLateUpdate() {
-    bool dropped = false;
-    ForEachListed(&SceneManager::liveLateUpdate_, behaviours_.size(), [&dropped](Behaviour* b) {
-        Guard(*b, "LateUpdate", [b] { b->LateUpdate(); });
-        if (b->defaultLateUpdate_) dropped = true;
-    });
-    if (dropped) ActivationChanged();
+    ForEachListed(&SceneManager::liveLateUpdate_, behaviours_.size(),
+                  [](Behaviour* b) { Guard(*b, "LateUpdate", [b] { b->LateUpdate(); }); });
 }
 
 void SceneManager::WakeKeySleepers() {

@@ -10,11 +10,8 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-void Transform::Changed() {
-    if (watchers_ > 0) ++watchedChanges_;
-    valid_ = 0;
-    ++version_;
-    for (SceneObject* child : owner_->children()) child->transform().Changed();
+void Transform::ChildrenChanged() {
+    for (SceneObject* child : *children_) child->transform().Changed();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/affine2.h"
 #include "engine/core/math.h"
@@ -16,7 +17,8 @@ class SceneObject;
 /// kept until the next such change: objects that did not move cost nothing to ask.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : owner_(&owner) {}
+    /// `children` is the owner's list of children (read by Changed, which passes a change down).
+    Transform(SceneObject& owner, const std::vector<SceneObject*>& children) : owner_(&owner), children_(&children) {}
 
     SceneObject& object() const { return *owner_; }
     Transform* parent() const;
@@ -73,8 +75,14 @@ public:
     /// Grows whenever the world pose of this transform may have changed (it or an ancestor changed, or
     /// the object moved to another parent).
     uint64_t version() const { return version_; }
-    /// The world pose of this transform and of its whole subtree must be derived anew.
-    void Changed();
+    /// The world pose of this transform and of its whole subtree must be derived anew. Inline: bodies
+    /// and animations call it every frame, mostly on leaves.
+    void Changed() {
+        if (watchers_ > 0) ++watchedChanges_;
+        valid_ = 0;
+        ++version_;
+        if (!children_->empty()) ChildrenChanged();
+    }
     /// Marks this transform as one a system follows (counted: each Watch is matched by an Unwatch).
     void Watch() { ++watchers_; }
     void Unwatch() {
@@ -85,6 +93,7 @@ public:
     static uint64_t watchedChanges() { return watchedChanges_; }
 
 private:
+    void ChildrenChanged();
     /// Equal to the bit (-0 is not 0, and a NaN is the NaN it was): a set that changes nothing is no change.
     template <class T> static bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
@@ -93,6 +102,7 @@ private:
     static thread_local inline uint64_t watchedChanges_ = 0;
 
     SceneObject* owner_;
+    const std::vector<SceneObject*>* children_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};

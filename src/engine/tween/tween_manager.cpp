@@ -367,9 +367,9 @@ void TweenManager::Sweep() {
     std::erase_if(added_, isDead);
 }
 
-void TweenManager::Update(float dt) {
-    // A callback that pumps the tweens itself would re-enter the loop below; one pass per frame is enough.
-    if (updating_ || (tweens_.empty() && added_.empty())) return;
+void TweenManager::Advance(float dt) {
+    // A callback that pumps the tweens itself would re-enter the loop below (Update checks): one pass per
+    // frame is enough.
     updating_ = true;
     for (auto& t : added_) tweens_.push_back(std::move(t));
     added_.clear();

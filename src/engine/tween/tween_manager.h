@@ -96,8 +96,10 @@ public:
     size_t count() const;
 
     /// Advances every tween by `dt` game seconds (the frame's tween phase). A call from inside a
-    /// tween callback does nothing.
-    void Update(float dt);
+    /// tween callback does nothing. Inline: most frames have no tween.
+    void Update(float dt) {
+        if (!updating_ && !(tweens_.empty() && added_.empty())) Advance(dt);
+    }
 
     /// Defined in the source; public so that its helpers there can name it.
     struct TweenState;
@@ -106,6 +108,7 @@ private:
     friend class TweenHandle;
     TweenState* Find(uint64_t id);
     TweenHandle Add(std::unique_ptr<TweenState> tween);
+    void Advance(float dt);
     /// Drops finished and cancelled tweens; never while Update is iterating.
     void Sweep();
     std::vector<std::unique_ptr<TweenState>> tweens_, added_;
