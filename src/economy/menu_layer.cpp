@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "economy/menu_layer.h"
 
+#include "engine/core/engine.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/scene/scene_object.h"
 #include "engine/ui/ui_image.h"
 
 namespace game {
@@ -15,6 +18,12 @@ void MenuLayer::LateUpdate() {
         s.shown = on;
         s.icon->SetSprite(on ? s.on : s.off);
     }
+    Sleep();
+}
+
+void MenuLayer::SwitchesChanged() {
+    if (engine::Engine* e = engine::Engine::CurrentOrNull())
+        for (MenuLayer* layer : e->scenes().FindObjectsOfType<MenuLayer>()) layer->Wake();
 }
 
 } // namespace game

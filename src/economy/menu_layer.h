@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The game scene's menu layer: the row of menu buttons over play. A button that stands for a switch
-// (sound on/off, ...) shows its on or off icon, kept in step with the switch every frame.
+// (sound on/off, ...) shows its on or off icon, kept in step with the switch: the layer looks again after
+// the switch's owner says that it changed.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,10 @@ public:
 
     std::vector<SwitchIcon> m_listSwitchIcons;
 
+    /// Brings the icons in step, then sleeps until a switch changes.
     void LateUpdate() override;
+    /// A switch changed, or its owner came or went: every menu layer looks again at its next LateUpdate.
+    static void SwitchesChanged();
 };
 
 } // namespace game

@@ -3,6 +3,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/static_reset.h"
+#include "economy/menu_layer.h"
 #include "framework/z_audio_mgr.h"
 
 namespace game {
@@ -22,6 +23,7 @@ void SoundSwitch::Awake() {
         Prefs::SetInt(kPrefKey, 0);
     }
     muted_ = Prefs::GetInt(kPrefKey) == 1;
+    MenuLayer::SwitchesChanged();
     if (ZAudioMgr* audio = ZAudioMgr::Instance())
         audio->SetMuted(muted_);
 }
@@ -36,6 +38,7 @@ void SoundSwitch::Update() {
 void SoundSwitch::OnDestroy() {
     if (instance == this)
         instance = nullptr;
+    MenuLayer::SwitchesChanged();
 }
 
 void SoundSwitch::Toggle() {
@@ -44,6 +47,7 @@ void SoundSwitch::Toggle() {
 
 void SoundSwitch::SetMuted(bool muted) {
     muted_ = muted;
+    MenuLayer::SwitchesChanged();
     ZAudioMgr* audio = ZAudioMgr::Instance();
     if (audio)
         audio->SetMuted(muted);

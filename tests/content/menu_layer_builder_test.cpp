@@ -3,10 +3,14 @@
 // and a button the game has no action for stops the start with an error naming the document.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/content_doc.h"
 #include "content/menu_actions.h"
+#include "economy/sound_switch.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 #include "game_fixture.h"
 
@@ -38,6 +42,28 @@ TEST_F(MenuLayerBuilderTest, EveryButtonTakesThePressFromThePlayControl) {
     Frame();
     EXPECT_TRUE(gs().m_objectShop->activeSelf());
     EXPECT_EQ(gs().m_ekState, game::KGAME_STATE::START);
+}
+
+TEST_F(MenuLayerBuilderTest, TheSoundIconFollowsTheSwitchHoweverItIsThrown) {
+    StartGame();
+    Frame();
+    const auto* icon = engine.scenes().Find("btn_sound")->FindChild("icon")->GetComponent<engine::UiImage>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->sprite(), "icon_sound_on");
+    // The mute key, the button, and a call from the game's code; a few quiet frames between them.
+    const std::function<void()> throws[] = {
+        [&] { engine.input().Push({engine::InputEvent::Type::KEY_DOWN, {}, engine::Key::MUTE}); },
+        [&] { content::FindMenuAction("btn_sound")->click(gs()); },
+        [&] { game::SoundSwitch::instance->SetMuted(!game::SoundSwitch::instance->muted()); },
+    };
+    bool on = true;
+    for (const auto& flip : throws) {
+        for (int i = 0; i < 3; ++i) Frame();
+        flip();
+        Frame();
+        on = !on;
+        EXPECT_EQ(icon->sprite(), on ? "icon_sound_on" : "icon_sound_off");
+    }
 }
 
 TEST_F(MenuLayerBuilderTest, AButtonWithoutAnActionStopsTheStart) {

@@ -300,8 +300,8 @@ void PhysicsWorld::PushTransforms() {
         for (RigidBody2D* rb : impl_->bodies)
             if (rb->body_ && rb->body_->GetType() != b2_staticBody) impl_->movers.push_back(rb);
         impl_->moversStale = false;
+        impl_->awakeBeforeStep.resize(impl_->movers.size());
     }
-    impl_->awakeBeforeStep.resize(impl_->movers.size());
     for (size_t i = 0; i < impl_->movers.size(); ++i) impl_->awakeBeforeStep[i] = impl_->movers[i]->body_->IsAwake();
 }
 
@@ -319,14 +319,20 @@ void PhysicsWorld::PullTransforms() {
         const bool wasAwake = impl_->awakeBeforeStep[i];
         if (!b->IsAwake() && !wasAwake) continue;
         // The colliders' shapes are placed relative to the body's object and scaled by scales a pose
-        // leaves alone: those current before the pose is written are current after it.
+        // leaves alone: those current before the pose is written are current after it. Without
+        // children, every collider hangs on the body's own object and so follows its transform.
+        Transform& t = rb->transform();
+        const bool leaf = rb->object().children().empty();
+        const uint64_t before = t.version();
         constexpr size_t kTracked = 8;
         bool shapeCurrent[kTracked] = {};
-        const size_t tracked = std::min(kTracked, rb->colliders_.size());
-        for (size_t k = 0; k < tracked; ++k)
-            shapeCurrent[k] = rb->colliders_[k]->shapeVersion_ == rb->colliders_[k]->transform().version();
-        Transform& t = rb->transform();
-        if (!rb->object().children().empty() || tracked < rb->colliders_.size()) settled = false;
+        size_t tracked = 0;
+        if (!leaf) {
+            settled = false;
+            tracked = std::min(kTracked, rb->colliders_.size());
+            for (size_t k = 0; k < tracked; ++k)
+                shapeCurrent[k] = rb->colliders_[k]->shapeVersion_ == rb->colliders_[k]->transform().version();
+        }
         const b2Vec2 p = b->GetPosition();
         const Quat q = Quat::FromEulerZ(b->GetAngle() * kRad2Deg);
         if (!rb->object().parent()) {
@@ -342,10 +348,16 @@ void PhysicsWorld::PullTransforms() {
             rb->pulledRotation_ = t.rotation();
         }
         rb->angleFromPull_ = true;
-        rb->syncedVersion_ = t.version();
-        for (size_t k = 0; k < tracked; ++k) {
-            if (shapeCurrent[k]) rb->colliders_[k]->shapeVersion_ = rb->colliders_[k]->transform().version();
-            else settled = false;
+        const uint64_t after = t.version();
+        rb->syncedVersion_ = after;
+        if (leaf) {
+            for (Collider2D* c : rb->colliders_) {
+                if (c->shapeVersion_ == before) c->shapeVersion_ = after;
+                else settled = false;
+            }
+        } else {
+            for (size_t k = 0; k < tracked; ++k)
+                if (shapeCurrent[k]) rb->colliders_[k]->shapeVersion_ = rb->colliders_[k]->transform().version();
         }
     }
     settled_ = settled;

@@ -7,6 +7,18 @@
 
 namespace engine {
 
+// Out of line, so that the frame's loops call every listed hook directly instead of first testing for
+// these defaults, which run only once per behaviour.
+void Behaviour::Update() {
+    defaultUpdate_ = true;
+    FrameListsChanged();
+}
+
+void Behaviour::LateUpdate() {
+    defaultLateUpdate_ = true;
+    FrameListsChanged();
+}
+
 void Behaviour::OnAttach() { Awake(); }
 void Behaviour::OnActivate() {
     // Whatever it slept for, a behaviour made live again updates as a fresh one would.

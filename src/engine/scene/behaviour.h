@@ -24,15 +24,9 @@ public:
     virtual void Start() {}
     /// Every frame. A behaviour that does not override it is left out of the frame's update list (the
     /// default notes that it ran, once).
-    virtual void Update() {
-        defaultUpdate_ = true;
-        FrameListsChanged();
-    }
+    virtual void Update();
     /// After every behaviour's Update and the tweens and routines of the frame; left out as Update is.
-    virtual void LateUpdate() {
-        defaultLateUpdate_ = true;
-        FrameListsChanged();
-    }
+    virtual void LateUpdate();
     /// Contact and trigger callbacks, after the physics step in which they happened.
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnCollisionExit2D(const Collision2D&) {}
