@@ -95,7 +95,8 @@ void ZRewardsMgr::Start() {
 void ZRewardsMgr::Update() {
     const float dt = engine::Time::deltaTime();
     clock_ += dt;
-    if (!blinkSteps_.empty()) RunBlinkSteps();
+    // Every step is queued half a second out on a clock that only grows, so the queue is in due order.
+    if (!blinkSteps_.empty() && blinkSteps_.front().due <= clock_) RunBlinkSteps();
     m_currentIncentifiedAdsTime -= dt;
     m_currentRateUsTime -= dt;
     m_currentLikeUsTime -= dt;
