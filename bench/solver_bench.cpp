@@ -13,9 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body_2d.h"
-#include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
-#include "gameplay/k_chicken.h"
 #include "support/bare_world.h"
 #include "tools/level_solver.h"
 
@@ -40,7 +38,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kMaxFlightSeconds = 15;
 
 engine::EngineConfig Quiet() {
     engine::EngineConfig c;
@@ -48,30 +45,10 @@ engine::EngineConfig Quiet() {
     return c;
 }
 
-// The measured parts of a kick, kept out of line so that a profiler can count exactly them, e.g.
-// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*SetUpKick*' --toggle-collect='*FlyToVerdict*'
-//   --toggle-collect='*StepBare*'
-
-/// The level set up, six frames for the world to settle the can on the kicker, and the kick.
-[[gnu::noinline]] void SetUpKick(engine::Engine& engine, const std::string& key, int level, float strength,
-                                 float force, float angle, float torque) {
-    game::GameScene* gs = game::GameScene::instance;
-    gs->m_currentMode = 0;
-    engine.prefs().SetInt(key, level);
-    gs->SetupLevel();
-    gs->ChangeObstacle();
-    for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
-    gs->m_ekState = game::KGAME_STATE::KICKED;
-    gs->currentStrength = strength;
-    gs->m_scriptCharacter->Kick(force, angle, torque);
-}
-
-/// Frames until the verdict (or the solver's limit).
-[[gnu::noinline]] void FlyToVerdict(engine::Engine& engine) {
-    const long maxFrames = long(kMaxFlightSeconds / kFrame);
-    for (long f = 0; f < maxFrames && game::GameScene::instance->m_ekState != game::KGAME_STATE::RESULT; ++f)
-        engine.Frame(kFrame);
-}
+// The measured parts of a kick are the solver's own two halves and the bare steps, out of line so that
+// a profiler can count exactly them, e.g.
+// valgrind --tool=callgrind --collect-atstart=no --toggle-collect='tools::SetUpKick*'
+//   --toggle-collect='tools::FlyToVerdict*' --toggle-collect='*StepBare*'
 
 [[gnu::noinline]] void StepBare(b2World& world, int steps) {
     const float dt = engine::Clock::kFixedDeltaTime;
@@ -87,7 +64,6 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
     content::StartGameOrThrow(engine);
     engine.Frame(kFrame);
     game::GameScene* gs = game::GameScene::instance;
-    const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;
     double gameUs = 0, bareUs = 0;
     long gameSteps = 0, bareSteps = 0;
     int kick = 0;
@@ -99,24 +75,24 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
 
         const int stepsBefore = engine.physics().stepCount();
         auto t0 = Clock::now();
-        const float force = strength * 600, angle = 72, torque = float(draw) + strength * -70;
-        SetUpKick(engine, key, level, strength, force, angle, torque);
+        tools::SetUpKick(engine, level, strength, draw);
         auto t1 = Clock::now();
         // The world as the kick leaves it (off the clock).
         b2Body* can = gs->m_objectCan->GetComponent<engine::RigidBody2D>()->body();
         bench::BareWorld bare = bench::CopyWorld(engine.physics().world(), can);
         const int flightFrom = engine.physics().stepCount();
         auto t2 = Clock::now();
-        FlyToVerdict(engine);
+        tools::FlyToVerdict(engine);
         auto t3 = Clock::now();
         engine.tweens().CancelAll();
         const int flightSteps = engine.physics().stepCount() - flightFrom;
         gameUs += std::chrono::duration<double, std::micro>((t1 - t0) + (t3 - t2)).count();
         gameSteps += engine.physics().stepCount() - stepsBefore;
 
-        const float rad = angle * engine::kDeg2Rad;
-        bare.followed->ApplyForceToCenter(b2Vec2(std::cos(rad) * force, std::sin(rad) * force), true);
-        bare.followed->ApplyTorque(torque, true);
+        const tools::KickPush push = tools::KickPushOf(strength, draw);
+        const float rad = push.angle * engine::kDeg2Rad;
+        bare.followed->ApplyForceToCenter(b2Vec2(std::cos(rad) * push.force, std::sin(rad) * push.force), true);
+        bare.followed->ApplyTorque(push.torque, true);
         auto t4 = Clock::now();
         StepBare(*bare.world, flightSteps);
         bareUs += std::chrono::duration<double, std::micro>(Clock::now() - t4).count();

@@ -68,19 +68,8 @@ public:
     enum class Outcome { SCORED, MISSED, UNJUDGED };
     /// Plays one kick at `level`.
     Outcome Kick(int level, float strength, int draw) {
-        const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;
-        gs_->m_currentMode = 0;
-        engine_.prefs().SetInt(key, level);
-        gs_->SetupLevel();
-        gs_->ChangeObstacle();
-        // Let the world take the can back to the kicker, as the frames of a press and hold would.
-        for (int i = 0; i < 6; ++i) engine_.Frame(kFrame);
-        gs_->m_ekState = game::KGAME_STATE::KICKED;
-        gs_->currentStrength = strength;
-        gs_->m_scriptCharacter->Kick(strength * 600, 72, float(draw) + strength * -70);
-        const long maxFrames = long(kMaxFlightSeconds / kFrame);
-        for (long f = 0; f < maxFrames && gs_->m_ekState != game::KGAME_STATE::RESULT; ++f) engine_.Frame(kFrame);
-        const bool judged = gs_->m_ekState == game::KGAME_STATE::RESULT;
+        SetUpKick(engine_, level, strength, draw);
+        const bool judged = FlyToVerdict(engine_);
         const bool scored = judged && gs_->m_currentLevel > level;
         engine_.tweens().CancelAll(); // the verdict's delayed set-ups belong to a game, not to the solver
         return scored ? Outcome::SCORED : (judged ? Outcome::MISSED : Outcome::UNJUDGED);
@@ -92,6 +81,29 @@ private:
 };
 
 } // namespace
+
+KickPush KickPushOf(float strength, int draw) { return {strength * 600, 72, float(draw) + strength * -70}; }
+
+void SetUpKick(engine::Engine& engine, int level, float strength, int draw) {
+    game::GameScene* gs = game::GameScene::instance;
+    const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;
+    gs->m_currentMode = 0;
+    engine.prefs().SetInt(key, level);
+    gs->SetupLevel();
+    gs->ChangeObstacle();
+    for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
+    gs->m_ekState = game::KGAME_STATE::KICKED;
+    gs->currentStrength = strength;
+    const KickPush push = KickPushOf(strength, draw);
+    gs->m_scriptCharacter->Kick(push.force, push.angle, push.torque);
+}
+
+bool FlyToVerdict(engine::Engine& engine) {
+    const long maxFrames = long(kMaxFlightSeconds / kFrame);
+    for (long f = 0; f < maxFrames && game::GameScene::instance->m_ekState != game::KGAME_STATE::RESULT; ++f)
+        engine.Frame(kFrame);
+    return game::GameScene::instance->m_ekState == game::KGAME_STATE::RESULT;
+}
 
 double LevelResult::drawShare() const {
     int any = 0;

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Engine;
+}
+
 namespace tools {
 
 struct SolverOptions {
@@ -46,6 +50,18 @@ struct SolverReport {
 
 /// The 20 torque draws: RandInt(-5, 15) gives -5 to 14.
 inline constexpr int kFirstDraw = -5, kDraws = 20;
+
+// ---- one kick, in the two halves the kick-loop bench times apart ----
+/// What a kick of `strength` with torque draw `draw` gives the can.
+struct KickPush {
+    float force, angle, torque;
+};
+KickPush KickPushOf(float strength, int draw);
+/// In the running game: sets `level` up, lets the world take the can back to the kicker for six frames
+/// (as the frames of a press and hold would), and kicks.
+void SetUpKick(engine::Engine& engine, int level, float strength, int draw);
+/// Frames until the game's verdict, for at most 20 seconds of flight; whether it judged the kick.
+bool FlyToVerdict(engine::Engine& engine);
 
 /// Plays the levels; throws std::runtime_error when the content cannot be built.
 SolverReport Solve(const SolverOptions& options);

@@ -49,20 +49,20 @@ const Curl& Api() {
     static const Curl api = [] {
         Curl c;
         SharedLibrary lib(TB_CURL_SONAME);
-        c.global_init = lib.Function<decltype(c.global_init)>("curl_global_init");
-        c.easy_init = lib.Function<decltype(c.easy_init)>("curl_easy_init");
-        c.easy_setopt = lib.Function<decltype(c.easy_setopt)>("curl_easy_setopt");
-        c.easy_perform = lib.Function<decltype(c.easy_perform)>("curl_easy_perform");
-        c.easy_getinfo = lib.Function<decltype(c.easy_getinfo)>("curl_easy_getinfo");
-        c.easy_strerror = lib.Function<decltype(c.easy_strerror)>("curl_easy_strerror");
-        c.easy_cleanup = lib.Function<decltype(c.easy_cleanup)>("curl_easy_cleanup");
-        c.multi_init = lib.Function<decltype(c.multi_init)>("curl_multi_init");
-        c.multi_add_handle = lib.Function<decltype(c.multi_add_handle)>("curl_multi_add_handle");
-        c.multi_remove_handle = lib.Function<decltype(c.multi_remove_handle)>("curl_multi_remove_handle");
-        c.multi_perform = lib.Function<decltype(c.multi_perform)>("curl_multi_perform");
-        c.multi_info_read = lib.Function<decltype(c.multi_info_read)>("curl_multi_info_read");
-        c.multi_strerror = lib.Function<decltype(c.multi_strerror)>("curl_multi_strerror");
-        c.multi_cleanup = lib.Function<decltype(c.multi_cleanup)>("curl_multi_cleanup");
+        lib.Load(c.global_init, "curl_global_init");
+        lib.Load(c.easy_init, "curl_easy_init");
+        lib.Load(c.easy_setopt, "curl_easy_setopt");
+        lib.Load(c.easy_perform, "curl_easy_perform");
+        lib.Load(c.easy_getinfo, "curl_easy_getinfo");
+        lib.Load(c.easy_strerror, "curl_easy_strerror");
+        lib.Load(c.easy_cleanup, "curl_easy_cleanup");
+        lib.Load(c.multi_init, "curl_multi_init");
+        lib.Load(c.multi_add_handle, "curl_multi_add_handle");
+        lib.Load(c.multi_remove_handle, "curl_multi_remove_handle");
+        lib.Load(c.multi_perform, "curl_multi_perform");
+        lib.Load(c.multi_info_read, "curl_multi_info_read");
+        lib.Load(c.multi_strerror, "curl_multi_strerror");
+        lib.Load(c.multi_cleanup, "curl_multi_cleanup");
         if (!lib.ok()) {
             Log::Error("libcurl is not available (" + lib.error() + "); every HTTP request will fail");
             c.global_init = nullptr;

@@ -22,11 +22,11 @@ public:
     /// Why not, for the log: the first failure.
     const std::string& error() const { return error_; }
 
-    /// The function `name` of the library as a pointer of type F (use decltype(&name) with the library's
-    /// header); null when the library did not open or has no such function (then !ok()).
+    /// Points `function` (declared with decltype(&name) from the library's header) at the library's
+    /// function `name`; null when the library did not open or has no such function (then !ok()).
     template <class F>
-    F Function(const char* name) {
-        return reinterpret_cast<F>(Symbol(name));
+    void Load(F& function, const char* name) {
+        function = reinterpret_cast<F>(Symbol(name));
     }
 
 private:

@@ -39,16 +39,16 @@ const Mixer& Mix() {
     static const Mixer mixer = [] {
         SharedLibrary lib(TB_SDL2_MIXER_SONAME);
         Mixer m;
-        m.OpenAudio = lib.Function<decltype(m.OpenAudio)>("Mix_OpenAudio");
-        m.QuerySpec = lib.Function<decltype(m.QuerySpec)>("Mix_QuerySpec");
-        m.CloseAudio = lib.Function<decltype(m.CloseAudio)>("Mix_CloseAudio");
-        m.AllocateChannels = lib.Function<decltype(m.AllocateChannels)>("Mix_AllocateChannels");
-        m.QuickLoad_RAW = lib.Function<decltype(m.QuickLoad_RAW)>("Mix_QuickLoad_RAW");
-        m.FreeChunk = lib.Function<decltype(m.FreeChunk)>("Mix_FreeChunk");
-        m.PlayChannel = lib.Function<decltype(m.PlayChannel)>("Mix_PlayChannel");
-        m.HaltChannel = lib.Function<decltype(m.HaltChannel)>("Mix_HaltChannel");
-        m.Playing = lib.Function<decltype(m.Playing)>("Mix_Playing");
-        m.Volume = lib.Function<decltype(m.Volume)>("Mix_Volume");
+        lib.Load(m.OpenAudio, "Mix_OpenAudio");
+        lib.Load(m.QuerySpec, "Mix_QuerySpec");
+        lib.Load(m.CloseAudio, "Mix_CloseAudio");
+        lib.Load(m.AllocateChannels, "Mix_AllocateChannels");
+        lib.Load(m.QuickLoad_RAW, "Mix_QuickLoad_RAW");
+        lib.Load(m.FreeChunk, "Mix_FreeChunk");
+        lib.Load(m.PlayChannel, "Mix_PlayChannel");
+        lib.Load(m.HaltChannel, "Mix_HaltChannel");
+        lib.Load(m.Playing, "Mix_Playing");
+        lib.Load(m.Volume, "Mix_Volume");
         m.error = lib.ok() ? "" : lib.error();
         return m;
     }();

@@ -130,5 +130,4 @@ void Application::SetTargetFrameRate(int fps) {
 }
 int Application::targetFrameRate() { return Engine::CurrentOrNull() ? Engine::Current().time().targetFrameRate() : 0; }
 
-
 } // namespace engine

@@ -365,7 +365,6 @@ void PhysicsWorld::PullTransforms() {
 }
 
 void PhysicsWorld::Dispatch() {
-    if (impl_->events.empty()) return; // most steps begin and end no contact
     std::vector<ContactEvent> batch;
     for (int round = 0; round < kMaxDispatchRounds && !impl_->events.empty(); ++round) {
         // Callbacks append to the queue while we walk the batch; what they add goes in the next round.

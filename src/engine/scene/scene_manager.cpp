@@ -320,39 +320,24 @@ template <class F> void SceneManager::ForEachListed(std::vector<Listed> SceneMan
     if (liveEpoch_ != activationEpoch_) RebuildLive();
     // The list stays as it is while the epoch does (only a change of what is live rebuilds it), and
     // all of it comes before `n` then: its bounds are worked out again only after a change.
-    const uint64_t epoch = activationEpoch_;
+    uint64_t epoch = activationEpoch_;
     const Listed* at = (this->*list).data();
-    const Listed* const end = at + (this->*list).size();
+    const Listed* end = at + (this->*list).size();
     assert(at == end || end[-1].index < n);
-    for (; at != end; ++at) {
-        const Listed entry = *at;
+    while (at != end) {
+        const Listed entry = *at++;
         assert(IsLive(*entry.behaviour));
         fn(entry.behaviour);
-        if (activationEpoch_ != epoch) [[unlikely]] return ForEachListedAfter(list, n, entry.index, fn);
-    }
-}
-
-template <class F>
-void SceneManager::ForEachListedAfter(std::vector<Listed> SceneManager::*list, size_t n, size_t done, F& fn) {
-    // Something was enabled, disabled or destroyed: go on after `done` in the new list, up to the ones
-    // added during this pass (they start next frame).
-    for (bool changed = true; changed;) {
-        RebuildLive();
-        changed = false;
-        const uint64_t epoch = activationEpoch_;
-        const std::vector<Listed>& now = this->*list;
-        const Listed* const end = std::lower_bound(now.data(), now.data() + now.size(), n,
-                                                   [](const Listed& e, size_t i) { return e.index < i; });
-        for (const Listed* at = std::upper_bound(now.data(), end, done,
-                                                 [](size_t i, const Listed& e) { return i < e.index; });
-             at != end; ++at) {
-            const Listed entry = *at;
-            fn(entry.behaviour);
-            if (activationEpoch_ != epoch) {
-                done = entry.index;
-                changed = true;
-                break;
-            }
+        if (activationEpoch_ != epoch) [[unlikely]] {
+            // Something was enabled, disabled or destroyed: go on after this one in the new list, up to
+            // the ones added during this pass (they start next frame).
+            RebuildLive();
+            epoch = activationEpoch_;
+            const std::vector<Listed>& now = this->*list;
+            end = std::lower_bound(now.data(), now.data() + now.size(), n,
+                                   [](const Listed& e, size_t i) { return e.index < i; });
+            at = std::upper_bound(now.data(), end, entry.index,
+                                  [](size_t i, const Listed& e) { return i < e.index; });
         }
     }
 }

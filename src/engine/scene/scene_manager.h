@@ -120,9 +120,6 @@ private:
     /// rebuilt only after activation changed, and a change made by a callback is seen by the rest.
     struct Listed;
     template <class F> void ForEachListed(std::vector<Listed> SceneManager::*list, size_t n, F&& fn);
-    /// The rest of a pass after a callback changed what is live, out of the loop's way.
-    template <class F>
-    [[gnu::noinline]] void ForEachListedAfter(std::vector<Listed> SceneManager::*list, size_t n, size_t done, F& fn);
     void RebuildLive();
     void ActivationChanged() {
         ++activationEpoch_;
