@@ -98,7 +98,8 @@ int Driver::Run(std::istream& script) {
     }
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
     engine_.resources().PrepareClips();
-    if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error)) {
+    if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error,
+                                                      options_.contentDir)) {
         err_ << "cannot build the game: " << error << "\n";
         return 1;
     }

@@ -2,6 +2,7 @@
 #include "content/scenes.h"
 
 #include "content/bottle_scene_builder.h"
+#include "content/content_check.h"
 #include "content/content_doc.h"
 #include "content/game_scene_builder.h"
 #include "content/runner_scene_builder.h"
@@ -31,9 +32,10 @@ std::string SceneName(int buildIndex) {
     return {};
 }
 
-bool StartGame(engine::Engine& engine, int scene, std::string& error) {
-    RegisterScenes(engine);
+bool StartGame(engine::Engine& engine, int scene, std::string& error, const std::string& contentDir) {
     try {
+        LoadCheckedContent(engine, contentDir);
+        RegisterScenes(engine);
         engine.scenes().LoadSceneNow(scene);
     } catch (const ContentError& e) {
         error = e.what();
@@ -43,6 +45,7 @@ bool StartGame(engine::Engine& engine, int scene, std::string& error) {
 }
 
 void StartGameOrThrow(engine::Engine& engine, int scene) {
+    LoadCheckedContent(engine);
     RegisterScenes(engine);
     engine.scenes().LoadSceneNow(scene);
 }
