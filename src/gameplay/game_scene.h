@@ -15,7 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
 #include "engine/routine/routine.h"
-#include "platform/rewarded_video.h"
+#include "platform/rewarded_video/rewarded_video.h"
 #include "gameplay/game_enums.h"
 #include "gameplay/shop_bird.h"
 
