@@ -16,7 +16,7 @@
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
-#include "platform/local_game_service.h"
+#include "platform/game_services/local_game_service.h"
 #include "services/achievement_ids.h"
 #include "services/share_settings.h"
 #include "services/z_notification_mgr.h"

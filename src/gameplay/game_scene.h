@@ -25,7 +25,7 @@
 #include "engine/scene/object_ref.h"
 #include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
-#include "platform/rewarded_video.h"
+#include "platform/rewarded_video/rewarded_video.h"
 #include "gameplay/game_enums.h"
 #include "gameplay/shop_bird.h"
 

@@ -15,7 +15,7 @@
 #include "framework/z_object_mgr.h"
 #include "gameplay/game_scene_internal.h"
 #include "gameplay/running_enemy.h"
-#include "platform/rewarded_video.h"
+#include "platform/rewarded_video/rewarded_video.h"
 
 namespace game {
 
