@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/video/offscreen_renderer.h"
-#include "platform/fake_http_client.h"
+#include "platform/http/fake_http_client.h"
 #include "promo/z_playnook.h"
 
 

@@ -10,8 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/video/sdl_window.h"
-#include "platform/desktop_java_bridge.h"
-#include "platform/xdg_desktop_packages.h"
+#include "platform/java/desktop_java_bridge.h"
+#include "platform/packages/xdg_desktop_packages.h"
 
 namespace app {
 

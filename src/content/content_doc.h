@@ -44,6 +44,8 @@ public:
     engine::Vec3 Vec3(const std::string& path) const;
     engine::Color Color(const std::string& path) const;
     std::vector<engine::Vec3> Vec3List(const std::string& path) const;
+    /// A list of texts; throws ContentError naming it when it is not one.
+    std::vector<std::string> StringList(const std::string& path) const;
 
     /// Calls `observer` with the document's name and the whole key path of every lookup from now on
     /// (none: stop). For the tests that hold the builders' reads against the content check; not for

@@ -9,7 +9,7 @@
 #include "economy/z_reward_data.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/behaviour.h"
-#include "platform/rewarded_video.h"
+#include "platform/rewarded_video/rewarded_video.h"
 
 namespace engine {
 class SceneObject;

@@ -7,10 +7,10 @@
 #include "engine/scene/scene_object.h"
 #include "engine/core/static_reset.h"
 #include "framework/z_game_scene.h"
-#include "platform/http_client.h"
+#include "platform/http/http_client.h"
 #include "services/z_ads_mgr.h"
 #include "services/z_rate_us_mgr.h"
-#include "platform/network_reachability.h"
+#include "platform/network/network_reachability.h"
 #include "services/z_notification_mgr.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
-#include "platform/url_opener.h"
+#include "platform/url/url_opener.h"
 
 namespace game {
 
