@@ -145,8 +145,10 @@ int RunCommandLine(int argc, char** argv) {
             return 2;
         }
         if (script == "-") return RunHeadless(options, std::cin, std::cout, std::cerr);
+        std::error_code ec;
         std::ifstream in(script);
-        if (!in) {
+        // A folder opens as a stream but holds no lines: it is no script.
+        if (!in || std::filesystem::is_directory(script, ec)) {
             std::cerr << "cannot read the script " << script << "\n";
             return 2;
         }

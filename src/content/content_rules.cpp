@@ -347,6 +347,7 @@ DocumentRules Runner() {
              Extent("checkers.sideSize"),
              I("particles.burstCount", 0, 1000), Seconds("particles.lifetime"),
              C("hud.textColor"), Anchor(t + ".anchor"), Pos(t + ".pos"), Size(t + ".size"), Font(t + ".font"),
+             Opt(W(t + ".align", "left|center|right")),
              Pos(b + ".pos"), Size(b + ".size"), C(b + ".color"), S(b + ".text"), Font(b + ".font")}};
 }
 
