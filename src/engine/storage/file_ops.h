@@ -30,10 +30,16 @@ public:
     virtual bool Exists(const std::string& path);
     /// Reads the whole file into `out`. Files larger than `maxBytes` fail with EFBIG.
     virtual int ReadFile(const std::string& path, std::string& out, size_t maxBytes = 16u << 20);
-    /// Creates `path` and any missing parent folders (mode 0755); an existing folder is fine.
+    /// Creates one folder (mode 0755); fails with EEXIST when the name is taken.
+    virtual int MakeDir(const std::string& path);
+    /// Creates `path` and any missing parent folders (mode 0755); an existing folder is fine. The parent
+    /// of every folder it makes is flushed, so the new name is on disk when this returns.
     virtual int MakeDirs(const std::string& path);
     /// Flushes the folder itself, so a rename inside it survives a power cut.
     virtual int FsyncDir(const std::string& path);
 };
+
+/// The folder holding `path` ("/a/b" -> "/a", "/a" -> "/", "a" -> "."); "/" and "." are their own.
+std::string ParentFolder(const std::string& path);
 
 } // namespace engine

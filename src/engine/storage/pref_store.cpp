@@ -393,6 +393,16 @@ bool PrefStore::Save() {
     // old one back. Report that as a failure and stay dirty, so the caller saves again.
     if (ops_->FsyncDir(folder_) != 0)
         return FailSave("flushing the folder", folder_, errno, false);
+    if (!ancestorsFlushed_) {
+        // Whoever made the folder (the platform's pref path makes two levels of it) may have left its
+        // names unflushed: once a session, every folder above it is flushed before a save says it is
+        // safe. One that may not be opened or flushed at all (not ours to read, a file system without
+        // folder flushes) is passed over; a flush that fails is a failed save.
+        for (std::string up = folder_, above = ParentFolder(up); above != up; up = above, above = ParentFolder(up))
+            if (ops_->FsyncDir(above) != 0 && errno != EACCES && errno != EPERM && errno != EINVAL && errno != EROFS)
+                return FailSave("flushing the folders above", above, errno, false);
+        ancestorsFlushed_ = true;
+    }
     dirty_ = false;
     return true;
 }

@@ -95,6 +95,8 @@ private:
     bool dirty_ = false;
     // False when the main file on disk is known to be damaged, so a save must not make it the backup.
     bool mainIsGood_ = true;
+    // Whether every folder above the data folder was flushed since this store was made.
+    bool ancestorsFlushed_ = false;
 };
 
 /// Facade over the current engine's preference store.
