@@ -25,7 +25,7 @@
 #include "gameplay/hole.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
-#include "economy/z_rewards_mgr.h"
+#include "gameplay/reward_offers.h"
 #include "platform/java/java_bridge.h"
 #include "platform/permissions/runtime_permissions.h"
 #include "platform/url/url_encoding.h"
@@ -48,7 +48,10 @@ namespace game {
 
 using engine::Prefs;
 
-static engine::StaticReset s_reset([] { GameScene::instance = nullptr; });
+static engine::StaticReset s_reset([] {
+    GameScene::instance = nullptr;
+    PanelClick::live = nullptr;
+});
 
 namespace {
 constexpr int kCharacters = 20;
@@ -75,6 +78,7 @@ void SetColor(engine::UiText* text, engine::Color color) {
 
 void GameScene::Awake() {
     instance = this;
+    PanelClick::live = this;
     engine::Application::SetTargetFrameRate(60);
     for (const char* key : {"Hit", "Mode", "currentBird", "currentPurchaseCount", "attempts", "achievement_onetries"})
         WriteDefault(key, 0);
@@ -121,6 +125,7 @@ void GameScene::Start() {
 
 void GameScene::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (PanelClick::live == this) PanelClick::live = nullptr;
 }
 
 // ---------------------------------------------------------------- every frame
@@ -330,7 +335,7 @@ void GameScene::Die() {
 }
 
 void GameScene::AfterMiss() {
-    ZRewardsMgr* rewards = ZRewardsMgr::instance;
+    RewardOffers* rewards = RewardOffers::live;
     const bool affordable = m_currentHits >= GetCurrentShopPrice() &&
                             m_currentPurchaseCount < static_cast<int>(m_listShopBirds.size()) - 1;
     if (rewards && affordable && rewards->WillShowShopButton()) {

@@ -18,6 +18,7 @@
 #include "platform/rewarded_video/rewarded_video.h"
 #include "gameplay/game_enums.h"
 #include "gameplay/shop_bird.h"
+#include "services/panel_click.h"
 
 namespace engine {
 class Camera;
@@ -39,7 +40,7 @@ struct ScoreMessageRule {
     std::string text;
 };
 
-class GameScene : public engine::Behaviour {
+class GameScene : public engine::Behaviour, public PanelClick {
 public:
     static inline GameScene* instance = nullptr;
 
@@ -162,6 +163,8 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    /// The service panels' click: the button sound.
+    const engine::AudioClip* ClickClip() const override { return m_audioButton; }
 
     // ---- set-up and queries ----
     /// Sets up a try; abandons one in progress: whatever the state, the cycle is back in IDLE with the
