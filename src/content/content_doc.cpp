@@ -93,6 +93,17 @@ std::vector<engine::Vec3> ContentDoc::Vec3List(const std::string& path) const {
     return out;
 }
 
+std::vector<std::string> ContentDoc::StringList(const std::string& path) const {
+    const auto& v = At(path);
+    if (!v.is_array()) Fail(path, "must be a list");
+    std::vector<std::string> out;
+    for (const auto& s : v) {
+        if (!s.is_string()) Fail(path, "must hold texts");
+        out.push_back(s.get<std::string>());
+    }
+    return out;
+}
+
 engine::Color ContentDoc::ParseColor(const nlohmann::json& v, const std::string& where) {
     if (v.is_string()) {
         const std::string s = v.get<std::string>();

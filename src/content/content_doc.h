@@ -41,6 +41,8 @@ public:
     engine::Vec3 Vec3(const std::string& path) const;
     engine::Color Color(const std::string& path) const;
     std::vector<engine::Vec3> Vec3List(const std::string& path) const;
+    /// A list of texts; throws ContentError naming it when it is not one.
+    std::vector<std::string> StringList(const std::string& path) const;
 
     /// Reads a colour: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
     static engine::Color ParseColor(const nlohmann::json& value, const std::string& where);
