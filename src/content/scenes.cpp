@@ -7,6 +7,7 @@
 #include "content/runner_scene_builder.h"
 #include "content/splash_scene_builder.h"
 #include "engine/core/engine.h"
+#include "services/game_mgr_hooks.h"
 
 namespace content {
 
@@ -33,6 +34,7 @@ std::string SceneName(int buildIndex) {
 
 bool StartGame(engine::Engine& engine, int scene, std::string& error) {
     RegisterScenes(engine);
+    game::RegisterGameMgrServices();
     try {
         engine.scenes().LoadSceneNow(scene);
     } catch (const ContentError& e) {
@@ -44,6 +46,7 @@ bool StartGame(engine::Engine& engine, int scene, std::string& error) {
 
 void StartGameOrThrow(engine::Engine& engine, int scene) {
     RegisterScenes(engine);
+    game::RegisterGameMgrServices();
     engine.scenes().LoadSceneNow(scene);
 }
 

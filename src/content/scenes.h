@@ -26,8 +26,8 @@ std::string SceneName(int buildIndex);
 void RegisterScenes(engine::Engine& engine);
 
 /// The one way into the game for the window, the driver, the tools, the benches and the tests: registers
-/// the scenes and loads `scene` now. Returns false with `error` set when the content cannot be built.
-/// Call it between frames, never from inside one.
+/// the scenes, hands the game manager its services and loads `scene` now. Returns false with `error` set
+/// when the content cannot be built. Call it between frames, never from inside one.
 bool StartGame(engine::Engine& engine, int scene, std::string& error);
 /// The same for tools, benches and tests, which cannot go on without a game: throws ContentError.
 void StartGameOrThrow(engine::Engine& engine, int scene = kGameScene);
