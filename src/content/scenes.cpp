@@ -2,6 +2,7 @@
 #include "content/scenes.h"
 
 #include "content/bottle_scene_builder.h"
+#include "content/content_check.h"
 #include "content/content_doc.h"
 #include "content/game_scene_builder.h"
 #include "content/runner_scene_builder.h"
@@ -32,10 +33,11 @@ std::string SceneName(int buildIndex) {
     return {};
 }
 
-bool StartGame(engine::Engine& engine, int scene, std::string& error) {
-    RegisterScenes(engine);
-    game::RegisterGameMgrServices();
+bool StartGame(engine::Engine& engine, int scene, std::string& error, const std::string& contentDir) {
     try {
+        LoadCheckedContent(engine, contentDir);
+        RegisterScenes(engine);
+        game::RegisterGameMgrServices();
         engine.scenes().LoadSceneNow(scene);
     } catch (const ContentError& e) {
         error = e.what();
@@ -45,6 +47,7 @@ bool StartGame(engine::Engine& engine, int scene, std::string& error) {
 }
 
 void StartGameOrThrow(engine::Engine& engine, int scene) {
+    LoadCheckedContent(engine);
     RegisterScenes(engine);
     game::RegisterGameMgrServices();
     engine.scenes().LoadSceneNow(scene);
