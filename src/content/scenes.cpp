@@ -8,6 +8,7 @@
 #include "content/runner_scene_builder.h"
 #include "content/splash_scene_builder.h"
 #include "engine/core/engine.h"
+#include "services/game_mgr_hooks.h"
 
 namespace content {
 
@@ -36,6 +37,7 @@ bool StartGame(engine::Engine& engine, int scene, std::string& error, const std:
     try {
         LoadCheckedContent(engine, contentDir);
         RegisterScenes(engine);
+        game::RegisterGameMgrServices();
         engine.scenes().LoadSceneNow(scene);
     } catch (const ContentError& e) {
         error = e.what();
@@ -47,6 +49,7 @@ bool StartGame(engine::Engine& engine, int scene, std::string& error, const std:
 void StartGameOrThrow(engine::Engine& engine, int scene) {
     LoadCheckedContent(engine);
     RegisterScenes(engine);
+    game::RegisterGameMgrServices();
     engine.scenes().LoadSceneNow(scene);
 }
 
