@@ -46,6 +46,17 @@ bool FileOps::Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool FileOps::IsFolder(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
 int FileOps::ReadFile(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
     int fd;
@@ -108,14 +119,7 @@ int FileOps::MakeDirs(const std::string& path) {
         if (pos == std::string::npos)
             break;
     }
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return -1;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return -1;
-    }
-    return 0;
+    return IsFolder(path) ? 0 : -1;
 }
 
 int FileOps::FsyncDir(const std::string& path) {

@@ -28,6 +28,9 @@ public:
     virtual int Unlink(const std::string& path);
     /// Whether anything (file, folder, dangling link) has that name.
     virtual bool Exists(const std::string& path);
+    /// Whether `path` is a folder (links followed); false with `errno` set otherwise (ENOTDIR when
+    /// something else has the name).
+    virtual bool IsFolder(const std::string& path);
     /// Reads the whole file into `out`. Files larger than `maxBytes` fail with EFBIG.
     virtual int ReadFile(const std::string& path, std::string& out, size_t maxBytes = 16u << 20);
     /// Creates one folder (mode 0755); fails with EEXIST when the name is taken.

@@ -33,7 +33,10 @@ struct PrefStoreFormat {
 ///
 /// Save writes `<file>.tmp`, flushes it, links the current file to `<file>.bak` and renames the new file
 /// into place, so at every instant either the old or the new file is complete under the main name, and
-/// the backup holds the save before that. Unreadable files are renamed to `<file>.damaged-<n>`.
+/// the backup holds the save before that. Unreadable files are renamed to `<file>.damaged-<n>`. A save
+/// reports success only once a power cut can no longer undo it: the folder is flushed after the rename,
+/// every folder the store makes has its name flushed in the folder above, and a store's first save
+/// flushes every folder above its own, since whoever made them (the platform's pref path) may not have.
 class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;

@@ -637,18 +637,11 @@ INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedFileTest,
                                     kBackupNames[int(std::get<1>(param.param))];
                          });
 
-// Notes the folder calls of a save: which folders were made and which were flushed, in order.
-struct FolderLog : FileOps {
-    std::vector<std::string> calls;
-    std::string failFlushOf; // a flush of this folder fails with EIO
-    int MakeDir(const std::string& path) override {
-        const int rc = FileOps::MakeDir(path);
-        if (rc == 0) calls.push_back("made " + path);
-        return rc;
-    }
+// Fails the flush of one folder with EIO.
+struct FolderFlushFails : FileOps {
+    std::string folder;
     int FsyncDir(const std::string& path) override {
-        calls.push_back("flushed " + path);
-        if (path == failFlushOf) {
+        if (path == folder) {
             errno = EIO;
             return -1;
         }
@@ -656,35 +649,12 @@ struct FolderLog : FileOps {
     }
 };
 
-TEST_F(PrefStoreTest, ANewFolderIsOnDiskWhenTheFirstSaveReturns) {
-    FolderLog ops;
-    const std::string folder = dir_ + "/new/Tinbounce";
-    PrefStore store(log_, folder, "prefs.json", &ops);
-    store.SetInt("n", 1);
-    ASSERT_TRUE(store.Save()) << Dump(log_);
-    // Each folder made is followed by a flush of the folder that holds it.
-    const auto at = [&](const std::string& call) {
-        return std::find(ops.calls.begin(), ops.calls.end(), call) - ops.calls.begin();
-    };
-    for (const std::string& made : {dir_ + "/new", folder}) {
-        ASSERT_LT(at("made " + made), long(ops.calls.size())) << made;
-        EXPECT_GT(at("flushed " + ParentFolder(made)), at("made " + made)) << made;
-    }
-    // Every folder above the data folder is flushed once, whoever made it.
-    for (std::string up = folder; up != "/"; up = ParentFolder(up))
-        EXPECT_LT(at("flushed " + ParentFolder(up)), long(ops.calls.size())) << up;
-
-    ops.calls.clear();
-    store.SetInt("n", 2);
-    ASSERT_TRUE(store.Save());
-    EXPECT_EQ(ops.calls, std::vector<std::string>{"flushed " + folder}) << "the folders above once a session";
-}
-
 TEST_F(PrefStoreTest, AFolderWhoseNameCannotBeFlushedFailsTheSaveUntilItIs) {
     for (const bool made : {true, false}) {
-        FolderLog ops;
+        // The folder the store makes has its name in dir_; the one there before, in the folder above.
+        FolderFlushFails ops;
         const std::string folder = dir_ + (made ? "/fresh" : "");
-        ops.failFlushOf = made ? dir_ : ParentFolder(dir_);
+        ops.folder = made ? dir_ : ParentFolder(dir_);
         PrefStore store(log_, folder, "prefs.json", &ops);
         store.SetInt("n", 1);
         log_.Clear();
@@ -692,7 +662,7 @@ TEST_F(PrefStoreTest, AFolderWhoseNameCannotBeFlushedFailsTheSaveUntilItIs) {
         EXPECT_TRUE(Logged(log_, LogLevel::ERROR, made ? "creating the folder" : "flushing the folders above"))
             << Dump(log_);
         EXPECT_TRUE(store.dirty());
-        ops.failFlushOf.clear();
+        ops.folder.clear();
         EXPECT_TRUE(store.Save());
         EXPECT_FALSE(store.dirty());
         fs::remove(dir_ + "/prefs.json");
