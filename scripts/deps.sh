@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the build needs, when any is missing. Sourced by ./check and ./play.
-TB_PACKAGES=(cmake ninja-build g++ pkg-config ccache
+TB_PACKAGES=(cmake ninja-build g++ pkg-config ccache clang libclang-rt-14-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev zlib1g-dev fonts-dejavu-core
     libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev)

@@ -44,8 +44,8 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 uint32_t Crc32(std::string_view data) {
     static constexpr std::array<uint32_t, 256> kTable = MakeCrcTable();
     uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : data)
-        c = kTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    for (char b : data)
+        c = kTable[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
