@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -180,7 +181,13 @@ bool LocalGameService::Known(const std::vector<std::string>& ids, const std::str
 }
 
 void LocalGameService::Refuse(const std::string& what, const std::string& id) {
-    log_.Write(LogLevel::WARNING, "game service: no " + what + " '" + id + "'; refused");
+    // Put together on the stack: a post refused at every landing would allocate otherwise.
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "game service: no %s '%s'; refused", what.c_str(), id.c_str());
+    if (n >= 0 && size_t(n) < sizeof line)
+        log_.Write(LogLevel::WARNING, std::string_view(line, size_t(n)));
+    else
+        log_.Write(LogLevel::WARNING, "game service: no " + what + " '" + id + "'; refused");
 }
 
 void LocalGameService::Authenticate(std::function<void(bool)> done) {
@@ -212,7 +219,7 @@ void LocalGameService::ReportScore(int64_t score, const std::string& boardId, st
         if (!r.hasBest || score > r.best) r.best = score;
         r.hasBest = true;
         r.ok = true; // what reading the text written for it gives
-        if (store_.path().empty()) {
+        if (store_.inMemory()) {
             // Kept in memory only: nothing reads the board's text back, so none is made.
             ok = true;
         } else {

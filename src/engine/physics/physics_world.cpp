@@ -170,6 +170,9 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(SceneManager& scenes) : impl_(std::make_unique<Impl>()), scenes_(&scenes) {
     impl_->world.SetContactListener(&impl_->listener);
+    // Room for a busy step's contacts from the start, so the first of them allocates nothing either.
+    impl_->events.reserve(64);
+    impl_->batch.reserve(64);
     // Forces act over one step: AddForce is called again each frame by whoever keeps pushing.
     impl_->world.SetAutoClearForces(true);
 }
