@@ -1,0 +1,298 @@
+// SPDX-License-Identifier: MIT
+// The local game service: boards and achievements in a crash-safe file of the data folder.
+//
+// Depends on: the preference store's file protocol, the system clock for the dates shown. Cannot: share
+// scores with other players, or show anything without the game's screens.
+#include "platform/game_services/local_game_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/logger.h"
+
+namespace engine {
+
+namespace {
+
+PrefStore::Format ServiceFormat() { return {"TBGAMES", "game service", "game-service"}; }
+
+std::string BoardKey(const std::string& id) { return "board:" + id; }
+std::string ProgressKey(const std::string& id) { return "achievement:" + id + ":progress"; }
+std::string UnlockedKey(const std::string& id) { return "achievement:" + id + ":unlocked"; }
+
+void LocalNow(std::string& out) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[32];
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    out.assign(text, n);
+}
+
+// A board's stored record; a damaged one reads as empty (`ok` false).
+struct BoardRecord {
+    bool ok = true, hasBest = false;
+    int64_t best = 0;
+    std::vector<GameServiceScreens::Board::Post> posts; // oldest first
+};
+
+BoardRecord ReadBoard(const std::string& text) {
+    BoardRecord r;
+    if (text.empty()) return r;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("posts") || !j["posts"].is_array()) return BoardRecord{false, false, 0, {}};
+    if (j.contains("best") && j["best"].is_number_integer()) {
+        r.hasBest = true;
+        r.best = j["best"].get<int64_t>();
+    }
+    for (const auto& p : j["posts"]) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number_integer() || !p[1].is_string())
+            return BoardRecord{false, false, 0, {}};
+        r.posts.push_back({p[0].get<int64_t>(), p[1].get<std::string>()});
+    }
+    return r;
+}
+
+/// One post as the board's text holds it: [score,"date"].
+std::string PostText(const GameServiceScreens::Board::Post& p) { return nlohmann::json::array({p.score, p.date}).dump(); }
+
+/// The board's text: the JSON object {"best":n,"posts":[...]} (its keys in order, "best" only when there
+/// is one), put together from the posts' texts, `pieces`, one per post of `r` and in the same order.
+std::string BoardText(const BoardRecord& r, const std::vector<std::string>& pieces) {
+    size_t length = 32;
+    for (const std::string& piece : pieces) length += piece.size() + 1;
+    std::string text;
+    text.reserve(length);
+    text += '{';
+    if (r.hasBest) text += "\"best\":" + std::to_string(r.best) + ",";
+    text += "\"posts\":[";
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) text += ',';
+        text += pieces[i];
+    }
+    text += "]}";
+    return text;
+}
+
+} // namespace
+
+struct LocalGameService::BoardCache {
+    struct Entry {
+        std::string text;
+        BoardRecord record;
+        // The text of each post of the record, worked out once per post: a post to a board writes only
+        // its own. Empty while not yet worked out for the record read.
+        std::vector<std::string> pieces;
+        // Room for the dates of the posts still to come, made with the board, so that a post is written
+        // into strings that exist.
+        std::vector<std::string> spareDates;
+
+        /// Adds a post dated by `date` and drops the oldest beyond the last kRecentPosts; returns how
+        /// many were dropped. The dropped ones' strings take the new post.
+        template <class DateFn> size_t Post(int64_t score, DateFn&& date) {
+            auto& posts = record.posts;
+            if (posts.size() < kRecentPosts) {
+                std::string slot;
+                if (!spareDates.empty()) {
+                    slot = std::move(spareDates.back());
+                    spareDates.pop_back();
+                }
+                date(slot);
+                posts.push_back({score, std::move(slot)});
+                return 0;
+            }
+            const size_t dropped = posts.size() - kRecentPosts + 1;
+            std::rotate(posts.begin(), posts.begin() + static_cast<std::ptrdiff_t>(dropped), posts.end());
+            while (posts.size() > kRecentPosts) posts.pop_back();
+            posts.back().score = score;
+            date(posts.back().date);
+            return dropped;
+        }
+    };
+    std::map<std::string, Entry> byId;
+
+    /// The board as stored when first asked for; from then on this cache is the board (only the
+    /// service writes it), until the store is read again.
+    Entry& Read(const PrefStore& store, const std::string& id) {
+        auto it = byId.find(id);
+        if (it != byId.end()) return it->second;
+        Entry& e = byId[id];
+        e.text = store.GetString(BoardKey(id));
+        e.record = ReadBoard(e.text);
+        e.record.posts.reserve(kRecentPosts);
+        for (size_t i = e.record.posts.size(); i < kRecentPosts; ++i) e.spareDates.emplace_back().reserve(24);
+        return e;
+    }
+};
+
+LocalGameService::LocalGameService(Logger& log, std::string folder, FileOps* ops)
+    : log_(log), store_(log, std::move(folder), kFileName, ops, ServiceFormat()),
+      boards_(std::make_unique<BoardCache>()) {
+    answers_.reserve(8);
+    running_.reserve(8);
+}
+
+LocalGameService::~LocalGameService() = default;
+
+void LocalGameService::Configure(std::vector<std::string> boardIds, std::vector<AchievementDescription> achievements) {
+    boardIds_ = std::move(boardIds);
+    achievements_ = std::move(achievements);
+}
+
+void LocalGameService::Initialize() {
+    // Read once: a second initialise must not throw away posts not yet answered.
+    if (loaded_) return;
+    loaded_ = true;
+    store_.Load();
+    boards_->byId.clear(); // boards asked for before were read from the empty store
+}
+
+void LocalGameService::Now(std::string& out) const {
+    if (now_)
+        out = now_();
+    else
+        LocalNow(out);
+}
+
+void LocalGameService::Later(Answer answer) {
+    if (answer) answers_.push_back(std::move(answer));
+}
+
+void LocalGameService::Poll() {
+    // Answers queued by the answers themselves wait for the next frame; so does a Poll from an answer.
+    if (answers_.empty() || polling_) return;
+    polling_ = true;
+    running_.swap(answers_);
+    for (size_t i = 0; i < running_.size(); ++i) running_[i]();
+    running_.clear();
+    polling_ = false;
+}
+
+bool LocalGameService::Known(const std::vector<std::string>& ids, const std::string& id) const {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void LocalGameService::Refuse(const std::string& what, const std::string& id) {
+    // Put together on the stack: a post refused at every landing would allocate otherwise.
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "game service: no %s '%s'; refused", what.c_str(), id.c_str());
+    if (n >= 0 && size_t(n) < sizeof line)
+        log_.Write(LogLevel::WARNING, std::string_view(line, size_t(n)));
+    else
+        log_.Write(LogLevel::WARNING, "game service: no " + what + " '" + id + "'; refused");
+}
+
+void LocalGameService::Authenticate(std::function<void(bool)> done) {
+    Initialize();
+    // The desktop's player is whoever sits at it.
+    signedIn_ = true;
+    if (debug_) log_.Write(LogLevel::INFO, "game service: signed in the local player");
+    if (done) Later([done] { done(true); });
+}
+
+void LocalGameService::LoadAchievementDescriptions(std::function<void(std::vector<AchievementDescription>)> done) {
+    if (done) Later([done, list = achievements_] { done(list); });
+}
+
+void LocalGameService::ReportScore(int64_t score, const std::string& boardId, std::function<void(bool)> done) {
+    Initialize();
+    bool ok = false;
+    if (!signedIn_) {
+        log_.Write(LogLevel::WARNING, "game service: score for '" + boardId + "' refused: nobody is signed in");
+    } else if (!Known(boardIds_, boardId)) {
+        Refuse("leaderboard", boardId);
+    } else {
+        BoardCache::Entry& board = boards_->Read(store_, boardId);
+        BoardRecord& r = board.record;
+        if (!r.ok) log_.Write(LogLevel::WARNING, "game service: board '" + boardId + "' was unreadable; started anew");
+        std::vector<std::string>& pieces = board.pieces;
+        const size_t before = r.posts.size();
+        const size_t dropped = board.Post(score, [this](std::string& date) { Now(date); });
+        if (!r.hasBest || score > r.best) r.best = score;
+        r.hasBest = true;
+        r.ok = true; // what reading the text written for it gives
+        if (store_.inMemory()) {
+            // Kept in memory only: nothing reads the board's text back, so none is made.
+            ok = true;
+        } else {
+            if (pieces.size() == before) {
+                pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(dropped));
+                pieces.push_back(PostText(r.posts.back()));
+            } else {
+                pieces.clear();
+                for (const auto& p : r.posts) pieces.push_back(PostText(p));
+            }
+            board.text = BoardText(r, pieces);
+            store_.SetString(BoardKey(boardId), board.text);
+            ok = store_.Save();
+        }
+    }
+    if (done) Later([done, ok] { done(ok); });
+}
+
+void LocalGameService::ReportProgress(const std::string& id, double percent, std::function<void(bool)> done) {
+    Initialize();
+    bool ok = false;
+    const bool known = std::any_of(achievements_.begin(), achievements_.end(),
+                                   [&](const AchievementDescription& a) { return a.id == id; });
+    if (!signedIn_) {
+        log_.Write(LogLevel::WARNING, "game service: progress of '" + id + "' refused: nobody is signed in");
+    } else if (!known) {
+        Refuse("achievement", id);
+    } else if (!std::isfinite(percent)) {
+        log_.Write(LogLevel::WARNING, "game service: progress of '" + id + "' is not a number; refused");
+    } else {
+        // Progress never goes back, and an unlock keeps its first date.
+        const float now = static_cast<float>(std::clamp(percent, 0.0, 100.0));
+        if (now > store_.GetFloat(ProgressKey(id))) store_.SetFloat(ProgressKey(id), now);
+        if (now >= 100.0f && store_.GetString(UnlockedKey(id)).empty()) {
+            std::string date;
+            Now(date);
+            store_.SetString(UnlockedKey(id), std::move(date));
+        }
+        ok = store_.Save();
+    }
+    if (done) Later([done, ok] { done(ok); });
+}
+
+GameServiceScreens::Board LocalGameService::Board(const std::string& boardId) const {
+    GameServiceScreens::Board b;
+    b.id = boardId;
+    if (!Known(boardIds_, boardId)) return b;
+    const BoardRecord& r = boards_->Read(store_, boardId).record;
+    b.hasBest = r.hasBest;
+    b.best = r.best;
+    b.recent.assign(r.posts.rbegin(), r.posts.rend());
+    return b;
+}
+
+std::vector<GameServiceScreens::Achievement> LocalGameService::Achievements() const {
+    std::vector<GameServiceScreens::Achievement> out;
+    for (const AchievementDescription& a : achievements_)
+        out.push_back({a.id, a.title, a.description, store_.GetFloat(ProgressKey(a.id)),
+                       store_.GetString(UnlockedKey(a.id))});
+    return out;
+}
+
+void LocalGameService::ShowLeaderboard(const std::string& boardId) {
+    Initialize();
+    if (!Known(boardIds_, boardId)) return Refuse("leaderboard", boardId);
+    if (!screens_) return log_.Write(LogLevel::WARNING, "game service: no screen to show the leaderboard on");
+    screens_->ShowBoard(Board(boardId));
+}
+
+void LocalGameService::ShowAchievements() {
+    Initialize();
+    if (!screens_) return log_.Write(LogLevel::WARNING, "game service: no screen to show the achievements on");
+    screens_->ShowAchievements(Achievements());
+}
+
+} // namespace engine
