@@ -54,7 +54,7 @@ private:
     }
     const StepVerb* Find(const std::string& verb) const;
     int Malformed(int lineNo, const std::string& line, const std::string& why) {
-        err_ << "script line " << lineNo << ": " << why << ": " << line << "\n";
+        err_ << "script line " << lineNo << ": " << why << ": " << ShownLine(line) << "\n";
         return 2;
     }
     /// What RunLine hands back besides an exit status: read on, or stop reading (the game quit).
@@ -122,8 +122,10 @@ int Driver::Run(std::istream& script) {
     std::string line;
     int lineNo = 0;
     bool held = false; // the first line after the opening, read and not yet run
-    while (std::getline(script, line)) {
+    for (ScriptLine read; (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
         ++lineNo;
+        if (read == ScriptLine::TOO_LONG)
+            return Malformed(lineNo, line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
         std::string why;
         const OpeningLine kind = ReadOpeningLine(lineNo, line, options_, replay_, why);
         if (kind == OpeningLine::MALFORMED) return Malformed(lineNo, line, why);
@@ -147,7 +149,8 @@ int Driver::Run(std::istream& script) {
     // What the outside world answered a recorded game while it was being built.
     for (const auto& [number, text] : replay_.startLines)
         if (const int status = RunLine(number, text); status >= 0) return status;
-    if (std::string error; !content::StartGame(*engine_, options_.splash ? content::kSplashScene : scene, error)) {
+    if (std::string error; !content::StartGame(*engine_, options_.splash ? content::kSplashScene : scene, error,
+                                               options_.contentDir)) {
         err_ << "cannot build the game: " << error << "\n";
         return 1;
     }
@@ -159,7 +162,12 @@ int Driver::Run(std::istream& script) {
     }
     // The line that ended the opening, then the rest.
     int status = held ? RunLine(lineNo, line) : kGoOn;
-    while (status == kGoOn && std::getline(script, line)) status = RunLine(++lineNo, line);
+    for (ScriptLine read; status == kGoOn && (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
+        ++lineNo;
+        if (read == ScriptLine::TOO_LONG)
+            return Malformed(lineNo, line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        status = RunLine(lineNo, line);
+    }
     if (status >= 0) return status;
     engine_->Shutdown();
     return 0;
@@ -188,6 +196,39 @@ ParsedStep ParseStepLine(const std::string& line) {
     std::string word;
     while (in >> word) step.args.push_back(word);
     return step;
+}
+
+ScriptLine ReadScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* source = in.rdbuf();
+    if (!source) return ScriptLine::END;
+    for (;;) {
+        const int c = source->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? ScriptLine::END : ScriptLine::LINE;
+        }
+        if (c == '\n') return ScriptLine::LINE;
+        // Stops reading at the limit: the rest of a line without end (a device of zeros) is never held.
+        if (line.size() == kMaxLineBytes) return ScriptLine::TOO_LONG;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+std::string ShownLine(const std::string& line) {
+    constexpr size_t kShown = 120;
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += c == '\\' ? std::string("\\\\") : std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        }
+    }
+    if (line.size() > kShown) out += "...";
+    return out;
 }
 
 bool ParseSeconds(const std::string& text, double& seconds) {

@@ -19,6 +19,7 @@ struct HeadlessOptions {
     std::string scene = "kick"; // the play style to start in: "kick", "bottle" or "runner"
     bool privacy = false; // show the consent panel when no consent is stored, as the window does
     std::string assetsDir; // the game's assets; empty: the packaged ones
+    std::string contentDir; // the folder of the content documents; empty: the shipped ones
 };
 
 /// Runs the script read from `script`; writes the output lines to `out` and problems to `err`.

@@ -3,7 +3,7 @@
 
 #include "app/driver_steps.h"
 #include "engine/core/engine.h"
-#include "platform/http_client.h"
+#include "platform/http/http_client.h"
 
 namespace app {
 

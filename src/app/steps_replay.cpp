@@ -15,12 +15,12 @@
 #include "engine/core/engine.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/offscreen_renderer.h"
-#include "platform/desktop_java_bridge.h"
-#include "platform/desktop_packages.h"
-#include "platform/desktop_rewarded_video.h"
-#include "platform/fake_url_opener.h"
-#include "platform/http_client.h"
-#include "platform/local_game_service.h"
+#include "platform/java/desktop_java_bridge.h"
+#include "platform/packages/desktop_packages.h"
+#include "platform/rewarded_video/desktop_rewarded_video.h"
+#include "platform/url/fake_url_opener.h"
+#include "platform/http/http_client.h"
+#include "platform/game_services/local_game_service.h"
 
 namespace app {
 

@@ -10,12 +10,12 @@
 
 #include "app/session_recorder.h"
 #include "engine/core/engine.h"
-#include "platform/curl_http_client.h"
-#include "platform/desktop_java_bridge.h"
-#include "platform/desktop_network_reachability.h"
-#include "platform/local_game_service.h"
-#include "platform/sdl_url_opener.h"
-#include "platform/xdg_desktop_packages.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/java/desktop_java_bridge.h"
+#include "platform/network/desktop_network_reachability.h"
+#include "platform/game_services/local_game_service.h"
+#include "platform/url/sdl_url_opener.h"
+#include "platform/packages/xdg_desktop_packages.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/url_opener.h"
+#include "platform/url/url_opener.h"
 
 namespace engine {
 class Engine;

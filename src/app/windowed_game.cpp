@@ -14,7 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/video/sdl_window.h"
-#include "platform/local_game_service.h"
+#include "platform/game_services/local_game_service.h"
 
 namespace app {
 
@@ -148,7 +148,8 @@ int RunWindowed(const WindowedOptions& options) {
 
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
     engine.resources().PrepareClips();
-    if (std::string error; !content::StartGame(engine, splash ? content::kSplashScene : named, error)) {
+    if (std::string error;
+        !content::StartGame(engine, splash ? content::kSplashScene : named, error, options.contentDir)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;
     }
