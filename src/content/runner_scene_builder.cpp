@@ -333,8 +333,7 @@ void RunnerBuilder::BuildCheckers() {
 }
 
 void RunnerBuilder::Build() {
-    SceneObject& managers = kit.Make("Managers");
-    managers.AddComponent<game::ZObjectMgr>();
+    // No pool object here: the pool is made on first use and kept for the run (see BuildGameManager).
     SceneObject& cameraObject = BuildCamera();
     SceneObject& street = BuildStreet();
     const std::string droppingPrefab = RegisterDroppingTemplate();
