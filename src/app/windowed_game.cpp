@@ -51,7 +51,7 @@ int RunWindowed(const WindowedOptions& options) {
     const int first = options.scene == "kick" || named < 0 ? content::kSplashScene : named;
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
     engine.resources().PrepareClips();
-    if (std::string error; !content::StartGame(engine, first, error)) {
+    if (std::string error; !content::StartGame(engine, first, error, options.contentDir)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;
     }

@@ -28,7 +28,10 @@ namespace game {
 using engine::Prefs;
 using namespace game_scene_internal;
 
-static engine::StaticReset s_reset([] { GameScene::instance = nullptr; });
+static engine::StaticReset s_reset([] {
+    GameScene::instance = nullptr;
+    PanelClick::live = nullptr;
+});
 
 namespace {
 void WriteDefault(const std::string& key, int value) {
@@ -40,6 +43,7 @@ void WriteDefault(const std::string& key, int value) {
 
 void GameScene::Awake() {
     instance = this;
+    PanelClick::live = this;
     engine::Application::SetTargetFrameRate(60);
     for (const char* key : {"Hit", "Mode", "currentBird", "currentPurchaseCount", "attempts", "achievement_onetries"})
         WriteDefault(key, 0);
@@ -86,6 +90,7 @@ void GameScene::Start() {
 
 void GameScene::OnDestroy() {
     if (instance == this) instance = nullptr;
+    if (PanelClick::live == this) PanelClick::live = nullptr;
 }
 
 // ---------------------------------------------------------------- every frame

@@ -28,6 +28,7 @@
 #include "platform/rewarded_video/rewarded_video.h"
 #include "gameplay/game_enums.h"
 #include "gameplay/shop_bird.h"
+#include "services/panel_click.h"
 
 namespace engine {
 class Camera;
@@ -49,7 +50,7 @@ struct ScoreMessageRule {
     std::string text;
 };
 
-class GameScene : public engine::Behaviour {
+class GameScene : public engine::Behaviour, public PanelClick {
 public:
     static inline GameScene* instance = nullptr;
 
@@ -171,6 +172,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    /// The service panels' click: the button sound.
+    const engine::AudioClip* ClickClip() const override { return m_audioButton; }
     void Update() override;
     /// Sets up a try; abandons one in progress: whatever the state, the cycle is back in IDLE with the
     /// can on the kicker.

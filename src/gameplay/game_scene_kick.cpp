@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "economy/z_rewards_mgr.h"
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/physics/rigid_body_2d.h"
@@ -21,6 +20,7 @@
 #include "gameplay/game_scene_internal.h"
 #include "gameplay/k_can.h"
 #include "gameplay/k_chicken.h"
+#include "gameplay/reward_offers.h"
 #include "gameplay/watch_video_offer.h"
 #include "services/achievement_ids.h"
 #include "services/z_platform_center_mgr.h"
@@ -169,7 +169,7 @@ void GameScene::Die() {
 }
 
 void GameScene::AfterMiss() {
-    ZRewardsMgr* rewards = ZRewardsMgr::instance;
+    RewardOffers* rewards = RewardOffers::live;
     const bool affordable = m_currentHits >= GetCurrentShopPrice() &&
                             m_currentPurchaseCount < static_cast<int>(m_listShopBirds.size()) - 1;
     if (rewards && affordable && rewards->WillShowShopButton()) {

@@ -12,7 +12,6 @@
 #include "engine/ui/ui_text.h"
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_mgr.h"
-#include "gameplay/game_scene.h"
 #include "platform/game_services/game_services_client.h"
 
 namespace game {
