@@ -133,9 +133,9 @@ constexpr StepVerb kCore[] = {
     {"focus-lost", 0, 0, AppEvent<T::FOCUS_LOST>},
     {"focus-gained", 0, 0, AppEvent<T::FOCUS_GAINED>},
     {"click", 1, 1, Click},
-    {"screenshot", 1, 1, Screenshot},
+    {"screenshot", 1, 1, Screenshot, true},
     {"pref", 2, 2, Pref},
-    {"dump", 0, 0, Dump},
+    {"dump", 0, 0, Dump, true},
     {"prefs", 0, 0, Prefs},
     {"log", 0, 0, Log},
 };
