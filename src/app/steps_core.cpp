@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver_steps.h"
+#include "app/recording_format.h"
+#include "app/replay_state.h"
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
@@ -104,7 +106,9 @@ StepResult Pref(StepContext& ctx, const StepArgs& a) {
 }
 
 StepResult Dump(StepContext& ctx, const StepArgs&) {
-    ctx.out() << ToLine(DumpState(ctx.engine())) << "\n";
+    // A recording's replay writes the data folder's addresses as its checks do, relative to the folder.
+    const bool recording = ctx.replay() && ctx.replay()->recording;
+    ctx.out() << ToLine(recording ? RecordedDump(ctx.engine()) : DumpState(ctx.engine())) << "\n";
     return StepResult::Ok();
 }
 
