@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/deps.sh
-tb_install_deps
+tb_install_deps clang libclang-rt-14-dev
 tb_build fuzz -j "${TB_JOBS:-$(nproc)}"
 targets=$(cd fuzz && ls *_fuzz.cpp | sed 's/\.cpp$//')
 for t in $targets; do
