@@ -165,7 +165,7 @@ SceneObject& Builder::BuildGauge(SceneObject& canvas) {
 
 void Builder::WireSettings(game::GameScene& gs, const game::ZGameMgr& gameMgr, const PlatformTable& table) {
     WireThrowSounds(gs);
-    WireVerdictTexts(gs, kit_.texts);
+    WireVerdictTexts(gs, kit_.texts, "bottle"); // the bottle's own words, not the kick game's
     WireModes(gs, gameMgr);
     WireShop(gs, ShopCatalog::Read(ContentDoc::Load("shop")));
     gs.m_listPlatformStats = table.stats;

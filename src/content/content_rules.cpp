@@ -131,7 +131,11 @@ DocumentRules TextsDoc() {
     return {"texts",
             {C("colors.{textCorrect,textMiss,textSuccess}"), L("scoreMessages", 1, 100),
              S("scoreMessages.*.text"), Opt(I("scoreMessages.*.upTo", 0, kInt)),
-             Texts("missMessages.byDraw", 1, 100), S("missMessages.otherwise")}};
+             Texts("missMessages.byDraw", 1, 100), S("missMessages.otherwise"),
+             // The bottle's own words.
+             L("styles.bottle.scoreMessages", 1, 100), S("styles.bottle.scoreMessages.*.text"),
+             Opt(I("styles.bottle.scoreMessages.*.upTo", 0, kInt)), Texts("styles.bottle.missMessages.byDraw", 1, 100),
+             S("styles.bottle.missMessages.otherwise")}};
 }
 
 DocumentRules Hud() {
@@ -370,11 +374,11 @@ void CupsOfLevels(const ContentSet& docs) {
 }
 
 /// Each score message takes the counts up to its 'upTo', rising; the last takes the rest and has none.
-void ScoreMessages(const ContentSet& docs) {
-    const nlohmann::json& rules = At(docs, "texts")["scoreMessages"];
+/// So in the kick game's list (`list` "scoreMessages") and in each play style's own.
+void ScoreMessagesAt(const std::string& list, const nlohmann::json& rules) {
     double last = -1;
     for (size_t i = 0; i < rules.size(); ++i) {
-        const std::string at = "scoreMessages." + std::to_string(i) + ".upTo";
+        const std::string at = list + "." + std::to_string(i) + ".upTo";
         const bool lastOne = i + 1 == rules.size();
         if (lastOne != !rules[i].contains("upTo"))
             Fail("texts", at, lastOne ? "must be left out: the last message takes every count left"
@@ -384,6 +388,12 @@ void ScoreMessages(const ContentSet& docs) {
         if (upTo <= last) Fail("texts", at, "must rise from the message before");
         last = upTo;
     }
+}
+
+void ScoreMessages(const ContentSet& docs) {
+    const nlohmann::json& texts = At(docs, "texts");
+    ScoreMessagesAt("scoreMessages", texts["scoreMessages"]);
+    ScoreMessagesAt("styles.bottle.scoreMessages", texts["styles"]["bottle"]["scoreMessages"]);
 }
 
 /// Every menu button is one the game has an action for, listed once, in a column the menu has.
