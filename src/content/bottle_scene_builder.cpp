@@ -18,6 +18,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer_events.h"
 #include "framework/z_game_mgr.h"
@@ -146,6 +147,9 @@ void Builder::BuildHud(game::GameScene& gs, SceneObject& canvas) {
     gs.m_objectSuccess = HudBanner(kit_, canvas, "banner_success");
     gs.m_objectHeadshot = HudBanner(kit_, canvas, "banner_headshot");
     gs.m_objectTutorial = HudBanner(kit_, canvas, "tutorial", bottle_.String("tutorial"));
+    // Up in the sky: the kick game's place for it lies over the waiting bottle.
+    if (auto* rt = gs.m_objectTutorial->GetComponent<engine::RectTransform>())
+        rt->SetAnchoredPosition(bottle_.Vec2("tutorialPos"));
     gs.m_objectEarned = HudBanner(kit_, canvas, "notice_earned");
     gs.m_objectNoInternet = HudBanner(kit_, canvas, "notice_no_internet");
     gs.m_objectReadyUnlock = HudBanner(kit_, canvas, "notice_ready_unlock");
