@@ -8,6 +8,7 @@
 #include "content/content_doc.h"
 #include "content/game_scene_wiring.h"
 #include "content/hud_builder.h"
+#include "content/menu_layer_builder.h"
 #include "content/platform_table.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
@@ -229,6 +230,7 @@ void Builder::Build() {
     game::BottleControl& control = BuildControl(gs, bottle, camera, fill, water);
     hud.playControl->AddOnDown([&control](Vec2) { control.OnPress(); });
     hud.playControl->AddOnUp([&control](Vec2) { control.OnRelease(); });
+    BuildMenuLayer(kit_.scene, gs, SceneKit::Clip("button"), MenuOf::OTHER_STYLE);
     BuildServices(kit_.scene, gs, gameMgr);
 }
 

@@ -165,7 +165,8 @@ DocumentRules Menu() {
             {Order("sortingOrder"), S("face"), Size("buttonSize"), Size("iconSize"),
              Object("columns"), Object("columns.?"), Anchor("columns.?.anchor"), Pos("columns.?.start"), Pos("columns.?.step"),
              Anchor("topBar.anchor"), Pos("topBar.pos"), Size("topBar.size"), S("topBar.image"),
-             L("buttons", 0, 32), S("buttons.*.{name,column,icon}"), Opt(S("buttons.*.iconOff"))}};
+             L("buttons", 0, 32), S("buttons.*.{name,column,icon}"), Opt(S("buttons.*.iconOff")),
+             L("styleButtons", 0, 32), S("styleButtons.*.{name,column,icon}"), Opt(S("styleButtons.*.iconOff"))}};
 }
 
 DocumentRules Shop() {
@@ -397,18 +398,22 @@ void ScoreMessages(const ContentSet& docs) {
 }
 
 /// Every menu button is one the game has an action for, listed once, in a column the menu has.
-void MenuButtons(const ContentSet& docs) {
-    const nlohmann::json& menu = At(docs, "menu");
+void MenuButtonsOf(const nlohmann::json& menu, const std::string& list) {
     std::set<std::string> names;
-    for (size_t i = 0; i < menu["buttons"].size(); ++i) {
-        const nlohmann::json& b = menu["buttons"][i];
-        const std::string at = "buttons." + std::to_string(i), name = b["name"].get<std::string>();
+    for (size_t i = 0; i < menu[list].size(); ++i) {
+        const nlohmann::json& b = menu[list][i];
+        const std::string at = list + "." + std::to_string(i), name = b["name"].get<std::string>();
         if (!FindMenuAction(name)) Fail("menu", at + ".name", "(" + name + ") has no action in the game");
         if (!names.insert(name).second) Fail("menu", at + ".name", "(" + name + ") is listed twice");
         const std::string column = b["column"].get<std::string>();
         if (!menu.contains("columns") || !menu["columns"].contains(column))
             Fail("menu", at + ".column", "names no column of 'columns' ('" + column + "')");
     }
+}
+
+/// The kick game's menu and the other play styles'.
+void MenuButtons(const ContentSet& docs) {
+    for (const char* list : {"buttons", "styleButtons"}) MenuButtonsOf(At(docs, "menu"), list);
 }
 
 /// The achievements the game unlocks are all listed.
