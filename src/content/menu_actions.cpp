@@ -2,8 +2,6 @@
 #include "content/menu_actions.h"
 
 #include "content/scenes.h"
-#include "engine/core/engine.h"
-
 #include "economy/sound_switch.h"
 #include "framework/z_audio_mgr.h"
 #include "engine/core/engine.h"
