@@ -93,6 +93,10 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_flag("--privacy", privacy, "Show the consent panel when no consent is stored, as the window does (headless)");
     cli.add_option("--apps", appsDir, "Folder of desktop entries: the promoted games installed (headless; default none)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
+    std::string recordFile;
+    cli.add_option("--record", recordFile,
+                   "Record the session into FILE as a driver script when the game ends, with a picture of its "
+                   "last frame beside it (window; F9 records into the data folder)");
     cli.add_option("--scene", scene, "Play style to start in: kick (default), bottle or runner")
         ->check(CLI::IsMember({"kick", "bottle", "runner"}));
     std::string csvFile;
@@ -160,6 +164,7 @@ int RunCommandLine(int argc, char** argv) {
     windowed.dataDir = AbsoluteDataDir(dataDir);
     windowed.fullscreen = fullscreen;
     windowed.scene = scene;
+    windowed.recordFile = recordFile;
     windowed.contentDir = contentDir;
     return RunWindowed(windowed);
 }

@@ -133,6 +133,8 @@ struct LocalGameService::BoardCache {
     }
 };
 
+PrefStoreFormat LocalGameService::FileFormat() { return ServiceFormat(); }
+
 LocalGameService::LocalGameService(Logger& log, std::string folder, FileOps* ops)
     : log_(log), store_(log, std::move(folder), kFileName, ops, ServiceFormat()),
       boards_(std::make_unique<BoardCache>()) {

@@ -29,6 +29,8 @@ class LocalGameService : public GameServicesClient {
 public:
     static constexpr size_t kRecentPosts = 20;
     static constexpr const char* kFileName = "game_service.dat";
+    /// The header its file is written under (a store of its own kind, not preferences).
+    static PrefStoreFormat FileFormat();
 
     /// `folder` empty keeps everything in memory. `ops` (not owned) defaults to the POSIX calls.
     LocalGameService(Logger& log, std::string folder, FileOps* ops = nullptr);
