@@ -107,6 +107,8 @@ int RunCommandLine(int argc, char** argv) {
     solver->add_option("--levels", levels, "Levels A-B (default: the whole table)");
     solver->add_option("--step-ms", solve.stepMs, "Hold-time grid in milliseconds (default 50)")->check(CLI::Range(1, 6000));
     solver->add_option("--picture", solve.picture, "Write a PNG heat map here");
+    solver->add_option("--workers", solve.workers, "Processes playing levels side by side (default: one per core)")
+        ->check(CLI::Range(1, 256));
     solver->add_flag("--check-ramp", solve.checkRamp,
                      "Fail when a level's widest window is wider than the level before's by more than one step");
     solver->add_option("--scene", solveScene, "kick (the level table, default) or bottle (the platform table)")
