@@ -310,7 +310,8 @@ DocumentRules Bottle() {
              N("platforms.*.width", 0, kLength), N("platforms.*.height", -kWorld, kWorld),
              L("controlledRandom", 1, 10000), I("controlledRandom.*", 0, 10000),
              L("controlledRandomRelax", 1, 10000), I("controlledRandomRelax.*", 0, 10000),
-             Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), S("tutorial"), Pos("tutorialPos")}};
+             Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), S("tutorial"), Pos("tutorialPos"),
+             S("coin.sprite"), N("coin.size", 0.05, kLength), I("coin.everyLevels", 0, 1000000)}};
 }
 
 DocumentRules Runner() {
