@@ -14,6 +14,7 @@
 // game_scene_internal.h holds the few file-local helpers more than one of those files uses.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -184,14 +185,23 @@ public:
     void Play() {}
 
 private:
-    /// A delayed call (game time) of one of this scene's steps.
+    /// A delayed call (game time) of one of this scene's steps, the follow-up of the try under way: it
+    /// is dropped should another try begin first (a skipped video's set-up must not cut into a hold).
     void Later(float seconds, void (GameScene::*step)());
     void PlaySFX(const engine::AudioClip* clip);
+    /// Tries begun since the scene started.
+    uint64_t tries_ = 0;
 
 public:
     // ======== the kick cycle and its verdict (game_scene_kick.cpp)
     void OnButtonDown();
     void OnButtonUp();
+    /// A try begins (the kicker winds up, the bottle's hold builds): the cycle is CHARGING, and the
+    /// follow-up steps still pending from earlier tries are dropped.
+    void BeginTry();
+    /// A panel opened over the field takes the finger: a wind-up in progress ends without a kick (the
+    /// kicker back at rest, the cycle IDLE); the press flag is cleared whatever the state.
+    void EndWindUp();
     /// One more attempt: the counters and the tries text (the kick's release, the bottle's throw).
     void IncreaseAttempts();
     /// The score message for `a` tries counted before the score, from m_listScoreMessages.

@@ -115,6 +115,23 @@ TEST_F(BottleSceneTest, AThrowThatFallsShortIsAMissAndTheBottleComesBack) {
     EXPECT_EQ(WaterBottle::Instance->object().transform().position(), start);
 }
 
+TEST_F(BottleSceneTest, AHoldEndedUnderAPanelThrowsNothingAndTheNextHoldThrows) {
+    StartBottle();
+    Press();
+    Seconds(0.5);
+    ASSERT_TRUE(control->charging());
+    gs().EndWindUp(); // what a panel opened over the field does
+    Frame();
+    EXPECT_FALSE(control->charging());
+    Release();
+    Seconds(0.5);
+    EXPECT_EQ(WaterBottle::Instance->isFlipped, 0) << "nothing thrown";
+    EXPECT_EQ(gs().m_currentAttempts, 0);
+    Throw(0.6);
+    EXPECT_EQ(gs().m_currentAttempts, 1);
+    EXPECT_NE(WaterBottle::Instance->isFlipped, 0);
+}
+
 TEST_F(BottleSceneTest, TheBackKeyReturnsToTheKickGame) {
     StartBottle();
     engine.input().Push({engine::InputEvent::Type::KEY_DOWN, {}, engine::Key::BACK});
