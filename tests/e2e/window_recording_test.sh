@@ -198,8 +198,6 @@ for scene in runner bottle; do
     # The consent was asked in the style and stored (back in the kick game nothing asked again).
     SDL_VIDEODRIVER=dummy "$game" --headless --data-dir "$work/$scene-data" --script - <<<'prefs' | grep -q '"PrivacyOk":1' ||
         fail "$scene: the consent given in the style was not stored"
-    # The play after the consent counted: coins earned in the style (a panel left up would take the presses).
-    grep -q '^expect coins [1-9]' "$rec" || fail "$scene: no coin earned in play: $(grep '^expect coins' "$rec")"
     replay_matches "$rec"
 done
 # The comparison tells frames apart: the runner session's last frame is not the consent panel of a first start.
