@@ -309,6 +309,13 @@ public:
     // ======== the endless platforms (game_scene_platforms.cpp)
     /// The statistics entry of a level: x = width to the next platform, y = height, z = template index.
     engine::Vec3 GetPlatform(int level) const;
+    /// The widths of the platforms before `level` added up (0 from level 0 down). Levels from 299 on
+    /// repeat the random list, so its whole rounds are multiplied, not added: any level costs at most
+    /// 299 entries and one round of the list.
+    double PlatformsBefore(int level) const;
+    /// The platform row starts again at x 0 every this many metres, so that the physics keeps its
+    /// precision however high the level.
+    static constexpr double kPlatformRowSpan = 4096;
     engine::SceneObject* SpawnObject(int index, engine::Vec3 position);
     /// Lays out the current platform (numbered with the level) and the target one; returns the current.
     engine::SceneObject* ResetPlatforms();
