@@ -23,6 +23,8 @@ constexpr double kFrame = 1.0 / 60.0;
 
 std::vector<StepGroup> Groups() { return StepGroups(); }
 
+} // namespace
+
 class Driver final : public StepContext {
 public:
     Driver(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
@@ -30,7 +32,13 @@ public:
         engine_.SetRenderer(&pictures_);
     }
 
-    int Run(std::istream& script);
+    /// Sets the outside world up, builds the scene and runs the start-up frame; false when the run ends.
+    bool Start();
+    /// One line of the script; false once the run has ended (quit or malformed).
+    bool Step(const std::string& line);
+    /// Ends a run that is still going: the engine shuts down as at the end of a script.
+    void Finish();
+    int status() const { return status_; }
 
     engine::Engine& engine() override { return engine_; }
     std::ostream& out() override { return out_; }
@@ -50,6 +58,11 @@ private:
         return c;
     }
     const StepVerb* Find(const std::string& verb) const;
+    bool End(int status) {
+        ended_ = true;
+        status_ = status;
+        return false;
+    }
     int Malformed(int lineNo, const std::string& line, const std::string& why) {
         err_ << "script line " << lineNo << ": " << why << ": " << line << "\n";
         return 2;
@@ -62,6 +75,9 @@ private:
     // Draws only when a screenshot is asked for, so a long run pays nothing for pictures.
     engine::OffscreenRenderer pictures_;
     std::vector<StepGroup> groups_ = Groups();
+    int lineNo_ = 0;
+    bool ended_ = false;
+    int status_ = 0;
 };
 
 bool Driver::Frames(long long n) {
@@ -88,44 +104,50 @@ bool Driver::Click(const std::string& name) {
 
 const StepVerb* Driver::Find(const std::string& verb) const { return FindStep(groups_, verb); }
 
-int Driver::Run(std::istream& script) {
+bool Driver::Start() {
     for (const StepGroup& group : groups_)
         if (group.setUp) group.setUp(*this);
     const int scene = content::SceneByName(options_.scene);
     if (scene < 0) {
         err_ << "--scene takes kick, bottle or runner, not '" << options_.scene << "'\n";
-        return 2;
+        return End(2);
     }
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
     engine_.resources().PrepareClips();
     if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error)) {
         err_ << "cannot build the game: " << error << "\n";
-        return 1;
+        return End(1);
     }
     // The first frame runs the scene's start-up, as on a phone before the player can touch anything.
     if (!Frames(1)) {
         engine_.Shutdown();
-        return 0;
+        return End(0);
     }
-    std::string line;
-    int lineNo = 0;
-    while (std::getline(script, line)) {
-        ++lineNo;
-        const ParsedStep s = ParseStepLine(line);
-        if (s.verb.empty()) continue;
-        const StepVerb* verb = Find(s.verb);
-        const auto n = static_cast<int>(s.args.size());
-        if (!verb || n < verb->minArgs || n > verb->maxArgs)
-            return Malformed(lineNo, line, "unknown or malformed step");
-        const StepResult result = verb->run(*this, s.args);
-        if (result.kind == StepResult::Kind::MALFORMED) return Malformed(lineNo, line, result.why);
-        if (result.kind == StepResult::Kind::QUIT) break;
-    }
-    engine_.Shutdown();
-    return 0;
+    return true;
 }
 
-} // namespace
+bool Driver::Step(const std::string& line) {
+    if (ended_) return false;
+    ++lineNo_;
+    const ParsedStep s = ParseStepLine(line);
+    if (s.verb.empty()) return true;
+    const StepVerb* verb = Find(s.verb);
+    const auto n = static_cast<int>(s.args.size());
+    if (!verb || n < verb->minArgs || n > verb->maxArgs) return End(Malformed(lineNo_, line, "unknown or malformed step"));
+    const StepResult result = verb->run(*this, s.args);
+    if (result.kind == StepResult::Kind::MALFORMED) return End(Malformed(lineNo_, line, result.why));
+    if (result.kind == StepResult::Kind::QUIT) {
+        engine_.Shutdown();
+        return End(0);
+    }
+    return true;
+}
+
+void Driver::Finish() {
+    if (ended_) return;
+    engine_.Shutdown();
+    End(0);
+}
 
 /// Every area's steps. A new area adds its group here.
 std::vector<StepGroup> StepGroups() {
@@ -176,8 +198,23 @@ bool ParseInt(const std::string& text, long long& value) {
 long long FramesOf(double seconds) { return std::llround(seconds / kFrame); }
 
 int RunHeadless(const HeadlessOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
-    Driver driver(options, out, err);
-    return driver.Run(script);
+    HeadlessSession session(options, out, err);
+    if (!session.Start()) return session.status();
+    std::string line;
+    while (std::getline(script, line))
+        if (!session.Step(line)) return session.status();
+    session.Finish();
+    return session.status();
 }
+
+HeadlessSession::HeadlessSession(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
+    : driver_(std::make_unique<Driver>(options, out, err)) {}
+HeadlessSession::~HeadlessSession() = default;
+bool HeadlessSession::Start() { return driver_->Start(); }
+bool HeadlessSession::Step(const std::string& line) { return driver_->Step(line); }
+void HeadlessSession::Finish() { driver_->Finish(); }
+int HeadlessSession::status() const { return driver_->status(); }
+engine::Engine& HeadlessSession::engine() { return driver_->engine(); }
+engine::OffscreenRenderer& HeadlessSession::pictures() { return driver_->pictures(); }
 
 } // namespace app

@@ -8,6 +8,7 @@
 
 #include "app/driver_steps.h"
 #include "app/state_dump.h"
+#include "app/ui_dump.h"
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/video/offscreen_renderer.h"
@@ -99,8 +100,13 @@ StepResult Pref(StepContext& ctx, const StepArgs& a) {
     return StepResult::Ok();
 }
 
-StepResult Dump(StepContext& ctx, const StepArgs&) {
-    ctx.out() << ToLine(DumpState(ctx.engine())) << "\n";
+StepResult Dump(StepContext& ctx, const StepArgs& a) {
+    if (!a.empty() && a[0] != "ui") return StepResult::Malformed("dump takes nothing, or ui");
+    nlohmann::ordered_json j = DumpState(ctx.engine());
+    // The texts and controls on screen, as drawn: long, so only when asked for.
+    if (!a.empty())
+        j["ui"] = DumpUi(VisibleUiOf(ctx.pictures(), ctx.engine().screenWidth(), ctx.engine().screenHeight()));
+    ctx.out() << ToLine(j) << "\n";
     return StepResult::Ok();
 }
 
@@ -131,7 +137,7 @@ constexpr StepVerb kCore[] = {
     {"click", 1, 1, Click},
     {"screenshot", 1, 1, Screenshot},
     {"pref", 2, 2, Pref},
-    {"dump", 0, 0, Dump},
+    {"dump", 0, 1, Dump},
     {"prefs", 0, 0, Prefs},
     {"log", 0, 0, Log},
 };

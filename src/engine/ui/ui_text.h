@@ -12,7 +12,8 @@ enum class TextAlign { LEFT, CENTER, RIGHT };
 enum class TextVerticalAlign { TOP, MIDDLE, BOTTOM };
 
 /// Lines break at '\n' and, when wrapping is on and the object has a RectTransform, between words at the
-/// width of its rect; text that does not fit overflows the rect rather than being cut.
+/// width of its rect; text that does not fit shrinks down to its minimum size, then overflows the rect
+/// rather than being cut.
 class UiText : public UiGraphic {
 public:
     const std::string& text() const { return text_; }
@@ -29,6 +30,10 @@ public:
     /// Wraps long lines at the rect's width (on by default).
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
+    /// The smallest point size the text shrinks to when it does not fit its rect: too wide, or on more
+    /// lines than the rect's height holds. 0 (the default) never shrinks.
+    int minFontSize() const { return minFontSize_; }
+    void SetMinFontSize(int size) { minFontSize_ = size; }
 
 private:
     std::string text_;
@@ -37,6 +42,7 @@ private:
     TextVerticalAlign valign_ = TextVerticalAlign::MIDDLE;
     bool bold_ = true;
     bool wrap_ = true;
+    int minFontSize_ = 0;
 };
 
 } // namespace engine

@@ -93,6 +93,23 @@ Image OffscreenRenderer::DrawNow() {
     return image;
 }
 
+Image OffscreenRenderer::DrawNowWithout(const UiSkip& skip) {
+    if (!Ensure())
+        return {};
+    impl_->drawer->SetSkip(skip);
+    Image image = DrawNow();
+    impl_->drawer->SetSkip({});
+    return image;
+}
+
+std::vector<DrawnUiItem> OffscreenRenderer::DescribeUi() {
+    return Ensure() ? impl_->drawer->DescribeUi() : std::vector<DrawnUiItem>{};
+}
+
+std::vector<DrawnWorldItem> OffscreenRenderer::DescribeWorld() {
+    return Ensure() ? impl_->drawer->DescribeWorld() : std::vector<DrawnWorldItem>{};
+}
+
 bool OffscreenRenderer::WritePngNow(const std::string& path) {
     if (!Ensure())
         return false;

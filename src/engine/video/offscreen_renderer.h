@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/image.h"
+#include "engine/video/drawn_items.h"
 
 namespace engine {
 
@@ -33,8 +34,14 @@ public:
 
     /// Draws the current scenes now (outside the frame loop) and returns the picture; empty on failure.
     Image DrawNow();
+    /// As DrawNow, leaving out the UI graphics `skip` picks: what lies behind them.
+    Image DrawNowWithout(const UiSkip& skip);
     /// Draws the current scenes now and writes them to `path`; false (logged) on failure.
     bool WritePngNow(const std::string& path);
+    /// What the UI and the world would draw now, item by item in draw order (nothing is drawn); empty
+    /// when no renderer can be made.
+    std::vector<DrawnUiItem> DescribeUi();
+    std::vector<DrawnWorldItem> DescribeWorld();
 
 private:
     struct Impl;
