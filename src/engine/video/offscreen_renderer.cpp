@@ -93,12 +93,14 @@ Image OffscreenRenderer::DrawNow() {
     return image;
 }
 
-Image OffscreenRenderer::DrawNowWithout(const UiSkip& skip) {
+Image OffscreenRenderer::DrawNowWithout(const UiSkip& skip, bool worldTexts) {
     if (!Ensure())
         return {};
     impl_->drawer->SetSkip(skip);
+    impl_->drawer->SetSkipWorldTexts(worldTexts);
     Image image = DrawNow();
     impl_->drawer->SetSkip({});
+    impl_->drawer->SetSkipWorldTexts(false);
     return image;
 }
 

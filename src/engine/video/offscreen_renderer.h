@@ -34,8 +34,9 @@ public:
 
     /// Draws the current scenes now (outside the frame loop) and returns the picture; empty on failure.
     Image DrawNow();
-    /// As DrawNow, leaving out the UI graphics `skip` picks: what lies behind them.
-    Image DrawNowWithout(const UiSkip& skip);
+    /// As DrawNow, leaving out the UI graphics `skip` picks (and the world's texts, when told): what
+    /// lies behind them.
+    Image DrawNowWithout(const UiSkip& skip, bool worldTexts = false);
     /// Draws the current scenes now and writes them to `path`; false (logged) on failure.
     bool WritePngNow(const std::string& path);
     /// What the UI and the world would draw now, item by item in draw order (nothing is drawn); empty

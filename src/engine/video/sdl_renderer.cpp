@@ -226,6 +226,7 @@ struct SdlRenderer::Impl : public UiVisitor {
     std::vector<SmoothCopy> smoothCopies;
     CaptureCallback onCapture;
     UiSkip skip;
+    bool skipWorldTexts = false;
     bool software = false;
     bool stableTexture = false; // the texture being drawn lives until the caches are invalidated
     bool pendingClear = false;
@@ -288,6 +289,10 @@ Image SdlRenderer::ReadPixels() {
 
 void SdlRenderer::SetSkip(UiSkip skip) {
     impl_->skip = std::move(skip);
+}
+
+void SdlRenderer::SetSkipWorldTexts(bool skip) {
+    impl_->skipWorldTexts = skip;
 }
 
 namespace {
@@ -1121,7 +1126,7 @@ void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine
 
 void SdlRenderer::Impl::DrawWorldText(const WorldText& text, const Affine2& worldToScreen, float k) {
     const Color c = text.color();
-    if (c.a <= 0 || text.size() <= 0)
+    if (c.a <= 0 || text.size() <= 0 || skipWorldTexts)
         return;
     // Rendered at the camera's zoom only: a scale tween then stretches the texture instead of
     // rendering the text again every frame.

@@ -45,6 +45,8 @@ public:
     /// Leaves out of every frame drawn from now on the UI graphics `skip` picks (none when empty), to
     /// show what lies behind them.
     void SetSkip(UiSkip skip);
+    /// Leaves the world's texts out of every frame drawn from now on (or brings them back).
+    void SetSkipWorldTexts(bool skip);
     /// What the UI would draw now, in draw order (back to front); lays the UI out and draws nothing.
     std::vector<DrawnUiItem> DescribeUi();
     /// The world's sprites as the main camera shows them now, in draw order; empty without a camera.
