@@ -113,41 +113,69 @@ std::optional<double> TextContrast(const Image& drawn, const Image& behind, cons
     return *k;
 }
 
-/// The contrast of a control's face with what lies behind it, along its outline: the pixels just inside
-/// the edge of what the face paints, against the same pixels without the face.
-std::optional<double> FaceContrast(const Image& face, const Image& behind, const UiRect& box) {
+/// The contrast of a control's face with what lies behind it along its outline: at each pixel of the
+/// edge of what the face paints, the strongest contrast a pixel of the face a few pixels in from there
+/// has with the same pixel without the face (an outline counts), the median of those.
+std::optional<double> FaceContrast(const Image& face, const Image& behind, const UiRect& box, int depth) {
     const Pixels p = PixelsOf(box, face.width(), face.height());
     const int w = p.x1 - p.x0, h = p.y1 - p.y0;
     if (w < 8 || h < 8)
         return std::nullopt;
     std::vector<char> mask(size_t(w) * size_t(h));
+    std::vector<double> ratio(size_t(w) * size_t(h));
     auto in = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * size_t(w) + size_t(x)];
     };
     size_t painted = 0;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (Difference(face.At(p.x0 + x, p.y0 + y), behind.At(p.x0 + x, p.y0 + y)) > 24) {
+        for (int x = 0; x < w; ++x) {
+            const Rgba8 a = face.At(p.x0 + x, p.y0 + y), b = behind.At(p.x0 + x, p.y0 + y);
+            if (Difference(a, b) > 24) {
                 mask[size_t(y) * size_t(w) + size_t(x)] = 1;
+                ratio[size_t(y) * size_t(w) + size_t(x)] = ContrastRatio(Luminance(a), Luminance(b));
                 ++painted;
             }
+        }
     if (painted < 32)
         return std::nullopt;
-    std::vector<double> ratios;
+    // Outside the face: what can be reached from the box's border without crossing it (not the holes
+    // its own pictures and captions leave).
+    std::vector<char> outside(size_t(w) * size_t(h));
+    std::vector<std::pair<int, int>> todo;
+    auto reach = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || in(x, y) || outside[size_t(y) * size_t(w) + size_t(x)])
+            return;
+        outside[size_t(y) * size_t(w) + size_t(x)] = 1;
+        todo.push_back({x, y});
+    };
+    for (int x = 0; x < w; ++x)
+        reach(x, 0), reach(x, h - 1);
+    for (int y = 0; y < h; ++y)
+        reach(0, y), reach(w - 1, y);
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        reach(x - 1, y), reach(x + 1, y), reach(x, y - 1), reach(x, y + 1);
+    }
+    auto out = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= w || y >= h || outside[size_t(y) * size_t(w) + size_t(x)];
+    };
+    std::vector<double> edge;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            // Two pixels in from the edge: past the blended rim, still the outline.
-            if (!in(x, y) || !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1))
+            if (!in(x, y) || !(out(x - 1, y) || out(x + 1, y) || out(x, y - 1) || out(x, y + 1)))
                 continue;
-            if (in(x - 3, y) && in(x + 3, y) && in(x, y - 3) && in(x, y + 3))
-                continue;
-            const Rgba8 a = face.At(p.x0 + x, p.y0 + y), b = behind.At(p.x0 + x, p.y0 + y);
-            ratios.push_back(ContrastRatio(Luminance(a), Luminance(b)));
+            double best = 1;
+            for (int dy = -depth; dy <= depth; ++dy)
+                for (int dx = -depth; dx <= depth; ++dx)
+                    if (in(x + dx, y + dy))
+                        best = std::max(best, ratio[size_t(y + dy) * size_t(w) + size_t(x + dx)]);
+            edge.push_back(best);
         }
-    if (ratios.empty())
+    if (edge.empty())
         return std::nullopt;
-    std::nth_element(ratios.begin(), ratios.begin() + std::ptrdiff_t(ratios.size() / 2), ratios.end());
-    return ratios[ratios.size() / 2];
+    std::nth_element(edge.begin(), edge.begin() + std::ptrdiff_t(edge.size() / 2), edge.end());
+    return edge[edge.size() / 2];
 }
 
 std::string Quote(const std::string& text) {
@@ -270,10 +298,15 @@ void Inspection::Texts() {
 
 void Inspection::Controls() {
     const UiRect screen{0, 0, float(w_), float(h_)};
+    // The active controls: those a press at their centre reaches (not under a dim or a panel).
     std::vector<const app::VisibleUi*> controls;
-    for (const app::VisibleUi& v : ui_)
-        if (v.control)
+    for (const app::VisibleUi& v : ui_) {
+        if (!v.control)
+            continue;
+        const auto hits = engine::Ui::RaycastAll(v.rect.center());
+        if (!hits.empty() && IsBelow(hits.front().object, v.drawn.object))
             controls.push_back(&v);
+    }
     for (size_t i = 0; i < controls.size(); ++i) {
         const app::VisibleUi& c = *controls[i];
         const UiRect r = c.drawn.clipped ? Intersect(c.rect, c.drawn.clip) : c.rect;
@@ -290,7 +323,8 @@ void Inspection::Controls() {
             if (!IsBelow(t.object, c.drawn.object) && Overlap(r, t.ink))
                 Fail(c.name, "covers the text " + t.name);
         if (c.color.a > 0.05f)
-            if (auto k = FaceContrast(noText_, noFace_, Intersect(r, screen)); k && *k < kFaceContrast)
+            if (auto k = FaceContrast(noText_, noFace_, Intersect(r, screen), std::max(2, int(std::lround(3 * uiScale_))));
+                k && *k < kFaceContrast)
                 Fail(c.name, Fmt("face contrast %.2f:1 against what is drawn behind it (needs %.1f:1)", *k,
                                  kFaceContrast));
     }
@@ -300,41 +334,49 @@ void Inspection::PlayArea() {
     if (looks_.actors.empty())
         return;
     engine::Engine& e = session_.engine();
-    // The actors' boxes, each actor's sprites together.
-    std::map<std::string, UiRect> actors;
+    // The actors' boxes: the sprites of each object named, or of each of its children (a crowd's
+    // runners, a holder's cup), together.
+    std::map<const engine::SceneObject*, std::pair<std::string, UiRect>> boxes;
     for (const engine::DrawnWorldItem& d : world_) {
         if (d.isText)
             continue;
-        for (const std::string& root : looks_.actors) {
-            const engine::SceneObject* top = d.object;
-            bool below = false;
-            for (; top; top = top->parent())
-                if (top->name() == root)
-                    below = true;
-            if (!below)
-                continue;
-            auto [it, fresh] = actors.try_emplace(root, d.rect);
-            if (!fresh) {
-                UiRect& u = it->second;
-                const float x0 = std::min(u.x, d.rect.x), y0 = std::min(u.y, d.rect.y);
-                u = {x0, y0, std::max(u.xMax(), d.rect.xMax()) - x0, std::max(u.yMax(), d.rect.yMax()) - y0};
-            }
+        const engine::SceneObject* actor = nullptr;
+        for (const engine::SceneObject* o = d.object; o && !actor; o = o->parent())
+            for (const std::string& root : looks_.actors)
+                if (o->name() == root) {
+                    actor = o;
+                    if (o != d.object) // one of its children: a runner of a crowd, a cup of a holder
+                        for (actor = d.object; actor->parent() != o;)
+                            actor = actor->parent();
+                }
+        if (!actor)
+            continue;
+        const std::string name = actor->name() + (actor->parent() ? " of " + actor->parent()->name() : "");
+        auto [it, fresh] = boxes.try_emplace(actor, name, d.rect);
+        if (!fresh) {
+            UiRect& u = it->second.second;
+            const float x0 = std::min(u.x, d.rect.x), y0 = std::min(u.y, d.rect.y);
+            u = {x0, y0, std::max(u.xMax(), d.rect.xMax()) - x0, std::max(u.yMax(), d.rect.yMax()) - y0};
         }
     }
-    std::vector<std::pair<std::string, UiRect>> area(actors.begin(), actors.end());
+    std::vector<std::pair<std::string, UiRect>> actors;
+    for (const auto& [object, box] : boxes)
+        actors.push_back(box);
+    std::sort(actors.begin(), actors.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     const app::VisibleUi* tutorial = nullptr;
     for (const app::VisibleUi& v : ui_)
-        if (!v.control && v.name.find("tutorial") != std::string::npos) {
+        if (!v.control && v.name.find("tutorial") != std::string::npos)
             tutorial = &v;
-            area.push_back({"the tutorial", v.drawn.inkRect});
-        }
+    // Nothing on the screen covers an actor, and nothing but the tutorial covers the tutorial.
     for (const app::VisibleUi& v : ui_) {
-        if (&v == tutorial)
-            continue;
         const UiRect r = v.control ? v.rect : v.drawn.inkRect;
-        for (const auto& [what, box] : area)
+        const std::string name = v.name + (v.text && !v.control ? " " + Quote(*v.text) : "");
+        for (const auto& [what, box] : actors)
             if (Overlap(r, box))
-                Fail(v.name + (v.text && !v.control ? " " + Quote(*v.text) : ""), "covers the play area (" + what + ")");
+                Fail(name, "covers the play area (" + what + ")");
+        if (tutorial && &v != tutorial && !IsBelow(v.drawn.object, tutorial->drawn.object) &&
+            !IsBelow(tutorial->drawn.object, v.drawn.object) && Overlap(r, tutorial->drawn.inkRect))
+            Fail(name, "covers the play area (the tutorial)");
     }
     // A press that starts on an actor kicks: nothing but the play control takes it.
     for (const auto& [what, box] : actors) {

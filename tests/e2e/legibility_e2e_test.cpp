@@ -38,8 +38,8 @@ constexpr int kMaxInt = 2147483647;
 // The widest texts the game can show: the most coins a balance holds, the highest level a mode reaches.
 const std::map<std::string, int> kRich{{"Hit", kMaxCoins}};
 const std::map<std::string, int> kRichHigh{{"Hit", kMaxCoins}, {"Level", kMaxInt}};
-// Just short of the dearest kicker but one, so a miss offers a reward and not the shop.
-const std::map<std::string, int> kSaving{{"Hit", 1449}, {"currentPurchaseCount", 18}};
+// All the kickers bought but the last (the shop is never offered then) and the most coins.
+const std::map<std::string, int> kSaving{{"Hit", kMaxCoins}, {"currentPurchaseCount", 19}};
 
 std::map<std::string, int> With(std::map<std::string, int> base, std::map<std::string, int> more) {
     for (auto& [k, v] : more) base[k] = v;
@@ -95,8 +95,8 @@ const std::vector<State>& States() {
 const Size kSizes[] = {{540, 960}, {720, 1280}, {1080, 1920}, {1080, 2340}, {1270, 500}};
 
 std::vector<std::string> Actors(const std::string& scene) {
-    if (scene == "bottle") return {"Bottle"};
-    if (scene == "runner") return {"Bird"};
+    if (scene == "bottle") return {"Bottle", "Slab"};
+    if (scene == "runner") return {"Crowd"};
     return {"Kicker", "KickerLeg", "Can", "HoleHolder"};
 }
 
@@ -146,7 +146,7 @@ TEST_P(Legibility, EveryTextAndControlCanBeReadAndUsed) {
     const std::string where = std::string(state.name) + " " + SizeName(size);
     for (const std::string& f : failures) std::cout << "LEGIBILITY " << where << " " << f << "\n";
     // A folder for the pictures of what was looked at, when a person wants to see them.
-    if (const char* pictures = std::getenv("TB_LEGIBILITY_PICTURES"))
+    if (const char* pictures = std::getenv("TB_LEGIBILITY_PICTURES"); pictures && *pictures)
         engine::PngFile::Write(frame, std::string(pictures) + "/" + state.name + "_" + SizeName(size) + ".png");
     staged.session->Finish();
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures in " << where;
