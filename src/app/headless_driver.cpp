@@ -38,6 +38,12 @@ public:
     bool Step(const std::string& line);
     /// Ends a run that is still going: the engine shuts down as at the end of a script.
     void Finish();
+    /// Refuses a line that passed the length limit (`start` holds its first bytes): the run ends.
+    int RefuseLong(const std::string& start) {
+        ++lineNo_;
+        End(Malformed(lineNo_, start, "line longer than " + std::to_string(kMaxLineBytes) + " bytes"));
+        return status_;
+    }
     int status() const { return status_; }
 
     engine::Engine& engine() override { return engine_; }
@@ -64,7 +70,7 @@ private:
         return false;
     }
     int Malformed(int lineNo, const std::string& line, const std::string& why) {
-        err_ << "script line " << lineNo << ": " << why << ": " << line << "\n";
+        err_ << "script line " << lineNo << ": " << why << ": " << ShownLine(line) << "\n";
         return 2;
     }
 
@@ -114,7 +120,8 @@ bool Driver::Start() {
     }
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
     engine_.resources().PrepareClips();
-    if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error)) {
+    if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error,
+                                                      options_.contentDir)) {
         err_ << "cannot build the game: " << error << "\n";
         return End(1);
     }
@@ -171,6 +178,39 @@ ParsedStep ParseStepLine(const std::string& line) {
     return step;
 }
 
+ScriptLine ReadScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* source = in.rdbuf();
+    if (!source) return ScriptLine::END;
+    for (;;) {
+        const int c = source->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? ScriptLine::END : ScriptLine::LINE;
+        }
+        if (c == '\n') return ScriptLine::LINE;
+        // Stops reading at the limit: the rest of a line without end (a device of zeros) is never held.
+        if (line.size() == kMaxLineBytes) return ScriptLine::TOO_LONG;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+std::string ShownLine(const std::string& line) {
+    constexpr size_t kShown = 120;
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += c == '\\' ? std::string("\\\\") : std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        }
+    }
+    if (line.size() > kShown) out += "...";
+    return out;
+}
+
 bool ParseSeconds(const std::string& text, double& seconds) {
     try {
         size_t used = 0;
@@ -198,13 +238,15 @@ bool ParseInt(const std::string& text, long long& value) {
 long long FramesOf(double seconds) { return std::llround(seconds / kFrame); }
 
 int RunHeadless(const HeadlessOptions& options, std::istream& script, std::ostream& out, std::ostream& err) {
-    HeadlessSession session(options, out, err);
-    if (!session.Start()) return session.status();
+    Driver driver(options, out, err);
+    if (!driver.Start()) return driver.status();
     std::string line;
-    while (std::getline(script, line))
-        if (!session.Step(line)) return session.status();
-    session.Finish();
-    return session.status();
+    for (ScriptLine read; (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
+        if (read == ScriptLine::TOO_LONG) return driver.RefuseLong(line);
+        if (!driver.Step(line)) return driver.status();
+    }
+    driver.Finish();
+    return driver.status();
 }
 
 HeadlessSession::HeadlessSession(const HeadlessOptions& options, std::ostream& out, std::ostream& err)

@@ -24,6 +24,7 @@ struct HeadlessOptions {
     std::string appsDir; // desktop entries of the installed promoted games; empty: none installed
     std::string scene = "kick"; // the play style to start in: "kick", "bottle" or "runner"
     bool privacy = false; // show the consent panel when no consent is stored, as the window does
+    std::string contentDir; // the folder of the content documents; empty: the shipped ones
 };
 
 class Driver;

@@ -37,18 +37,20 @@ public:
     /// As DrawNow, leaving out the UI graphics `skip` picks (and the world's texts, when told): what
     /// lies behind them.
     Image DrawNowWithout(const UiSkip& skip, bool worldTexts = false);
-    /// Draws the current scenes now and writes them to `path`; false (logged) on failure.
-    bool WritePngNow(const std::string& path);
     /// What the UI and the world would draw now, item by item in draw order (nothing is drawn); empty
     /// when no renderer can be made.
     std::vector<DrawnUiItem> DescribeUi();
     std::vector<DrawnWorldItem> DescribeWorld();
+    /// Draws the current scenes now and writes them to `path`; false (logged, and why in `why` when
+    /// given) on failure. Only a regular file or a new name is written: a device, a pipe or a folder at
+    /// `path` is left alone and refused.
+    bool WritePngNow(const std::string& path, std::string* why = nullptr);
 
 private:
     struct Impl;
     bool Ensure();
     /// Writes the frame drawn last to `path`; false (logged) on failure.
-    bool WriteFrame(const std::string& path);
+    bool WriteFrame(const std::string& path, std::string* why = nullptr);
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;
