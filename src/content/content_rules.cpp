@@ -83,7 +83,7 @@ DocumentRules Playfield() {
              Place("ground.center"), Extent("ground.size"), Friction("ground.friction"),
              N("ground.stripDepth", 0, kLength), N("ground.earthDepth", 0, kLength),
              // A tile of at least half a metre over a ground of at most a kilometre: a few thousand tiles.
-             N("ground.tile", 0.5, 100), N("ground.tileOverlap", 0, 1), S("ground.sprite"), S("ground.earthSprite"),
+             N("ground.tile", 0.5, 100), N("ground.tileOverlap", 0, 1), Opt(N("ground.sceneryMargin", 0, kLength)), S("ground.sprite"), S("ground.earthSprite"),
              Place("kicker.body.position"), S("kicker.body.sprite"), Opt(N("kicker.body.scale", kTiny, 100)),
              Place("kicker.hip"), Place("kicker.leg.offset"), S("kicker.leg.sprite"),
              Opt(N("kicker.leg.scale", kTiny, 100)), Place("kicker.canSpawn"),
@@ -138,10 +138,12 @@ DocumentRules Hud() {
     const std::string t = "texts." + kHudTexts, b = "banners." + kHudBanners, o = "overlays." + kOverlays;
     return {"hud",
             {V2("referenceResolution", 1, kUi), C("textColor"), C("dimColor"),
+             Opt(C("{textOutline,modeButton.outline}.color")), Opt(N("{textOutline,modeButton.outline}.width", 0, 16)),
              Anchor(t + ".anchor"), Pos(t + ".pos"), Size(t + ".size"), Font(t + ".font"), S(t + ".text"),
-             Opt(W(t + ".align", "left|center|right")),
+             Opt(W(t + ".align", "left|center|right")), Opt(C(t + ".outline.color")), Opt(N(t + ".outline.width", 0, 16)),
+             Opt(Font(t + ".minFont")),
              Pos(b + ".pos"), Size(b + ".size"), Font(b + ".font"), C(b + ".color"), S(b + ".text"),
-             Opt(S(b + ".image")),
+             Opt(S(b + ".image")), Opt(C(b + ".outline.color")), Opt(N(b + ".outline.width", 0, 16)),
              Anchor("modeButton.anchor"), Pos("modeButton.pos"), Size("modeButton.size"), S("modeButton.image"),
              S("modeButton.text"), Font("modeButton.font"),
              Anchor("coin.anchor"), Pos("coin.pos"), Size("coin.size"), S("coin.image"),

@@ -32,6 +32,8 @@ constexpr float kLargeText = 24;
 constexpr double kSmallTextContrast = 4.5, kLargeTextContrast = 3, kFaceContrast = 3;
 // The share of a text's glyph box that may lie over a weaker background (a cloud's edge under a word).
 constexpr double kContrastPercentile = 0.1;
+// A text's halo at least this many screen pixels wide is what its glyphs are read against.
+constexpr float kHalo = 1.5f;
 // An overlap thinner than this is a shared edge, not an overlap.
 constexpr float kTouch = 1;
 // The screen colour nothing is drawn over when the scenery is looked at.
@@ -193,6 +195,8 @@ struct SeenText {
     bool cut = false; // partly scrolled out of its view: a list in motion, not a fault
     engine::Color color;
     float size = 0; // at the reference size
+    // A halo of its own wide enough to read the glyphs against (then it is what lies behind them).
+    std::optional<Rgba8> halo;
 };
 
 std::string Box(const UiRect& r) {
@@ -255,7 +259,12 @@ void Inspection::Texts() {
             continue;
         const engine::DrawnUiItem& d = v.drawn;
         const std::string name = v.name + " " + Quote(*v.text);
-        SeenText t{name, d.object, d.inkRect, false, d.color, d.fontSize};
+        SeenText t{name, d.object, d.inkRect, false, d.color, d.fontSize, std::nullopt};
+        if (const auto* text = dynamic_cast<const engine::UiText*>(d.graphic)) {
+            const engine::Color o = text->outlineColor();
+            if (o.a >= 0.9f && d.halo >= kHalo)
+                t.halo = Over(o, {0, 0, 0, 255});
+        }
         if (d.clipped) {
             t.cut = !Within(d.inkRect, d.clip, 0.5f);
             t.ink = Intersect(d.inkRect, d.clip);
@@ -281,7 +290,7 @@ void Inspection::Texts() {
         if (!d.isText || d.color.a <= 0.05f || !Overlap(d.inkRect, screen))
             continue;
         const std::string name = d.object->name() + " " + Quote(d.text);
-        texts_.push_back({name, d.object, d.inkRect, false, d.color, float(d.pixelSize) / uiScale_});
+        texts_.push_back({name, d.object, d.inkRect, false, d.color, float(d.pixelSize) / uiScale_, std::nullopt});
         if (!Within(d.inkRect, screen, 0.5f))
             Fail(name, "lies partly off the screen at " + Box(d.inkRect));
     }
@@ -291,7 +300,11 @@ void Inspection::Texts() {
             if (Overlap(t.ink, texts_[j].ink))
                 Fail(t.name, "overlaps " + texts_[j].name);
         const double needed = t.size < kLargeText ? kSmallTextContrast : kLargeTextContrast;
-        if (auto c = TextContrast(full_, noText_, Intersect(t.ink, screen), t.color); c && *c < needed)
+        if (t.halo) {
+            const double c = ContrastRatio(Luminance(Over(t.color, *t.halo)), Luminance(*t.halo));
+            if (c < needed)
+                Fail(t.name, Fmt("contrast %.2f:1 against its halo (needs %.1f:1)", c, needed));
+        } else if (auto c = TextContrast(full_, noText_, Intersect(t.ink, screen), t.color); c && *c < needed)
             Fail(t.name, Fmt("contrast %.2f:1 against what is drawn behind it (needs %.1f:1)", *c, needed));
     }
 }

@@ -34,6 +34,14 @@ public:
     /// lines than the rect's height holds. 0 (the default) never shrinks.
     int minFontSize() const { return minFontSize_; }
     void SetMinFontSize(int size) { minFontSize_ = size; }
+    /// A halo drawn around the glyphs, `width` points at the reference resolution (0, the default: none),
+    /// so a light text reads over light scenery and a bright button face alike.
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
 
 private:
     std::string text_;
@@ -43,6 +51,8 @@ private:
     bool bold_ = true;
     bool wrap_ = true;
     int minFontSize_ = 0;
+    Color outlineColor_{0, 0, 0, 0};
+    float outlineWidth_ = 0;
 };
 
 } // namespace engine

@@ -44,6 +44,8 @@ struct DrawnUiItem {
     /// Lines as laid out, and the distance between two of them in screen pixels.
     int lines = 0;
     float lineSkip = 0;
+    /// The width of the halo around the glyphs in screen pixels (0: none); `color` is the glyphs'.
+    float halo = 0;
 };
 
 /// One sprite or text of the world as the main camera shows it.

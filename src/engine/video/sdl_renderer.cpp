@@ -129,6 +129,8 @@ struct SdlRenderer::Impl : public UiVisitor {
         const SdlTextCache::Label* label = nullptr;
         int pixelSize = 0;
         UiRect box;
+        /// The halo's width in the node's units (0: none); never under two screen pixels, so it shows.
+        float halo = 0;
     };
     PlacedText PlaceText(const UiNode& node, const UiText& text);
     /// The world's drawable items in draw order, into `items`.
@@ -345,8 +347,11 @@ std::vector<DrawnUiItem> SdlRenderer::DescribeUi() {
                 const SdlTextCache::Label& l = *placed.label;
                 const UiRect& b = placed.box;
                 d.textRect = ScreenBox(node.toScreen, b);
-                const UiRect ink{b.x + float(l.inkX) / s, b.yMax() - float(l.inkY + l.inkHeight) / s,
-                                 float(l.inkWidth) / s, float(l.inkHeight) / s};
+                // A halo paints around the glyphs.
+                const float o = placed.halo;
+                d.halo = o * s;
+                const UiRect ink{b.x + float(l.inkX) / s - o, b.yMax() - float(l.inkY + l.inkHeight) / s - o,
+                                 float(l.inkWidth) / s + 2 * o, float(l.inkHeight) / s + 2 * o};
                 d.inkRect = ScreenBox(node.toScreen, ink);
                 d.lines = l.lines;
                 d.lineSkip = float(l.lineSkip) / s * LinearScale(node.toScreen);
@@ -1170,6 +1175,17 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         // A label's texture is freed only after it has gone undrawn for a while, so a copy made
         // from it is never matched against a new texture at the same address.
         stableTexture = true;
+        if (const float o = placed.halo; o > 0) {
+            // The halo: the glyphs in the outline colour at eight offsets around them, the text on top.
+            const SDL_Color halo = ToSdl(text->outlineColor(), node.alpha * drawn.a);
+            for (int i = 0; i < 8; ++i) {
+                const float a = float(i) * 0.25f * 3.14159265f;
+                UiRect at = placed.box;
+                at.x += o * std::cos(a);
+                at.y += o * std::sin(a);
+                Quad(placed.label->texture, node.toScreen, at, 0, 0, 1, 1, halo);
+            }
+        }
         Quad(placed.label->texture, node.toScreen, placed.box, 0, 0, 1, 1, color);
         stableTexture = false;
         return;
@@ -1205,12 +1221,15 @@ SdlRenderer::Impl::PlacedText SdlRenderer::Impl::PlaceText(const UiNode& node, c
     const int wrap = text.wrap() && sized ? std::max(1, int(std::lround(rect.width * s))) : 0;
     const bool bold = text.bold();
     const int align = AlignIndex(text.alignment());
+    const float halo = text.outlineWidth() > 0 && text.outlineColor().a > 0
+                           ? std::max(text.outlineWidth(), 2.0f / std::max(s, 1e-6f))
+                           : 0.0f;
     const SdlTextCache::Label* label = &texts.Get(text.text(), px, bold, wrap, align);
     if (sized && text.minFontSize() > 0 && text.minFontSize() < text.fontSize()) {
-        // Shrinks until the label is no wider than the rect and its lines fit the rect's height (one
-        // line always counts as fitting).
+        // Shrinks until the label (with its halo) is no wider than the rect and its lines fit the rect's
+        // height (one line always counts as fitting).
         const int smallest = std::max(1, int(std::lround(float(text.minFontSize()) * s)));
-        const float boxW = rect.width * s + 0.5f, boxH = rect.height * s + 0.5f;
+        const float boxW = (rect.width - 2 * halo) * s + 0.5f, boxH = rect.height * s + 0.5f;
         for (int tries = 0; tries < 16 && px > smallest && label->texture; ++tries) {
             const int holds = std::max(1, int(boxH / float(std::max(label->lineSkip, 1))));
             const bool wide = float(label->width) > boxW, tall = label->lines > holds;
@@ -1227,11 +1246,12 @@ SdlRenderer::Impl::PlacedText SdlRenderer::Impl::PlaceText(const UiNode& node, c
     }
     placed.label = label;
     placed.pixelSize = px;
+    placed.halo = halo;
     const float w = float(label->width) / s, h = float(label->height) / s;
     const TextAlign a = text.alignment();
-    const float x = a == TextAlign::LEFT     ? rect.x
+    const float x = a == TextAlign::LEFT     ? rect.x + halo
                     : a == TextAlign::CENTER ? rect.center().x - w * 0.5f
-                                             : rect.xMax() - w;
+                                             : rect.xMax() - w - halo;
     const TextVerticalAlign va = text.verticalAlignment();
     const float y = va == TextVerticalAlign::TOP      ? rect.yMax() - h
                     : va == TextVerticalAlign::MIDDLE ? rect.center().y - h * 0.5f
