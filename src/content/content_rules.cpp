@@ -56,6 +56,10 @@ Rule Opt(Rule r) {
 
 // Shorthands for what recurs.
 Rule Font(std::string p) { return I(std::move(p), 1, kFont); }
+/// A text's optional halo: `p`.outline.{color,width}.
+std::vector<Rule> Halos(const std::string& p) {
+    return {Opt(C(p + ".outline.color")), Opt(N(p + ".outline.width", 0, 16))};
+}
 Rule Order(std::string p) { return I(std::move(p), -kOrder, kOrder); }
 Rule Anchor(std::string p) { return V2(std::move(p), 0, 1); }
 Rule Pos(std::string p) { return V2(std::move(p), -kUi, kUi); }
@@ -209,6 +213,8 @@ DocumentRules Rewards() {
         N("sponsor.clipSeconds", 0.1, 60), C("sponsor.dimColor"), Size("sponsor.can.size"),
         Pos("sponsor.can.{from,to}"), N("sponsor.can.arc", -kUi, kUi), N("sponsor.can.hopSeconds", 0.01, 60),
         S("sponsor.{title,tagline}.text"), S("sponsor.countdown.format")};
+    for (Rule& r : Halos(text))
+        rules.push_back(std::move(r));
     // Each descriptor is of its own kind.
     for (const char* kind : {"watchVideo:WATCHVIDEO", "rateUs:RATEUS", "likeUs:LIKEUS", "moreGames:MOREGAMES",
                              "followUs:FOLLOWUS", "freeCoin:FREECOIN", "shop:SHOP", "share:SHARE",

@@ -133,6 +133,9 @@ void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
         SceneKit::Stretch(watch);
         SceneKit::Picture(watch, "", {1, 1, 1, 0});
         watch.AddComponent<engine::UiButton>().AddOnClick([&gs] { gs.ShowRewardedVideo(); });
+        // Its words are the button's own caption.
+        if (SceneObject* label = gs.m_objectWatchVideo->FindChild("label"))
+            label->SetParent(&watch, false);
         const ContentDoc offerDoc = ContentDoc::Load("continue");
         auto& offer = kit.Make("WatchVideoOffer").AddComponent<game::WatchVideoOffer>();
         offer.m_gameScene = &gs;

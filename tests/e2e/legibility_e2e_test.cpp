@@ -61,7 +61,7 @@ const std::vector<State>& States() {
         {"kick_watch_video", With(kSaving, {{"Level", 4}}), REWARD_DUE SHORT_MISS "wait 0.6\n", "kick", false, true},
         {"kick_offers_later", With(kSaving, {{"Level", 4}}), REWARD_DUE SHORT_MISS "wait 2.5\n", "kick", false, true},
         {"kick_continue", With(kSaving, {{"Level", 3}}),
-         "video finished\n" SHORT_MISS "wait 0.6\nclick btn_watch_video\nframes 2\nwait 0.3\n", "kick", false, true},
+         "video finished\n" SHORT_MISS "wait 0.6\nclick btn_watch_video\nframes 2\n", "kick", false, true},
         {"kick_unlock_badge", kRich, "wait 56\n" SHORT_MISS "wait 1.05\n", "kick", false, true},
         {"shop_top", kRich, "click btn_shop\nframes 30\n"},
         {"shop_balls", kRich, "click btn_shop\nframes 5\nscroll list -40\nframes 30\n"},
