@@ -192,7 +192,9 @@ DocumentRules Shop() {
              N(p + "unlockNow.top", -kUi, kUi), Size(p + "unlockNow.size"), S(p + "unlockNow.{image,text}"),
              Font(p + "unlockNow.font"), C(p + "unlockNow.color"),
              S(p + "back.{name,image,text}"), N(p + "back.bottom", -kUi, kUi), Size(p + "back.size"),
-             Font(p + "back.font")}};
+             Font(p + "back.font"), Opt(C(p + "priceColor")), Opt(Font(p + "coins.minFont")),
+             Opt(C(p + "{back,unlockNow,characterCell.inUse}.outline.color")),
+             Opt(N(p + "{back,unlockNow,characterCell.inUse}.outline.width", 0, 16))}};
 }
 
 DocumentRules Rewards() {
