@@ -251,7 +251,11 @@ DocumentRules Services() {
              Anchor(screenBoxes + ".anchor"), Pos(screenBoxes + ".pos"), Size(screenBoxes + ".size"),
              Opt(Anchor(screenBoxes + ".pivot")),
              Font(sl + "{title,close,best,recent,post,empty}.font"), Font(a + "{name,state,date,description}.font"),
-             N(sl + "{post,achievement}.step", -kUi, kUi)}};
+             N(sl + "{post,achievement}.step", -kUi, kUi),
+             Opt(S("{" + sl + "close," + pl + "ok," + pl + "policy}.face")),
+             Opt(C("{" + sl + "close," + pl + "ok," + pl + "policy}.outline.color")),
+             Opt(N("{" + sl + "close," + pl + "ok," + pl + "policy}.outline.width", 0, 16)),
+             Opt(Font("{" + sl + "title," + sl + "post," + a + "name," + a + "state," + a + "date}.minFont"))}};
 }
 
 DocumentRules Promo() {

@@ -61,6 +61,14 @@ bool Within(const UiRect& inner, const UiRect& outer, float slack) {
            inner.yMax() <= outer.yMax() + slack;
 }
 
+/// Part of a control that cannot be used now (a greyed OK): no contrast is asked of it.
+bool Inactive(const engine::SceneObject* o) {
+    for (; o; o = o->parent())
+        if (const auto* b = o->GetComponent<engine::UiButton>())
+            return !b->IsInteractable();
+    return false;
+}
+
 bool IsBelow(const engine::SceneObject* o, const engine::SceneObject* root) {
     for (; o; o = o->parent())
         if (o == root)
@@ -300,6 +308,8 @@ void Inspection::Texts() {
             if (Overlap(t.ink, texts_[j].ink))
                 Fail(t.name, "overlaps " + texts_[j].name);
         const double needed = t.size < kLargeText ? kSmallTextContrast : kLargeTextContrast;
+        if (Inactive(t.object))
+            continue;
         if (t.halo) {
             const double c = ContrastRatio(Luminance(Over(t.color, *t.halo)), Luminance(*t.halo));
             if (c < needed)
