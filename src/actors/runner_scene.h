@@ -83,6 +83,8 @@ private:
     void SpawnBall();
     void ShowLevel();
     void ShowScore();
+    /// Shows only the cheers a player can read: wholly on the screen and clear of one another.
+    void PlaceChants();
     const std::string& Pick(const std::vector<std::string>& list);
 
     bool pressed_ = false, diving_ = false;

@@ -360,6 +360,10 @@ DocumentRules Runner() {
              Place("checkers.bottom.center"), Extent("checkers.bottom.size"), N("checkers.sideX", 0, kWorld),
              Extent("checkers.sideSize"),
              I("particles.burstCount", 0, 1000), Seconds("particles.lifetime"),
+             Opt(C("enemies.chant.outline.color")), Opt(N("enemies.chant.outline.share", 0, 1)),
+             Opt(C("hud.textOutline.color")), Opt(N("hud.textOutline.width", 0, 16)), Opt(Font(t + ".minFont")),
+             Opt(C(t + ".outline.color")), Opt(N(t + ".outline.width", 0, 16)), Opt(S(b + ".image")),
+             Opt(C(b + ".outline.color")), Opt(N(b + ".outline.width", 0, 16)),
              C("hud.textColor"), Anchor(t + ".anchor"), Pos(t + ".pos"), Size(t + ".size"), Font(t + ".font"),
              Opt(W(t + ".align", "left|center|right")),
              Pos(b + ".pos"), Size(b + ".size"), C(b + ".color"), S(b + ".text"), Font(b + ".font")}};

@@ -12,6 +12,7 @@
 #include "app/ui_dump.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/world_text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_pointer_events.h"
@@ -298,7 +299,11 @@ void Inspection::Texts() {
         if (!d.isText || d.color.a <= 0.05f || !Overlap(d.inkRect, screen))
             continue;
         const std::string name = d.object->name() + " " + Quote(d.text);
-        texts_.push_back({name, d.object, d.inkRect, false, d.color, float(d.pixelSize) / uiScale_, std::nullopt});
+        SeenText t{name, d.object, d.inkRect, false, d.color, float(d.pixelSize) / uiScale_, std::nullopt};
+        if (const auto* text = d.object->GetComponent<engine::WorldText>())
+            if (text->outlineColor().a >= 0.9f && d.halo >= kHalo)
+                t.halo = Over(text->outlineColor(), {0, 0, 0, 255});
+        texts_.push_back(t);
         if (!Within(d.inkRect, screen, 0.5f))
             Fail(name, "lies partly off the screen at " + Box(d.inkRect));
     }

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: MIT
-// (Off until the screens it looks at are mended.)
 // Every screen the game can show, at every screen size, looked at as a player would: the texts fit and
 // can be read, nothing overlaps or lies off the screen, the controls keep clear of one another and of
 // the play area, and the scenery fills the screen. One line per failure, naming the state, the size,
@@ -153,7 +152,7 @@ TEST_P(Legibility, EveryTextAndControlCanBeReadAndUsed) {
     EXPECT_TRUE(failures.empty()) << failures.size() << " failures in " << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_Screens, Legibility,
+INSTANTIATE_TEST_SUITE_P(Screens, Legibility,
                          testing::Combine(testing::Range(size_t(0), States().size()), testing::ValuesIn(kSizes)),
                          [](const testing::TestParamInfo<Legibility::ParamType>& p) {
                              return std::string(States()[std::get<0>(p.param)].name) + "_" +

@@ -64,6 +64,8 @@ struct DrawnWorldItem {
     Color color;
     /// Pixels per em as rasterised.
     int pixelSize = 0;
+    /// The width of the halo around the glyphs in screen pixels (0: none).
+    float halo = 0;
 };
 
 /// Picks UI graphics a picture leaves out (to see what lies behind them).

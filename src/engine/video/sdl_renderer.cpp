@@ -39,6 +39,14 @@ SDL_Color ToSdl(Color c, float alpha = 1) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
 }
 
+/// The halo of a world text in its own units (0: none): its share of the line, never under two pixels.
+float WorldHalo(const WorldText& text, const Affine2& toScreen) {
+    if (text.outlineShare() <= 0 || text.outlineColor().a <= 0)
+        return 0;
+    const float perUnit = toScreen.ApplyLinear({1, 0}).magnitude();
+    return std::max(text.outlineShare() * text.size(), perUnit > 1e-6f ? 2.0f / perUnit : 0.0f);
+}
+
 int AlignIndex(TextAlign a) {
     return a == TextAlign::LEFT ? 0 : a == TextAlign::CENTER ? 1 : 2;
 }
@@ -392,8 +400,10 @@ std::vector<DrawnWorldItem> SdlRenderer::DescribeWorld() {
             d.rect = ScreenBox(toScreen, {x, -h * 0.5f, w, h});
             d.isText = true;
             d.text = text.text();
-            d.inkRect = ScreenBox(toScreen, {x + float(l.inkX) * u, h * 0.5f - float(l.inkY + l.inkHeight) * u,
-                                             float(l.inkWidth) * u, float(l.inkHeight) * u});
+            const float o = WorldHalo(text, toScreen);
+            d.inkRect = ScreenBox(toScreen, {x + float(l.inkX) * u - o, h * 0.5f - float(l.inkY + l.inkHeight) * u - o,
+                                             float(l.inkWidth) * u + 2 * o, float(l.inkHeight) * u + 2 * o});
+            d.halo = ScreenBox(toScreen, {0, 0, o, o}).width;
             d.color = text.color();
             d.pixelSize = px;
             out.push_back(d);
@@ -1145,8 +1155,15 @@ void SdlRenderer::Impl::DrawWorldText(const WorldText& text, const Affine2& worl
     const float x = text.alignment() == TextAlign::LEFT     ? 0
                     : text.alignment() == TextAlign::CENTER ? -w * 0.5f
                                                             : -w;
-    Quad(label.texture, worldToScreen * WorldAffine(text.transform()), {x, -h * 0.5f, w, h}, 0, 0, 1, 1,
-         ToSdl(c));
+    const Affine2 toScreen = worldToScreen * WorldAffine(text.transform());
+    if (const float o = WorldHalo(text, toScreen); o > 0) {
+        const SDL_Color halo = ToSdl(text.outlineColor(), c.a);
+        for (int i = 0; i < 8; ++i) {
+            const float a = float(i) * 0.25f * 3.14159265f;
+            Quad(label.texture, toScreen, {x + o * std::cos(a), -h * 0.5f + o * std::sin(a), w, h}, 0, 0, 1, 1, halo);
+        }
+    }
+    Quad(label.texture, toScreen, {x, -h * 0.5f, w, h}, 0, 0, 1, 1, ToSdl(c));
 }
 
 // ---- UI ----
