@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver_steps.h"
+#include "app/recording_format.h"
+#include "app/replay_state.h"
 #include "app/state_dump.h"
 #include "app/ui_dump.h"
 #include "engine/core/engine.h"
@@ -106,7 +108,9 @@ StepResult Pref(StepContext& ctx, const StepArgs& a) {
 
 StepResult Dump(StepContext& ctx, const StepArgs& a) {
     if (!a.empty() && a[0] != "ui") return StepResult::Malformed("dump takes nothing, or ui");
-    nlohmann::ordered_json j = DumpState(ctx.engine());
+    // A recording's replay writes the data folder's addresses as its checks do, relative to the folder.
+    const bool recording = ctx.replay() && ctx.replay()->recording;
+    nlohmann::ordered_json j = recording ? RecordedDump(ctx.engine()) : DumpState(ctx.engine());
     // The texts and controls on screen, as drawn: long, so only when asked for.
     if (!a.empty())
         j["ui"] = DumpUi(VisibleUiOf(ctx.pictures(), ctx.engine().screenWidth(), ctx.engine().screenHeight()));
@@ -139,9 +143,9 @@ constexpr StepVerb kCore[] = {
     {"focus-lost", 0, 0, AppEvent<T::FOCUS_LOST>},
     {"focus-gained", 0, 0, AppEvent<T::FOCUS_GAINED>},
     {"click", 1, 1, Click},
-    {"screenshot", 1, 1, Screenshot},
+    {"screenshot", 1, 1, Screenshot, true},
     {"pref", 2, 2, Pref},
-    {"dump", 0, 1, Dump},
+    {"dump", 0, 1, Dump, true},
     {"prefs", 0, 0, Prefs},
     {"log", 0, 0, Log},
 };

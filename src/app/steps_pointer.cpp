@@ -114,7 +114,24 @@ StepResult Scroll(StepContext& ctx, const StepArgs& a) {
     return StepResult::Running(ctx.Frames(1));
 }
 
+/// Where an element is on the screen, in pixels: what a test needs to point at it in the window.
+StepResult Where(StepContext& ctx, const StepArgs& a) {
+    engine::Engine& e = ctx.engine();
+    e.ui().UpdateLayout();
+    for (engine::RectTransform* rt : e.scenes().FindObjectsOfType<engine::RectTransform>()) {
+        if (rt->object().name() != a[0] || !rt->object().activeInHierarchy()) continue;
+        const engine::UiRect r = rt->screenRect();
+        ctx.out() << ToLine(nlohmann::ordered_json(
+                         {{"where", a[0]}, {"found", true}, {"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}}))
+                  << "\n";
+        return StepResult::Ok();
+    }
+    NotFound(ctx, "where", a[0]);
+    return StepResult::Ok();
+}
+
 constexpr StepVerb kPointer[] = {
+    {"where", 1, 1, Where},
     {"tap", 1, 3, Tap},
     {"pointer-down", 1, 3, PointerDown},
     {"pointer-up", 0, 0, PointerUp},

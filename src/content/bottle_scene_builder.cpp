@@ -8,15 +8,18 @@
 #include "content/content_doc.h"
 #include "content/game_scene_wiring.h"
 #include "content/hud_builder.h"
+#include "content/menu_layer_builder.h"
 #include "content/platform_table.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
+#include "content/services_builder.h"
 #include "content/shop_catalog.h"
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer_events.h"
 #include "framework/z_game_mgr.h"
@@ -68,8 +71,6 @@ public:
     void Build();
 
 private:
-    /// This style's own mode after the kick game's in the game manager; returns its index.
-    int AddBottleMode(game::ZGameMgr& gameMgr);
     engine::Camera& BuildCamera();
     SceneObject& BuildWater();
     game::WaterBottle& BuildBottle();
@@ -85,14 +86,6 @@ private:
     SceneKit kit_;
     ContentDoc bottle_ = ContentDoc::Load("bottle");
 };
-
-int Builder::AddBottleMode(game::ZGameMgr& gameMgr) {
-    const int bottleMode = int(gameMgr.m_listLeaderboard.size());
-    gameMgr.m_listLeaderboard.push_back({bottle_.String("mode.name"), bottle_.String("mode.saveName"),
-                                         bottle_.String("mode.leaderboardIOS", ""),
-                                         bottle_.String("mode.leaderboardAndroid", "")});
-    return bottleMode;
-}
 
 engine::Camera& Builder::BuildCamera() {
     engine::Camera& camera =
@@ -155,6 +148,9 @@ void Builder::BuildHud(game::GameScene& gs, SceneObject& canvas) {
     gs.m_objectSuccess = HudBanner(kit_, canvas, "banner_success");
     gs.m_objectHeadshot = HudBanner(kit_, canvas, "banner_headshot");
     gs.m_objectTutorial = HudBanner(kit_, canvas, "tutorial", bottle_.String("tutorial"));
+    // Up in the sky: the kick game's place for it lies over the waiting bottle.
+    if (auto* rt = gs.m_objectTutorial->GetComponent<engine::RectTransform>())
+        rt->SetAnchoredPosition(bottle_.Vec2("tutorialPos"));
     gs.m_objectEarned = HudBanner(kit_, canvas, "notice_earned");
     gs.m_objectNoInternet = HudBanner(kit_, canvas, "notice_no_internet");
     gs.m_objectReadyUnlock = HudBanner(kit_, canvas, "notice_ready_unlock");
@@ -174,7 +170,7 @@ SceneObject& Builder::BuildGauge(SceneObject& canvas) {
 
 void Builder::WireSettings(game::GameScene& gs, const game::ZGameMgr& gameMgr, const PlatformTable& table) {
     WireThrowSounds(gs);
-    WireVerdictTexts(gs, kit_.texts);
+    WireVerdictTexts(gs, kit_.texts, "bottle"); // the bottle's own words, not the kick game's
     WireModes(gs, gameMgr);
     WireShop(gs, ShopCatalog::Read(ContentDoc::Load("shop")));
     gs.m_listPlatformStats = table.stats;
@@ -213,7 +209,7 @@ game::BottleControl& Builder::BuildControl(game::GameScene& gs, game::WaterBottl
 void Builder::Build() {
     const PlatformTable table = PlatformTable::Read(bottle_);
     game::ZGameMgr& gameMgr = BuildGameManager(kit_);
-    const int bottleMode = AddBottleMode(gameMgr);
+    const int bottleMode = AddStyleMode(gameMgr, bottle_);
     engine::Camera& camera = BuildCamera();
     SceneObject& water = BuildWater();
     game::WaterBottle& bottle = BuildBottle();
@@ -234,6 +230,8 @@ void Builder::Build() {
     game::BottleControl& control = BuildControl(gs, bottle, camera, fill, water);
     hud.playControl->AddOnDown([&control](Vec2) { control.OnPress(); });
     hud.playControl->AddOnUp([&control](Vec2) { control.OnRelease(); });
+    BuildMenuLayer(kit_.scene, gs, SceneKit::Clip("button"), MenuOf::OTHER_STYLE);
+    BuildServices(kit_.scene, gs, gameMgr);
 }
 
 } // namespace

@@ -100,6 +100,11 @@ void GameScene::Update() {
     SleepUntilKey();
     if (ZGameMgr::instance && ZGameMgr::instance->isPause) return;
     if (!engine::Engine::Current().input().GetKeyDown(engine::Key::BACK)) return;
+    // A playing video owns the screen: the key closes it, as skipped, like any panel.
+    if (engine::Engine::Current().platform().video().Dismiss()) {
+        PlaySFX(m_audioButton);
+        return;
+    }
     if (m_backKeyFirst && m_backKeyFirst()) return;
     if (m_objectShop && m_objectShop->activeInHierarchy()) {
         m_objectShop->SetActive(false);
@@ -163,8 +168,8 @@ int GameScene::GetLevel() const {
 
 void GameScene::Later(float seconds, void (GameScene::*step)()) {
     // Nothing cancels these calls; should the scene go first, the call finds no one and does nothing.
-    engine::Tween::DelayedCall(seconds, [self = engine::ComponentRef<GameScene>(this), step] {
-        if (GameScene* scene = self.get()) (scene->*step)();
+    engine::Tween::DelayedCall(seconds, [self = engine::ComponentRef<GameScene>(this), step, of = tries_] {
+        if (GameScene* scene = self.get(); scene && scene->tries_ == of) (scene->*step)();
     });
 }
 

@@ -311,6 +311,34 @@ TEST_F(OffscreenRendererTest, UiImageDrawsOverTheWorldAtItsAnchor) {
     EXPECT_EQ(frame.At(30, 30), Opaque(255, 0, 0)) << "the sprite outside the image";
 }
 
+TEST_F(OffscreenRendererTest, AUiPictureCutByTheScreensEdgeShowsWhatItShowsWhole) {
+    // A soft disc scaled smoothly to 62 x 62 pixels: cutting what is scaled would move its sampling.
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& icon = engine.scenes().CreateObject("Icon", &canvas);
+    auto& rt = icon.AddComponent<RectTransform>();
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta({450, 450});
+    icon.AddComponent<UiImage>().SetSprite("red_disc");
+    // 10.5 pixels from the left edge, then 20 pixels (144 canvas units) further left, half off screen.
+    const int shift = 20;
+    for (const float x : {75.6f, 75.6f - 144.0f}) {
+        rt.SetAnchoredPosition({x, 72});
+        renderer.DrawNow();
+    }
+    rt.SetAnchoredPosition({75.6f, 72});
+    const Image whole = renderer.DrawNow();
+    rt.SetAnchoredPosition({75.6f - 144.0f, 72});
+    const Image cut = renderer.DrawNow();
+    ASSERT_NE(whole.At(65, 159), cut.At(65, 159)) << "the disc moved";
+    int differing = 0;
+    for (int y = 120; y < 200; ++y)
+        for (int x = 0; x + shift < 100; ++x)
+            differing += cut.At(x, y) != whole.At(x + shift, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(OffscreenRendererTest, MissingSpriteDrawsPlaceholderAndWarnsOnce) {
     Sprite("no_such_sprite", {0, 0, 0});
     renderer.DrawNow();
@@ -367,7 +395,7 @@ TEST_F(OffscreenRendererTest, CaptureToUnwritablePathFailsCleanly) {
 /// several raster scales (one mirrored, one hidden by a colour without alpha), UI images stretched and
 /// kept to their aspect, a raw image by name, a missing sprite and a broken recipe. With `drawnBefore`
 /// the renderer has drawn a frame already, so the art is made one sprite at a time as it is drawn.
-Image SceneFrame(bool drawnBefore, std::vector<LogEntry>& log, RasterCache::Stats& stats) {
+Image SceneFrame(bool drawnBefore, std::vector<std::string>& log, RasterCache::Stats& stats) {
     auto config = testing_support::QuietConfig();
     config.screenWidth = 100;
     config.screenHeight = 200;
@@ -415,13 +443,13 @@ Image SceneFrame(bool drawnBefore, std::vector<LogEntry>& log, RasterCache::Stat
     ui("Raw", {100, 500}).AddComponent<UiRawImage>().SetTexture("panel");
 
     Image frame = renderer.DrawNow();
-    log = engine.log().entries();
+    for (const LogEntry& e : engine.log().entries()) log.emplace_back(e.text); // the engine keeps only views
     stats = engine.resources().rasters().stats();
     return frame;
 }
 
 TEST(FirstFrameArtTest, MadeSideBySideItIsTheFrameMadeOneSpriteAtATime) {
-    std::vector<LogEntry> batchLog, singleLog;
+    std::vector<std::string> batchLog, singleLog;
     RasterCache::Stats batch, single;
     const Image together = SceneFrame(false, batchLog, batch);
     const Image oneByOne = SceneFrame(true, singleLog, single);
@@ -432,5 +460,5 @@ TEST(FirstFrameArtTest, MadeSideBySideItIsTheFrameMadeOneSpriteAtATime) {
     EXPECT_EQ(batch.fromMemory, single.fromMemory);
     ASSERT_EQ(batchLog.size(), singleLog.size());
     for (size_t i = 0; i < batchLog.size(); ++i)
-        EXPECT_EQ(batchLog[i].text, singleLog[i].text);
+        EXPECT_EQ(batchLog[i], singleLog[i]);
 }
