@@ -20,6 +20,7 @@ namespace {
 struct Size {
     int w, h;
 };
+void PrintTo(const Size& s, std::ostream* os) { *os << s.w << "x" << s.h; }
 
 struct State {
     const char* name;
