@@ -326,13 +326,20 @@ void Inspection::Texts() {
 
 void Inspection::Controls() {
     const UiRect screen{0, 0, float(w_), float(h_)};
-    // The active controls: those a press at their centre reaches (not under a dim or a panel).
+    // The active controls: those a press at their centre reaches, or that another control has taken the
+    // place of (a dim or a panel over a control is meant to cover it; a control over one is not).
     std::vector<const app::VisibleUi*> controls;
+    auto ofAControl = [&](const engine::SceneObject* o) {
+        for (const app::VisibleUi& v : ui_)
+            if (v.control && IsBelow(o, v.drawn.object))
+                return true;
+        return false;
+    };
     for (const app::VisibleUi& v : ui_) {
         if (!v.control)
             continue;
         const auto hits = engine::Ui::RaycastAll(v.rect.center());
-        if (!hits.empty() && IsBelow(hits.front().object, v.drawn.object))
+        if (!hits.empty() && (IsBelow(hits.front().object, v.drawn.object) || ofAControl(hits.front().object)))
             controls.push_back(&v);
     }
     for (size_t i = 0; i < controls.size(); ++i) {
