@@ -172,13 +172,14 @@ grep -q '^expect owned_chars \[1,1,' "$kick" || fail "the kicker was not bought:
 grep -q '^expect attempts ' "$kick" || fail "no attempts in the recorded dump"
 replay_matches "$kick"
 
-# ---- a runner session and a bottle session, each back to the kick game with Esc, where the consent
-# is asked and given, then Esc again quits
+# ---- a runner session and a bottle session: the consent, some play, then Esc back to the kick game and
+# Esc again to quit
 for scene in runner bottle; do
     rec="$work/$scene.tbs"
     mkdir "$work/$scene-data"
     open_window "$work/$scene-data" "$rec" --scene "$scene"
     sleep 1.5
+    consent
     if [ "$scene" = runner ]; then
         for _ in 1 2 3 4 5; do hold 270 600 0.1; sleep 0.7; done
         sleep 3
@@ -188,9 +189,6 @@ for scene in runner bottle; do
         hold 270 700 0.3
         sleep 4
     fi
-    xdotool key --window "$wid" Escape
-    sleep 2
-    consent
     quit_window "$rec"
     grep -qx "start $scene privacy" "$rec" || fail "$scene: the recording does not start in $scene"
     [ "$(grep -c '^pointer down' "$rec")" -ge 4 ] || fail "$scene: the presses are not in the recording"
