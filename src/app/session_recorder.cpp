@@ -16,7 +16,11 @@ SessionRecorder::~SessionRecorder() { engine_.input().SetObserver(nullptr); }
 
 void SessionRecorder::Input(const engine::InputEvent& e) {
     using T = engine::InputEvent::Type;
-    const std::string at = " " + NumberText(e.position.x) + " " + NumberText(e.position.y);
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) of " " + a temporary string.
+    std::string at(1, ' ');
+    at += NumberText(e.position.x);
+    at += ' ';
+    at += NumberText(e.position.y);
     switch (e.type) {
     case T::POINTER_MOVE:
         // With nothing pressed a move only sets where the pointer is, so within a frame the last one tells.
