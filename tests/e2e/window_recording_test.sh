@@ -188,8 +188,9 @@ expect_key "$kick" mode 1
 grep -q '^expect owned_chars \[1,1,' "$kick" || fail "the kicker was not bought: $(grep '^expect owned_chars' "$kick")"
 replay_matches "$kick"
 
-# ---- a runner session and a bottle session: the consent, some play, then Esc back to the kick game and
-# Esc again to quit
+# ---- a runner session and a bottle session: the first start asks for consent there, in the style, and
+# once it is given the play goes on; each goes back to the kick game with Esc (no second asking), then
+# Esc again quits
 for scene in runner bottle; do
     rec="$work/$scene.tbs"
     mkdir "$work/$scene-data"
@@ -209,9 +210,14 @@ for scene in runner bottle; do
         xdotool key --window "$wid" F9
         sleep 1
     fi
+    xdotool key --window "$wid" Escape
+    sleep 2
     quit_window "$rec"
     grep -qx "start $scene privacy" "$rec" || fail "$scene: the recording does not start in $scene"
     [ "$(grep -c '^pointer down' "$rec")" -ge 4 ] || fail "$scene: the presses are not in the recording"
+    # The consent was asked in the style and stored (back in the kick game nothing asked again).
+    SDL_VIDEODRIVER=dummy "$game" --headless --data-dir "$work/$scene-data" --script - <<<'prefs' | grep -q '"PrivacyOk":1' ||
+        fail "$scene: the consent given in the style was not stored"
     replay_matches "$rec"
 done
 by_key=$(ls "$work/bottle-data/recordings/"session-*.tbs 2>/dev/null | head -1)
