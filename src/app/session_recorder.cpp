@@ -16,8 +16,8 @@ SessionRecorder::~SessionRecorder() { engine_.input().SetObserver(nullptr); }
 
 void SessionRecorder::Input(const engine::InputEvent& e) {
     using T = engine::InputEvent::Type;
-    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) of " " + a temporary string.
-    std::string at(1, ' ');
+    // Appended rather than `" " + text`: g++ 12 warns falsely (-Wrestrict) on that form at -O3.
+    std::string at = " ";
     at += NumberText(e.position.x);
     at += ' ';
     at += NumberText(e.position.y);
