@@ -97,6 +97,10 @@ std::string ParentFolder(const std::string& path) {
     return p.substr(0, slash);
 }
 
+bool FlushNotPossible(int err) {
+    return err == EACCES || err == EPERM || err == EINVAL || err == EROFS;
+}
+
 int FileOps::MakeDir(const std::string& path) {
     return ::mkdir(path.c_str(), 0755);
 }
@@ -111,7 +115,7 @@ int FileOps::MakeDirs(const std::string& path) {
         if (MakeDir(part) == 0) {
             // A new folder's name lives in its parent: until that is flushed, a power cut may take the
             // folder, and every save inside it, away.
-            if (FsyncDir(ParentFolder(part)) != 0)
+            if (FsyncDir(ParentFolder(part)) != 0 && !FlushNotPossible(errno))
                 return -1;
         } else if (errno != EEXIST) {
             return -1;
