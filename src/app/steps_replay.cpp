@@ -125,6 +125,10 @@ StepResult At(StepContext& ctx, const StepArgs& a) {
     const auto now = static_cast<long long>(ctx.engine().time().frameCount());
     if (frame < now)
         return StepResult::Malformed("at " + a[0] + ": the game is at frame " + std::to_string(now) + " already");
+    // As far as one `frames` step may go, so no line runs for ever.
+    if (frame - now > kMaxStepFrames)
+        return StepResult::Malformed("at " + a[0] + ": more than " + std::to_string(kMaxStepFrames) +
+                                     " frames after frame " + std::to_string(now));
     return StepResult::Running(ctx.Frames(frame - now));
 }
 

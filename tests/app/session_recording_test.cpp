@@ -175,6 +175,10 @@ struct SessionCase {
     std::vector<Act> acts;
     int frames;
 };
+// A failure names the case, not its bytes.
+void PrintTo(const SessionCase& c, std::ostream* os) {
+    *os << c.scene << " (" << c.acts.size() << " inputs over " << c.frames << " frames)";
+}
 
 class RecordedSessionTest : public testing::TestWithParam<SessionCase> {};
 
@@ -308,6 +312,7 @@ struct Damage {
     const char* line;   // the line it damages: the first that starts so
     const char* with;   // what takes its place
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name << ": '" << d.line << "...' as '" << d.with << "'"; }
 
 class DamagedRecordingTest : public testing::TestWithParam<Damage> {};
 
@@ -333,6 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"saved_game_unquoted_key", "saved-game ", "saved-game int Hit 3"},
                     Damage{"at_backwards", "at 30", "at 5"},
                     Damage{"at_not_a_frame", "at 30", "at thirty"},
+                    Damage{"at_for_ever", "at 30", "at 9223372036854775807"},
                     Damage{"pointer_without_a_point", "pointer down", "pointer down 270"},
                     Damage{"pointer_far_off", "pointer down", "pointer down 270 1e30"},
                     Damage{"pointer_not_a_number", "pointer down", "pointer down 270 nan"},

@@ -194,6 +194,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         int x, y, w, h;
         SDL_Texture* copy;
         uint64_t usedIn;
+        int still; // frames in a row it was asked for so
     };
     std::vector<Turned> turned;
     std::vector<SDL_Vertex> shifted;
@@ -620,9 +621,12 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
     RemoveStale(
         smoothCopies, [&](const SmoothCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
         [&](SmoothCopy& c) { Recycle(c.scaled); });
-    // A turned copy serves a sprite that stays put: one not asked for this frame has moved or gone.
+    // A sprite's pose not asked for this frame has moved or gone; a copy is kept a while, for a prop
+    // set back in place (a try set up again).
     RemoveStale(
-        turned, [&](const Turned& t) { return t.usedIn != frames; }, [&](Turned& t) { Recycle(t.copy); });
+        turned,
+        [&](const Turned& t) { return t.usedIn != frames && (!t.copy || frames - t.usedIn > kKeptCopyFrames); },
+        [&](Turned& t) { Recycle(t.copy); });
     RemoveStale(
         plains, [&](const Plain& p) { return frames - p.usedIn > kKeptCopyFrames; },
         [&](Plain& p) { Recycle(p.texture); });
@@ -769,6 +773,10 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         Recycle(spare); // taken again only after a change of target has drawn what is queued
 }
 
+namespace {
+constexpr int kStillFrames = 30;
+} // namespace
+
 bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, Vec2 ey, float u0, float v0,
                                        float u1, float v1, SDL_Color color) {
     const float xs[] = {tl.x, tl.x + ex.x, tl.x + ey.x, tl.x + ex.x + ey.x};
@@ -796,12 +804,16 @@ bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, V
         // The first ask is drawn as it is; the copy is made if the next frame asks the same.
         if (turned.capacity() < 64)
             turned.reserve(64);
-        turned.push_back({texture, ex, ey, offset, u0, v0, u1, v1, color, x, y, w, h, nullptr, frames});
+        turned.push_back({texture, ex, ey, offset, u0, v0, u1, v1, color, x, y, w, h, nullptr, frames, 1});
         return false;
     }
     if (entry->usedIn == frames)
         return false; // twice in one frame: each drawn as it is
     entry->usedIn = frames;
+    // Made only for a sprite that has stayed put a while (a prop, not a sprite pausing mid-motion), so
+    // copies are not made to be dropped a frame later.
+    if (!entry->copy && ++entry->still < kStillFrames)
+        return false;
     if (!entry->copy) {
         SDL_Texture* copy = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         SDL_Texture* previous = SDL_GetRenderTarget(renderer);
