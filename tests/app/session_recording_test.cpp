@@ -59,6 +59,7 @@ struct Act {
     T type;
     float x = 270, y = 700;
     std::string element; // not empty: the centre of this element, as laid out then
+    float wheel = 0;      // a wheel's notches, for T::POINTER_WHEEL
 };
 
 /// The centre of the first active element of that name.
@@ -121,7 +122,9 @@ Recorded RecordSession(const std::string& scene, const std::string& data, const 
                 EXPECT_TRUE(CentreOf(engine, act.element, at)) << act.element;
             }
             engine.input().Push({T::POINTER_MOVE, at});
-            engine.input().Push({act.type, at});
+            engine::InputEvent e{act.type, at};
+            e.wheel = act.wheel;
+            engine.input().Push(e);
         }
         recorder.BeforeFrame();
         engine.Frame(1.0 / 60.0);
@@ -154,7 +157,8 @@ std::vector<Act> Join(std::vector<Act> a, const std::vector<Act>& b) {
     return a;
 }
 
-/// The kick game: a hold that scores, a short one that misses, the shop opened and shut, the mode changed.
+/// The kick game: a hold that scores, a short one that misses, the shop opened, scrolled by the wheel and
+/// shut, the mode changed.
 std::vector<Act> KickActs() {
     std::vector<Act> acts = Join(Hold(30, 3.2), Hold(560, 0.4));
     for (const auto& [frame, name] : std::vector<std::pair<int, std::string>>{
@@ -162,6 +166,7 @@ std::vector<Act> KickActs() {
         acts.push_back({frame, T::POINTER_DOWN, 0, 0, name});
         acts.push_back({frame + 1, T::POINTER_UP, 0, 0, name});
     }
+    acts.push_back({930, T::POINTER_WHEEL, 0, 0, "list", -6});
     return acts;
 }
 
@@ -208,6 +213,7 @@ TEST(RecordedSessionTest, TheKickSessionScoresMissesAndChangesMode) {
     EXPECT_EQ(end["coins"], 1) << "one coin for the score";
     EXPECT_EQ(end["mode"], 1);
     EXPECT_EQ(end["shown"]["shop"], false);
+    EXPECT_NE(recorded.script.find("\npointer wheel "), std::string::npos) << "the shop was scrolled by the wheel";
 }
 
 TEST(RecordedSessionTest, AChangedGameIsToldApartAtTheFirstFrameThatDiffers) {
@@ -336,6 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"pointer_without_a_point", "pointer down", "pointer down 270"},
                     Damage{"pointer_far_off", "pointer down", "pointer down 270 1e30"},
                     Damage{"pointer_not_a_number", "pointer down", "pointer down 270 nan"},
+                    Damage{"wheel_without_its_turn", "pointer down", "pointer wheel 270 480"},
+                    Damage{"wheel_turned_too_far", "pointer down", "pointer wheel 270 480 1e9"},
+                    Damage{"press_with_a_turn", "pointer down", "pointer down 270 480 3"},
                     Damage{"digest_not_hex", "digests ", "digests 1 zzzzzzzz"},
                     Damage{"digest_cut", "digests ", "digests 1 80ce"},
                     Damage{"expect_not_json", "expect coins", "expect coins {"},
