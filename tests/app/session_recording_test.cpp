@@ -351,4 +351,26 @@ TEST(DamagedRecordingTest, CutAnywhereItNeverCrashes) {
     }
 }
 
+TEST(WhereStepTest, GivesTheRectThatAPointerAtItsCentrePresses) {
+    app::HeadlessOptions options;
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    const e2e::ScriptRun where = e2e::RunText("where btn_shop\nwhere no_such_element\n", options);
+    ASSERT_EQ(where.exit, 0) << where.err;
+    ASSERT_EQ(where.lines.size(), 2u);
+    const nlohmann::json& shop = where.lines[0];
+    ASSERT_EQ(shop["found"], true) << shop.dump();
+    EXPECT_GT(shop["w"].get<double>(), 0);
+    EXPECT_LE(shop["x"].get<double>() + shop["w"].get<double>(), 540);
+    EXPECT_EQ(where.lines[1], nlohmann::json({{"where", "no_such_element"}, {"found", false}}));
+
+    // A recording's pointer steps at that point open the shop, as the player's click in the window does.
+    const std::string at = app::NumberText(shop["x"].get<float>() + shop["w"].get<float>() / 2) + " " +
+                           app::NumberText(shop["y"].get<float>() + shop["h"].get<float>() / 2);
+    const e2e::ScriptRun click = e2e::RunText(
+        "pointer move " + at + "\npointer down " + at + "\npointer up " + at + "\nframes 30\ndump\n", options);
+    ASSERT_EQ(click.exit, 0) << click.err;
+    EXPECT_EQ(click.dumps().back()["shown"]["shop"], true);
+}
+
 } // namespace
