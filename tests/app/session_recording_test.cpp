@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -264,9 +263,9 @@ TEST(RecordedSessionTest, HoldsNoSecretAndNoPathOfThePlayers) {
     EXPECT_NE(recorded.script.find("saved-game int \"Hit\" 40"), std::string::npos) << "the rest of the saved game";
     EXPECT_NE(recorded.script.find("file://<data>/"), std::string::npos) << "the shared picture's address";
     // Every address outside the web is the data folder's, written relative to it.
-    const std::regex file(R"(file://([^"]*))");
-    for (std::sregex_iterator it(recorded.script.begin(), recorded.script.end(), file), end; it != end; ++it)
-        EXPECT_EQ((*it)[1].str().rfind("<data>/", 0), 0u) << (*it)[0].str();
+    for (size_t at = recorded.script.find("file://"); at != std::string::npos;
+         at = recorded.script.find("file://", at + 1))
+        EXPECT_EQ(recorded.script.compare(at, 14, "file://<data>/"), 0) << recorded.script.substr(at, 60);
     const e2e::ScriptRun run = Replay(recorded.script);
     ASSERT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(VerdictOf(run).value("verdict", ""), "same") << VerdictOf(run).dump();
