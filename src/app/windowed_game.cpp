@@ -133,7 +133,10 @@ int RunWindowed(const WindowedOptions& options) {
         start.gameService = ReadStoreCopy(data, engine::LocalGameService::kFileName,
                                           engine::LocalGameService::FileFormat(), present);
     }
-    if (auto mixer = engine::SdlMixerBackend::Open(engine.log())) engine.audio().SetBackend(std::move(mixer));
+    if (auto mixer = engine::SdlMixerBackend::Open(engine.log()))
+        engine.audio().SetBackend(std::move(mixer));
+    else
+        engine.audio().SetDeviceMissing(true); // the speaker shows it: sound is off on this machine
 
     engine::WindowConfig window;
     window.width = options.width;
