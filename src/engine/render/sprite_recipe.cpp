@@ -718,7 +718,9 @@ void PaintStrip(Canvas& canvas, const std::vector<Prepared>& shapes) {
 } // namespace
 
 Image Rasterize(const SpriteRecipe& recipe, float scale) {
-    const auto [w, h] = CanvasSize(recipe, scale);
+    // Plain names, not a structured binding: the lambda below captures them (clang 14 cannot).
+    const std::pair<int, int> size = CanvasSize(recipe, scale);
+    const int w = size.first, h = size.second;
     std::vector<Prepared> shapes;
     shapes.reserve(recipe.shapes.size());
     for (const SpriteShape& shape : recipe.shapes)
