@@ -8,19 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "content/scenes.h"
-#include "engine/core/engine.h"
-#include "engine/video/offscreen_renderer.h"
 #include "gameplay/game_scene.h"
 #include "support/counting_allocator.h"
+#include "support/started_game.h"
+#include "support/timing.h"
 
 namespace {
-
-engine::EngineConfig Quiet() {
-    engine::EngineConfig c;
-    c.logEcho = false;
-    return c;
-}
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");
@@ -30,37 +23,27 @@ long ResidentKiB() {
     return 0;
 }
 
+/// Kick, and let the can fly a little.
+void Kick(bench::StartedGame& play) {
+    play.PressAndRelease({540, 960}, 200, 20);
+}
+
 void BM_RenderedFrameMidFlight(benchmark::State& state) {
     const auto started = std::chrono::steady_clock::now();
-    engine::Engine engine{Quiet()};
-    engine::OffscreenRenderer renderer(engine);
-    renderer.SetRenderEveryFrame(true);
-    engine.SetRenderer(&renderer);
-    content::StartGameOrThrow(engine);
-    engine.Frame(1.0 / 60);
+    bench::StartedGame play(content::kGameScene, bench::Drawing::EVERY_FRAME);
     const double firstFrameMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    // Kick, and let the can fly a little.
-    engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, {540, 960}});
-    for (int i = 0; i < 200; ++i) engine.Frame(1.0 / 60);
-    engine.input().Push({engine::InputEvent::Type::POINTER_UP, {540, 960}});
-    for (int i = 0; i < 20; ++i) engine.Frame(1.0 / 60);
+    Kick(play);
     int frames = 0;
     long allocations = 0, counted = 0;
     for (auto _ : state) {
-        if (++frames % 60 == 0) {
-            // Keep the can in the air: set the try up again and kick once more, off the clock.
-            state.PauseTiming();
-            game::GameScene::instance->SetupLevel();
-            engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, {540, 960}});
-            for (int i = 0; i < 200; ++i) engine.Frame(1.0 / 60);
-            engine.input().Push({engine::InputEvent::Type::POINTER_UP, {540, 960}});
-            for (int i = 0; i < 20; ++i) engine.Frame(1.0 / 60);
-            state.ResumeTiming();
-        }
-        const long before = bench::Allocations();
-        engine.Frame(1.0 / 60);
-        allocations += bench::Allocations() - before;
+        if (++frames % 60 == 0)
+            // Keep the can in the air: set the try up again and kick once more.
+            bench::OffTheClock(state, [&] {
+                game::GameScene::instance->SetupLevel();
+                Kick(play);
+            });
+        allocations += bench::AllocationsIn([&] { play.engine.Frame(bench::kFrameSeconds); });
         ++counted;
     }
     state.counters["allocs/frame"] = double(allocations) / double(counted);

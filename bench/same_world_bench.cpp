@@ -12,9 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/clock.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
+#include "support/bare_world.h"
 #include "support/flying_can.h"
 
 namespace {
@@ -22,16 +21,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kFrames = 30; // of flight per sample
 
-// The two measured loops, kept out of line so that a profiler can count exactly them, e.g.
+// The two measured loops (this and bench::StepBare) are out of line so that a profiler can count exactly
+// them, e.g.
 // valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*PlayFrames*' --toggle-collect='*StepBare*'
 [[gnu::noinline]] void PlayFrames(engine::Engine& engine, int frames) {
-    for (int i = 0; i < frames; ++i) engine.Frame(1.0 / 60);
-}
-
-[[gnu::noinline]] void StepBare(b2World& world, int steps) {
-    const float dt = engine::Clock::kFixedDeltaTime;
-    for (int i = 0; i < steps; ++i)
-        world.Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+    for (int i = 0; i < frames; ++i) engine.Frame(bench::kFrameSeconds);
 }
 
 double Median(std::vector<double> v) {
@@ -56,7 +50,7 @@ void BM_GameFrameAgainstBareStep(benchmark::State& state) {
         // The same state again, and only its world stepped as often as the frames stepped it.
         auto bare = std::make_unique<bench::FlyingCan>();
         t0 = Clock::now();
-        StepBare(bare->engine.physics().world(), steps);
+        bench::StepBare(bare->engine.physics().world(), steps);
         const double bareSteps = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         bare.reset();
 

@@ -8,13 +8,11 @@
 #include <chrono>
 #include <cmath>
 
-#include "content/scenes.h"
-#include "engine/core/clock.h"
 #include "engine/core/engine.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "gameplay/game_scene.h"
 #include "support/bare_world.h"
+#include "support/started_game.h"
 #include "tools/level_solver.h"
 
 static void BM_SolverKicksOneCore(benchmark::State& state) {
@@ -37,32 +35,18 @@ BENCHMARK(BM_SolverKicksOneCore)->Unit(benchmark::kMillisecond)->Iterations(3);
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrame = 1.0 / 60.0;
-
-engine::EngineConfig Quiet() {
-    engine::EngineConfig c;
-    c.logEcho = false;
-    return c;
-}
 
 // The measured parts of a kick are the solver's own two halves and the bare steps, out of line so that
 // a profiler can count exactly them, e.g.
 // valgrind --tool=callgrind --collect-atstart=no --toggle-collect='tools::SetUpKick*'
 //   --toggle-collect='tools::FlyToVerdict*' --toggle-collect='*StepBare*'
 
-[[gnu::noinline]] void StepBare(b2World& world, int steps) {
-    const float dt = engine::Clock::kFixedDeltaTime;
-    for (int i = 0; i < steps; ++i)
-        world.Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
-}
-
 /// The solver's kick, as it plays it: set the level up, six frames for the world to settle the can on
 /// the kicker, the kick, then frames until the verdict. The bare loop copies the world at the kick and
 /// steps it as often as the game did in flight, with the same force and torque on the can.
 void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
-    engine::Engine engine{Quiet()};
-    content::StartGameOrThrow(engine);
-    engine.Frame(kFrame);
+    bench::StartedGame started;
+    engine::Engine& engine = started.engine;
     game::GameScene* gs = game::GameScene::instance;
     double gameUs = 0, bareUs = 0;
     long gameSteps = 0, bareSteps = 0;
@@ -94,7 +78,7 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
         bare.followed->ApplyForceToCenter(b2Vec2(std::cos(rad) * push.force, std::sin(rad) * push.force), true);
         bare.followed->ApplyTorque(push.torque, true);
         auto t4 = Clock::now();
-        StepBare(*bare.world, flightSteps);
+        bench::StepBare(*bare.world, flightSteps);
         bareUs += std::chrono::duration<double, std::micro>(Clock::now() - t4).count();
         bareSteps += flightSteps;
         state.SetIterationTime(std::chrono::duration<double>((t1 - t0) + (t3 - t2)).count());

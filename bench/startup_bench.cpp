@@ -24,45 +24,23 @@
 #include "engine/resources/resource_store.h"
 #include "engine/video/offscreen_renderer.h"
 #include "engine/video/png_file.h"
+#include "support/started_game.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-/// A fresh folder under the system's temporary folder, removed at the end.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "tb_startup_XXXXXX").string();
-        if (mkdtemp(tmpl.data()))
-            path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty())
-            fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-engine::EngineConfig Config(const std::string& dataDir) {
-    engine::EngineConfig c;
-    c.logEcho = false;
-    c.dataDir = dataDir;
-    return c;
-}
+using bench::TempDir;
 
 /// One start, as `tinbounce --headless` runs it up to its first screenshot.
 bool StartAndShoot(const std::string& dataDir, const std::string& shot) {
-    engine::Engine engine{Config(dataDir)};
+    engine::Engine engine{bench::QuietConfig(dataDir)};
     engine::OffscreenRenderer pictures(engine);
     engine.SetRenderer(&pictures);
     engine.resources().PrepareClips(); // as the driver does before it builds the game
     content::StartGameOrThrow(engine);
-    engine.Frame(1.0 / 60);
+    engine.Frame(bench::kFrameSeconds);
     return pictures.WritePngNow(shot);
 }
 
@@ -130,7 +108,7 @@ BENCHMARK_CAPTURE(BM_ProgramStartToFirstScreenshot, cold, false)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_ProgramStartToFirstScreenshot, warm, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 engine::SpriteRecipe Recipe(const std::string& name) {
-    engine::Engine engine{Config("")};
+    engine::Engine engine{bench::QuietConfig()};
     const auto text = engine.resources().LoadText("art/" + name);
     return engine::SpriteRecipe::Parse(text.value_or(""), name);
 }

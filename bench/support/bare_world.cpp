@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "bare_world.h"
 
+#include "engine/core/clock.h"
+#include "engine/physics/physics_world.h"
+
 namespace bench {
 
 BareWorld CopyWorld(const b2World& from, const b2Body* follow) {
@@ -43,6 +46,12 @@ BareWorld CopyWorld(const b2World& from, const b2Body* follow) {
         if (b == follow) out.followed = copy;
     }
     return out;
+}
+
+void StepBare(b2World& world, int steps) {
+    const float dt = engine::Clock::kFixedDeltaTime;
+    for (int i = 0; i < steps; ++i)
+        world.Step(dt, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
 }
 
 } // namespace bench

@@ -18,4 +18,8 @@ struct BareWorld {
 /// Copies every body and fixture of `from` (contacts are found anew on the first step).
 BareWorld CopyWorld(const b2World& from, const b2Body* follow = nullptr);
 
+/// `steps` bare b2World::Step calls of the engine's fixed step and iterations. Out of line, so that a
+/// profiler can count exactly it (e.g. callgrind's --toggle-collect='*StepBare*').
+[[gnu::noinline]] void StepBare(b2World& world, int steps);
+
 } // namespace bench

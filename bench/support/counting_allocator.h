@@ -8,4 +8,11 @@ namespace bench {
 /// Allocations made since the process started.
 long Allocations();
 
+/// Runs `work` and returns the allocations it made.
+template <class Work> long AllocationsIn(Work&& work) {
+    const long before = Allocations();
+    work();
+    return Allocations() - before;
+}
+
 } // namespace bench

@@ -7,6 +7,7 @@
 
 #include "support/counting_allocator.h"
 #include "support/started_game.h"
+#include "support/timing.h"
 
 namespace bench {
 
@@ -17,14 +18,9 @@ namespace bench {
 template <class Game> void TimeFlightFrames(benchmark::State& state, Game& game) {
     long allocations = 0, frames = 0;
     for (auto _ : state) {
-        if (!game.flying()) {
-            state.PauseTiming();
-            game.Reset();
-            state.ResumeTiming();
-        }
-        const long before = Allocations();
-        game.engine.Frame(kFrameSeconds);
-        const long made = Allocations() - before;
+        if (!game.flying())
+            OffTheClock(state, [&] { game.Reset(); });
+        const long made = AllocationsIn([&] { game.engine.Frame(kFrameSeconds); });
         if (game.flying()) {
             allocations += made;
             ++frames;

@@ -9,20 +9,23 @@
 namespace bench {
 
 struct FlyingCan : StartedGame {
-    FlyingCan() { Reset(); }
+    /// `pressAt`: where the kick is pressed, in screen pixels.
+    explicit FlyingCan(Drawing drawing = Drawing::NONE, engine::Vec2 pressAt = {540, 1100})
+        : StartedGame(content::kGameScene, drawing), pressAt_(pressAt) {
+        Reset();
+    }
     /// Sets the try up and kicks again: the same state every time (the run is deterministic).
     void Reset() {
-        auto& gs = *game::GameScene::instance;
-        gs.SetupLevel();
-        engine.input().Push({engine::InputEvent::Type::POINTER_DOWN, {540, 1100}});
-        Frames(250);
-        engine.input().Push({engine::InputEvent::Type::POINTER_UP, {540, 1100}});
-        Frames(12);
+        game::GameScene::instance->SetupLevel();
+        PressAndRelease(pressAt_, 250, 12);
     }
     bool flying() const {
         auto* body = game::GameScene::instance->m_objectCan->GetComponent<engine::RigidBody2D>();
         return game::GameScene::instance->m_ekState == game::KGAME_STATE::KICKED && body->velocity().x > 1;
     }
+
+private:
+    engine::Vec2 pressAt_;
 };
 
 } // namespace bench

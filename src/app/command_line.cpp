@@ -80,10 +80,12 @@ std::string AbsoluteDataDir(const std::string& dir) {
 int RunCommandLine(int argc, char** argv) {
     CLI::App cli{"Tinbounce: hold to wind the kicker back, release to kick the can into the hole on the pole."};
     bool headless = false, splash = false, fullscreen = false, privacy = false;
-    std::string dataDir, screen = "1080x1920", script, scene = "kick", solveScene = "kick", appsDir;
+    std::string dataDir, contentDir, screen = "1080x1920", script, scene = "kick", solveScene = "kick", appsDir;
     uint64_t seed = 1;
     cli.add_flag("--headless", headless, "Run without a window, driven by a script (see README)");
     cli.add_option("--data-dir", dataDir, "Folder of the saved game (headless default: kept in memory)");
+    cli.add_option("--content", contentDir,
+                   "Folder of the content documents (default: the shipped ones), such as a mod's copy");
     cli.add_option("--seed", seed, "Seed of the random source (headless)");
     cli.add_option("--screen", screen, "Screen size WxH in pixels (headless)");
     cli.add_option("--script", script, "Script of steps, '-' for standard input (headless)");
@@ -132,6 +134,7 @@ int RunCommandLine(int argc, char** argv) {
         options.privacy = privacy;
         options.appsDir = appsDir;
         options.scene = scene;
+        options.contentDir = contentDir;
         if (const std::string why = ParseScreenSize(screen, options.screenWidth, options.screenHeight);
             !why.empty()) {
             std::cerr << why << "\n";
@@ -142,8 +145,10 @@ int RunCommandLine(int argc, char** argv) {
             return 2;
         }
         if (script == "-") return RunHeadless(options, std::cin, std::cout, std::cerr);
+        std::error_code ec;
         std::ifstream in(script);
-        if (!in) {
+        // A folder opens as a stream but holds no lines: it is no script.
+        if (!in || std::filesystem::is_directory(script, ec)) {
             std::cerr << "cannot read the script " << script << "\n";
             return 2;
         }
@@ -153,6 +158,7 @@ int RunCommandLine(int argc, char** argv) {
     windowed.dataDir = AbsoluteDataDir(dataDir);
     windowed.fullscreen = fullscreen;
     windowed.scene = scene;
+    windowed.contentDir = contentDir;
     return RunWindowed(windowed);
 }
 

@@ -4,6 +4,7 @@
 // never changes its meaning.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -89,9 +90,23 @@ bool SetHeadlessOnline(StepContext& ctx, bool online);
 /// opener that records every address instead of opening it.
 StepGroup RewardSteps();
 
-/// The longest time a step may take: its frame count still fits 64 bits (9.2e18 frames is 1.5e17 s).
-inline constexpr double kMaxStepSeconds = 1e17;
-/// A number of seconds that fits a frame count (finite, 0 to kMaxStepSeconds); false otherwise.
+/// The longest time a step may take: 6e7 frames, which a run gets through in well under a minute
+/// (a frame of a scene at play costs a fraction of a microsecond headless), so no script runs for ever.
+inline constexpr double kMaxStepSeconds = 1e6;
+/// The most frames one `frames` step may ask for: as many as kMaxStepSeconds take.
+inline constexpr long long kMaxStepFrames = 60000000;
+/// The longest script line, in bytes: room for any path a step names, far below what would cost memory.
+inline constexpr size_t kMaxLineBytes = 8192;
+/// What ReadScriptLine found.
+enum class ScriptLine { LINE, TOO_LONG, END };
+/// Reads one line (without its newline) into `line`: LINE, END at the end of the script, or TOO_LONG
+/// once the line passes kMaxLineBytes (then `line` holds its first kMaxLineBytes and no more is read).
+ScriptLine ReadScriptLine(std::istream& in, std::string& line);
+/// A script line as an error message shows it: at most its first 120 bytes, with every byte that is
+/// not printable ASCII (and the backslash) escaped as \xNN (\\), and "..." when cut.
+std::string ShownLine(const std::string& line);
+
+/// A number of seconds within a step's bound (finite, 0 to kMaxStepSeconds); false otherwise.
 bool ParseSeconds(const std::string& text, double& seconds);
 /// A whole number, all of the text; false otherwise.
 bool ParseInt(const std::string& text, long long& value);

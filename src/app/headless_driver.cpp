@@ -51,7 +51,7 @@ private:
     }
     const StepVerb* Find(const std::string& verb) const;
     int Malformed(int lineNo, const std::string& line, const std::string& why) {
-        err_ << "script line " << lineNo << ": " << why << ": " << line << "\n";
+        err_ << "script line " << lineNo << ": " << why << ": " << ShownLine(line) << "\n";
         return 2;
     }
 
@@ -98,7 +98,8 @@ int Driver::Run(std::istream& script) {
     }
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
     engine_.resources().PrepareClips();
-    if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error)) {
+    if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error,
+                                                      options_.contentDir)) {
         err_ << "cannot build the game: " << error << "\n";
         return 1;
     }
@@ -109,8 +110,10 @@ int Driver::Run(std::istream& script) {
     }
     std::string line;
     int lineNo = 0;
-    while (std::getline(script, line)) {
+    for (ScriptLine read; (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
         ++lineNo;
+        if (read == ScriptLine::TOO_LONG)
+            return Malformed(lineNo, line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
         const ParsedStep s = ParseStepLine(line);
         if (s.verb.empty()) continue;
         const StepVerb* verb = Find(s.verb);
@@ -147,6 +150,39 @@ ParsedStep ParseStepLine(const std::string& line) {
     std::string word;
     while (in >> word) step.args.push_back(word);
     return step;
+}
+
+ScriptLine ReadScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* source = in.rdbuf();
+    if (!source) return ScriptLine::END;
+    for (;;) {
+        const int c = source->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? ScriptLine::END : ScriptLine::LINE;
+        }
+        if (c == '\n') return ScriptLine::LINE;
+        // Stops reading at the limit: the rest of a line without end (a device of zeros) is never held.
+        if (line.size() == kMaxLineBytes) return ScriptLine::TOO_LONG;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+std::string ShownLine(const std::string& line) {
+    constexpr size_t kShown = 120;
+    std::string out;
+    for (size_t i = 0; i < line.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x20 && c < 0x7f && c != '\\') {
+            out.push_back(static_cast<char>(c));
+        } else {
+            static const char* hex = "0123456789abcdef";
+            out += c == '\\' ? std::string("\\\\") : std::string("\\x") + hex[c >> 4] + hex[c & 15];
+        }
+    }
+    if (line.size() > kShown) out += "...";
+    return out;
 }
 
 bool ParseSeconds(const std::string& text, double& seconds) {

@@ -18,6 +18,7 @@ struct HeadlessOptions {
     std::string appsDir; // desktop entries of the installed promoted games; empty: none installed
     std::string scene = "kick"; // the play style to start in: "kick", "bottle" or "runner"
     bool privacy = false; // show the consent panel when no consent is stored, as the window does
+    std::string contentDir; // the folder of the content documents; empty: the shipped ones
 };
 
 /// Runs the script read from `script`; writes the output lines to `out` and problems to `err`.

@@ -6,7 +6,7 @@
 #include "economy/z_rewards_mgr.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui_text.h"
-#include "platform/fake_url_opener.h"
+#include "platform/url/fake_url_opener.h"
 
 namespace app {
 

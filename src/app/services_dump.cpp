@@ -4,8 +4,8 @@
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
-#include "platform/desktop_java_bridge.h"
-#include "platform/local_game_service.h"
+#include "platform/java/desktop_java_bridge.h"
+#include "platform/game_services/local_game_service.h"
 #include "services/z_privacy_mgr.h"
 #include "services/z_service_screens.h"
 

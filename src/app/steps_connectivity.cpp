@@ -5,7 +5,7 @@
 
 #include "app/driver_steps.h"
 #include "engine/core/engine.h"
-#include "platform/fake_network_reachability.h"
+#include "platform/network/fake_network_reachability.h"
 
 namespace app {
 

@@ -40,13 +40,14 @@ StepResult Release(StepContext& ctx, const StepArgs&) {
 
 StepResult Wait(StepContext& ctx, const StepArgs& a) {
     double secs = 0;
-    if (!ParseSeconds(a[0], secs)) return StepResult::Malformed("wait takes seconds from 0 to 1e17");
+    if (!ParseSeconds(a[0], secs)) return StepResult::Malformed("wait takes seconds from 0 to 1000000");
     return StepResult::Running(ctx.Frames(FramesOf(secs)));
 }
 
 StepResult FramesStep(StepContext& ctx, const StepArgs& a) {
     long long count = 0;
-    if (!ParseInt(a[0], count) || count < 0) return StepResult::Malformed("frames takes a count >= 0");
+    if (!ParseInt(a[0], count) || count < 0 || count > kMaxStepFrames)
+        return StepResult::Malformed("frames takes a count from 0 to 60000000");
     return StepResult::Running(ctx.Frames(count));
 }
 
@@ -57,7 +58,7 @@ bool Judged() {
 
 StepResult UntilJudged(StepContext& ctx, const StepArgs& a) {
     double limit = 20;
-    if (!a.empty() && !ParseSeconds(a[0], limit)) return StepResult::Malformed("until-judged takes seconds from 0 to 1e17");
+    if (!a.empty() && !ParseSeconds(a[0], limit)) return StepResult::Malformed("until-judged takes seconds from 0 to 1000000");
     const long long maxFrames = FramesOf(limit);
     for (long long i = 0; i < maxFrames && !Judged(); ++i)
         if (!ctx.Frames(1)) return StepResult::Quit();
@@ -85,8 +86,11 @@ StepResult Click(StepContext& ctx, const StepArgs& a) {
 }
 
 StepResult Screenshot(StepContext& ctx, const StepArgs& a) {
-    const bool ok = ctx.pictures().WritePngNow(a[0]);
-    ctx.out() << ToLine(nlohmann::json({{"screenshot", a[0]}, {"ok", ok}})) << "\n";
+    std::string why;
+    const bool ok = ctx.pictures().WritePngNow(a[0], &why);
+    nlohmann::json answer = {{"screenshot", a[0]}, {"ok", ok}};
+    if (!ok) answer["error"] = why;
+    ctx.out() << ToLine(answer) << "\n";
     return StepResult::Ok();
 }
 

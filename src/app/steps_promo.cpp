@@ -12,9 +12,9 @@
 #include "engine/scene/scene_object.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
-#include "platform/desktop_java_bridge.h"
-#include "platform/fake_http_client.h"
-#include "platform/xdg_desktop_packages.h"
+#include "platform/java/desktop_java_bridge.h"
+#include "platform/http/fake_http_client.h"
+#include "platform/packages/xdg_desktop_packages.h"
 #include "promo/playnook_btn.h"
 #include "promo/z_playnook.h"
 

@@ -5,9 +5,9 @@
 
 #include "app/driver_steps.h"
 #include "engine/core/engine.h"
-#include "platform/desktop_rewarded_video.h"
-#include "platform/fake_rewarded_video.h"
-#include "platform/fake_url_opener.h"
+#include "platform/rewarded_video/desktop_rewarded_video.h"
+#include "platform/rewarded_video/fake_rewarded_video.h"
+#include "platform/url/fake_url_opener.h"
 
 namespace app {
 

@@ -10,8 +10,8 @@
 #include "engine/core/engine.h"
 #include "engine/audio/sdl_mixer_backend.h"
 #include "engine/video/sdl_window.h"
-#include "platform/desktop_java_bridge.h"
-#include "platform/xdg_desktop_packages.h"
+#include "platform/java/desktop_java_bridge.h"
+#include "platform/packages/xdg_desktop_packages.h"
 
 namespace app {
 
@@ -51,7 +51,7 @@ int RunWindowed(const WindowedOptions& options) {
     const int first = options.scene == "kick" || named < 0 ? content::kSplashScene : named;
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
     engine.resources().PrepareClips();
-    if (std::string error; !content::StartGame(engine, first, error)) {
+    if (std::string error; !content::StartGame(engine, first, error, options.contentDir)) {
         std::cerr << "Cannot build the game: " << error << "\n";
         return 1;
     }

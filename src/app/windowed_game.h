@@ -9,6 +9,7 @@ namespace app {
 struct WindowedOptions {
     std::string dataDir; // empty: the platform's folder for saved games
     bool fullscreen = false;
+    std::string contentDir; // the folder of the content documents; empty: the shipped ones
     /// "kick" opens with the splash, "bottle" and "runner" go straight to their scene.
     std::string scene = "kick";
     int width = 540, height = 960;

@@ -12,12 +12,11 @@
 #include "content/scene_kit.h"
 #include "content/scenes.h"
 #include "content/shop_catalog.h"
+#include "content/ui_parts.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/camera.h"
-#include "engine/render/particle_system.h"
-#include "engine/render/world_text.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer_events.h"
 #include "framework/z_game_mgr.h"
@@ -58,14 +57,9 @@ void BuildPlatform(SceneObject& root, const PlatformTable::Template& t, const Pl
     SceneKit::FitSprite("Slab", root, look.slab, -t.width / 2, -look.thickness, t.width / 2, 0, 5);
     SceneKit::FitSprite("Pillar", root, look.pillar, -look.pillarWidth / 2, -look.pillarDepth,
                         look.pillarWidth / 2, -look.thickness + 0.02f, 4);
-    p.spawnArea = &engine::Objects::Create("SpawnArea", &root);
-    p.spawnArea->transform().SetLocalPosition({0, look.gap + look.bottleHalfHeight, 0});
-    SceneObject& label = engine::Objects::Create("Number", &root);
-    label.transform().SetLocalPosition({0, -look.thickness * 0.62f, 0});
-    auto& text = label.AddComponent<engine::WorldText>();
-    text.SetSize(look.labelSize);
-    text.SetColor(look.labelColor);
-    text.SetSortingOrder(6);
+    p.spawnArea = &SceneKit::Child("SpawnArea", root, {0, look.gap + look.bottleHalfHeight, 0});
+    SceneObject& label = SceneKit::Child("Number", root, {0, -look.thickness * 0.62f, 0});
+    SceneKit::WorldLabel(label, look.labelSize, look.labelColor, 6);
 }
 
 class Builder {
@@ -74,8 +68,8 @@ public:
     void Build();
 
 private:
-    /// The game manager with the kick game's modes and then this style's own, whose index it returns.
-    int BuildManagers(game::ZGameMgr& gameMgr);
+    /// This style's own mode after the kick game's in the game manager; returns its index.
+    int AddBottleMode(game::ZGameMgr& gameMgr);
     engine::Camera& BuildCamera();
     SceneObject& BuildWater();
     game::WaterBottle& BuildBottle();
@@ -92,20 +86,11 @@ private:
     ContentDoc bottle_ = ContentDoc::Load("bottle");
 };
 
-int Builder::BuildManagers(game::ZGameMgr& gameMgr) {
-    for (const auto& m : kit_.modes.At("modes")) {
-        if (!m.is_object() || !m.contains("name") || !m.contains("saveName"))
-            throw ContentError("content/modes.json: every mode needs a name and a saveName");
-        gameMgr.m_listLeaderboard.push_back({m["name"].get<std::string>(), m["saveName"].get<std::string>(),
-                                             m.value("leaderboardIOS", ""),
-                                             m.value("leaderboardAndroid", "")});
-    }
+int Builder::AddBottleMode(game::ZGameMgr& gameMgr) {
     const int bottleMode = int(gameMgr.m_listLeaderboard.size());
     gameMgr.m_listLeaderboard.push_back({bottle_.String("mode.name"), bottle_.String("mode.saveName"),
                                          bottle_.String("mode.leaderboardIOS", ""),
                                          bottle_.String("mode.leaderboardAndroid", "")});
-    // No pool object here: the pool is made on first use and kept across scene loads, so a change of
-    // play style finds it alive (a pool destroyed with its scene is never made again).
     return bottleMode;
 }
 
@@ -113,8 +98,7 @@ engine::Camera& Builder::BuildCamera() {
     engine::Camera& camera =
         kit_.MainCamera({0, 2, bottle_.Float("camera.z")}, bottle_.Color("camera.background"));
     camera.SetOrthographicSize(bottle_.Float("camera.ortho"));
-    const Vec2 sky = bottle_.Vec2("sky.halfSize");
-    SceneKit::FitCentred("Sky", camera.object(), bottle_.String("sky.sprite"), sky * 2, -100);
+    SceneKit::Sky(camera, bottle_.String("sky.sprite"), bottle_.Vec2("sky.halfSize"), -100);
     return camera;
 }
 
@@ -166,11 +150,7 @@ void Builder::BuildHud(game::GameScene& gs, SceneObject& canvas) {
     gs.m_textHit = HudText(kit_, canvas, "text_hit");
     // No mode caption: this style has one mode of its own.
     gs.m_textMiss = HudText(kit_, canvas, "text_miss");
-    const ContentDoc& hud = kit_.hud;
-    SceneKit::Picture(kit_.UiNode("coin_icon", canvas, hud.Vec2("coin.anchor"), hud.Vec2("coin.pos"),
-                                  hud.Vec2("coin.size")),
-                      hud.String("coin.image"))
-        .SetRaycastTarget(false);
+    HudCoinIcon(kit_, canvas);
     gs.m_objectMiss = HudBanner(kit_, canvas, "banner_miss");
     gs.m_objectSuccess = HudBanner(kit_, canvas, "banner_success");
     gs.m_objectHeadshot = HudBanner(kit_, canvas, "banner_headshot");
@@ -185,18 +165,17 @@ void Builder::BuildHud(game::GameScene& gs, SceneObject& canvas) {
 SceneObject& Builder::BuildGauge(SceneObject& canvas) {
     SceneObject& gauge =
         kit_.UiNode("power_gauge", canvas, {0.5f, 0}, bottle_.Vec2("gauge.pos"), bottle_.Vec2("gauge.size"));
-    SceneKit::Picture(gauge, "", bottle_.Color("gauge.back")).SetRaycastTarget(false);
+    ui::Picture(gauge, "", bottle_.Color("gauge.back"));
     const Vec2 gaugeSize = bottle_.Vec2("gauge.size");
     SceneObject& fill = kit_.UiNode("power_fill", gauge, {0, 0.5f}, {0, 0}, gaugeSize, {0, 0.5f});
-    SceneKit::Picture(fill, "", bottle_.Color("gauge.fill")).SetRaycastTarget(false);
+    ui::Picture(fill, "", bottle_.Color("gauge.fill"));
     return fill;
 }
 
 void Builder::WireSettings(game::GameScene& gs, const game::ZGameMgr& gameMgr, const PlatformTable& table) {
     WireThrowSounds(gs);
     WireVerdictTexts(gs, kit_.texts);
-    for (const auto& m : gameMgr.m_listLeaderboard)
-        gs.m_listModes.push_back(m.name);
+    WireModes(gs, gameMgr);
     WireShop(gs, ShopCatalog::Read(ContentDoc::Load("shop")));
     gs.m_listPlatformStats = table.stats;
     gs.m_listPlatformStatsControlledRandom = table.controlledRandom;
@@ -233,8 +212,8 @@ game::BottleControl& Builder::BuildControl(game::GameScene& gs, game::WaterBottl
 
 void Builder::Build() {
     const PlatformTable table = PlatformTable::Read(bottle_);
-    auto& gameMgr = kit_.Make("Managers").AddComponent<game::ZGameMgr>();
-    const int bottleMode = BuildManagers(gameMgr);
+    game::ZGameMgr& gameMgr = BuildGameManager(kit_);
+    const int bottleMode = AddBottleMode(gameMgr);
     engine::Camera& camera = BuildCamera();
     SceneObject& water = BuildWater();
     game::WaterBottle& bottle = BuildBottle();
@@ -245,14 +224,9 @@ void Builder::Build() {
     gs.m_backSceneIndex = kGameScene;
     gs.m_objectCamera = &camera.object();
     gs.m_objectBottle = &bottle.object();
-    auto burst = [this](const char* name) {
-        SceneObject& o = kit_.Particles(name, kit_.playfield);
-        o.GetComponent<engine::ParticleSystem>()->SetSortingOrder(20);
-        return &o;
-    };
-    gs.m_objectParticle = burst("Particle");
-    gs.m_objectParticlePerfect = burst("ParticlePerfect");
-    gs.m_objectHitParticle = burst("HitParticle");
+    gs.m_objectParticle = &kit_.Particles("Particle", kit_.playfield, 20);
+    gs.m_objectParticlePerfect = &kit_.Particles("ParticlePerfect", kit_.playfield, 20);
+    gs.m_objectHitParticle = &kit_.Particles("HitParticle", kit_.playfield, 20);
     BuildHud(gs, *hud.canvas);
     SceneObject& fill = BuildGauge(*hud.canvas);
     WireSettings(gs, gameMgr, table);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "content/content_doc.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -17,11 +20,36 @@ ContentDoc ContentDoc::Load(const std::string& name) {
     }
 }
 
+namespace {
+
+std::function<void(const std::string&, const std::string&)>& Observer() {
+    static std::function<void(const std::string&, const std::string&)> observer;
+    return observer;
+}
+
+/// A number as the float the game keeps; one past a float's reach is a fault, not an infinity.
+float FloatOf(const nlohmann::json& v, const std::string& where) {
+    const double d = v.get<double>();
+    if (!(std::fabs(d) <= double(FLT_MAX))) throw ContentError(where + " holds a number beyond a float's reach");
+    return float(d);
+}
+
+} // namespace
+
+void ContentDoc::ObserveReads(std::function<void(const std::string& doc, const std::string& path)> observer) {
+    Observer() = std::move(observer);
+}
+
+std::string ContentDoc::Where(const std::string& path) const {
+    return "content/" + name_ + ".json: '" + (prefix_.empty() ? path : prefix_ + "." + path) + "'";
+}
+
 void ContentDoc::Fail(const std::string& path, const std::string& what) const {
-    throw ContentError("content/" + name_ + ".json: '" + path + "' " + what);
+    throw ContentError(Where(path) + " " + what);
 }
 
 const nlohmann::json* ContentDoc::Find(const std::string& path) const {
+    if (Observer()) Observer()(name_, prefix_.empty() ? path : prefix_ + "." + path);
     const nlohmann::json* node = &root_;
     std::istringstream parts(path);
     std::string key;
@@ -45,7 +73,7 @@ const nlohmann::json& ContentDoc::At(const std::string& path) const {
 float ContentDoc::Float(const std::string& path) const {
     const auto& v = At(path);
     if (!v.is_number()) Fail(path, "must be a number");
-    return v.get<float>();
+    return FloatOf(v, Where(path));
 }
 
 float ContentDoc::Float(const std::string& path, float fallback) const { return Has(path) ? Float(path) : fallback; }
@@ -53,6 +81,10 @@ float ContentDoc::Float(const std::string& path, float fallback) const { return 
 int ContentDoc::Int(const std::string& path) const {
     const auto& v = At(path);
     if (!v.is_number_integer()) Fail(path, "must be a whole number");
+    // Read as a double first: get<int> of a larger number wraps (2^32 reads as 0).
+    const double d = v.get<double>();
+    if (d < double(INT_MIN) || d > double(INT_MAX))
+        Fail(path, "must be a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
     return v.get<int>();
 }
 
@@ -69,7 +101,7 @@ std::string ContentDoc::String(const std::string& path, const std::string& fallb
 engine::Vec2 ContentDoc::Vec2(const std::string& path) const {
     const auto& v = At(path);
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(path, "must be [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {FloatOf(v[0], Where(path)), FloatOf(v[1], Where(path))};
 }
 
 engine::Vec3 ContentDoc::ParseVec3(const nlohmann::json& v, const std::string& where) {
@@ -77,11 +109,11 @@ engine::Vec3 ContentDoc::ParseVec3(const nlohmann::json& v, const std::string& w
         throw ContentError(where + " must be [x, y] or [x, y, z]");
     for (const auto& c : v)
         if (!c.is_number()) throw ContentError(where + " must hold numbers");
-    return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+    return {FloatOf(v[0], where), FloatOf(v[1], where), v.size() == 3 ? FloatOf(v[2], where) : 0.0f};
 }
 
 engine::Vec3 ContentDoc::Vec3(const std::string& path) const {
-    return ParseVec3(At(path), "content/" + name_ + ".json: '" + path + "'");
+    return ParseVec3(At(path), Where(path));
 }
 
 std::vector<engine::Vec3> ContentDoc::Vec3List(const std::string& path) const {
@@ -89,7 +121,18 @@ std::vector<engine::Vec3> ContentDoc::Vec3List(const std::string& path) const {
     if (!v.is_array()) Fail(path, "must be a list");
     std::vector<engine::Vec3> out;
     for (size_t i = 0; i < v.size(); ++i)
-        out.push_back(ParseVec3(v[i], "content/" + name_ + ".json: '" + path + "[" + std::to_string(i) + "]'"));
+        out.push_back(ParseVec3(v[i], Where(path + "." + std::to_string(i))));
+    return out;
+}
+
+std::vector<std::string> ContentDoc::StringList(const std::string& path) const {
+    const auto& v = At(path);
+    if (!v.is_array()) Fail(path, "must be a list");
+    std::vector<std::string> out;
+    for (const auto& s : v) {
+        if (!s.is_string()) Fail(path, "must hold texts");
+        out.push_back(s.get<std::string>());
+    }
     return out;
 }
 
@@ -104,13 +147,15 @@ engine::Color ContentDoc::ParseColor(const nlohmann::json& v, const std::string&
     } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         bool numbers = true;
         for (const auto& c : v) numbers &= c.is_number();
-        if (numbers) return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+        if (numbers)
+            return {FloatOf(v[0], where), FloatOf(v[1], where), FloatOf(v[2], where),
+                    v.size() == 4 ? FloatOf(v[3], where) : 1.0f};
     }
     throw ContentError(where + " must be a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a])");
 }
 
 engine::Color ContentDoc::Color(const std::string& path) const {
-    return ParseColor(At(path), "content/" + name_ + ".json: '" + path + "'");
+    return ParseColor(At(path), Where(path));
 }
 
 } // namespace content

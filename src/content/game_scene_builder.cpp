@@ -31,16 +31,9 @@ using engine::SceneObject;
 
 namespace {
 
-/// The game manager with the mode table and the editor settings, and the object pool.
+/// The game manager with the mode table and the editor settings.
 game::ZGameMgr& BuildManagers(SceneKit& kit) {
-    SceneObject& managers = kit.Make("Managers");
-    auto& gameMgr = managers.AddComponent<game::ZGameMgr>();
-    for (const auto& m : kit.modes.At("modes")) {
-        if (!m.is_object() || !m.contains("name") || !m.contains("saveName"))
-            throw ContentError("content/modes.json: every mode needs a name and a saveName");
-        gameMgr.m_listLeaderboard.push_back({m["name"].get<std::string>(), m["saveName"].get<std::string>(),
-                                             m.value("leaderboardIOS", ""), m.value("leaderboardAndroid", "")});
-    }
+    game::ZGameMgr& gameMgr = BuildGameManager(kit);
     if (gameMgr.m_listLeaderboard.empty()) throw ContentError("content/modes.json: the mode table is empty");
     const ContentDoc& settings = kit.settings;
     gameMgr.RATEUS_URL_ANDROID = settings.String("links.rateUs");
@@ -55,8 +48,6 @@ game::ZGameMgr& BuildManagers(SceneKit& kit) {
     gameMgr.UPDATE_NUMBER = settings.Int("updateNumber");
     gameMgr.m_probeAddress = settings.String("probe.address");
     gameMgr.m_probeMarker = settings.String("probe.marker");
-    // No pool object here: the pool is made on first use and kept across scene loads, so a change of
-    // play style finds it alive (a pool destroyed with its scene is never made again).
     return gameMgr;
 }
 
@@ -87,7 +78,7 @@ void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& game
     gs.m_listCameraPosition = kit.levels.Vec3List("cameraBands");
     if (gs.m_listCameraPosition.empty()) throw ContentError("content/levels.json: 'cameraBands' needs an entry");
     gs.m_cameraDepth = kit.playfield.Vec3("camera.position").z;
-    for (const auto& m : gameMgr.m_listLeaderboard) gs.m_listModes.push_back(m.name);
+    WireModes(gs, gameMgr);
     WireShop(gs, shop);
 }
 

@@ -5,9 +5,29 @@
 #include "content/outcome_messages.h"
 #include "content/scene_kit.h"
 #include "content/shop_catalog.h"
+#include "engine/scene/scene_object.h"
+#include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 
 namespace content {
+
+game::ZGameMgr& BuildGameManager(SceneKit& kit) {
+    auto& gameMgr = kit.Make("Managers").AddComponent<game::ZGameMgr>();
+    for (const auto& m : kit.modes.At("modes")) {
+        if (!m.is_object() || !m.contains("name") || !m.contains("saveName"))
+            throw ContentError("content/modes.json: every mode needs a name and a saveName");
+        gameMgr.m_listLeaderboard.push_back({m["name"].get<std::string>(), m["saveName"].get<std::string>(),
+                                             m.value("leaderboardIOS", ""), m.value("leaderboardAndroid", "")});
+    }
+    // No pool object here: the pool is made on first use and kept across scene loads, so a change of
+    // play style finds it alive (a pool destroyed with its scene is never made again).
+    return gameMgr;
+}
+
+void WireModes(game::GameScene& gs, const game::ZGameMgr& gameMgr) {
+    for (const auto& m : gameMgr.m_listLeaderboard)
+        gs.m_listModes.push_back(m.name);
+}
 
 void WireVerdictSounds(game::GameScene& gs) {
     gs.m_audioScore = SceneKit::Clip("score");

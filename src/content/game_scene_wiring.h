@@ -1,16 +1,24 @@
 // SPDX-License-Identifier: MIT
-// What every play style's controller is handed alike: its sounds, the verdict texts' colours and
-// messages, and the shop's prices.
+// What every play style's scene is handed alike: the game manager with the mode table, and for its
+// controller the modes, its sounds, the verdict texts' colours and messages, and the shop's prices.
 #pragma once
 
 namespace game {
 class GameScene;
-}
+class ZGameMgr;
+} // namespace game
 
 namespace content {
 
 class ContentDoc;
+class SceneKit;
 struct ShopCatalog;
+
+/// The "Managers" object with the game manager holding the kick game's modes from content/modes.json;
+/// throws ContentError when an entry lacks its name or save name.
+game::ZGameMgr& BuildGameManager(SceneKit& kit);
+/// The names of the game manager's modes, in its order.
+void WireModes(game::GameScene& gs, const game::ZGameMgr& gameMgr);
 
 /// The sounds of a verdict and of the interface: score, miss, success, button, catch, headshot, coin.
 void WireVerdictSounds(game::GameScene& gs);

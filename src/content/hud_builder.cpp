@@ -2,6 +2,7 @@
 #include "content/hud_builder.h"
 
 #include "content/scene_kit.h"
+#include "content/ui_parts.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -33,33 +34,56 @@ engine::UiButton& ModeButton(SceneKit& kit, SceneObject& canvas) {
 
 } // namespace
 
-engine::UiText* HudText(SceneKit& kit, SceneObject& canvas, const std::string& key) {
-    const ContentDoc& hud = kit.hud;
-    const std::string k = "texts." + key;
+engine::UiText* PlacedText(SceneKit& kit, SceneObject& canvas, const ContentDoc& doc, const std::string& at,
+                           const std::string& name, const std::string& text, engine::Color color) {
     SceneObject& o =
-        kit.UiNode(key, canvas, hud.Vec2(k + ".anchor"), hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
-    const std::string align = hud.String(k + ".align", "center");
-    return &SceneKit::Label(o, hud.String(k + ".text"), hud.Int(k + ".font"), kit.textColor,
+        kit.UiNode(name, canvas, doc.Vec2(at + ".anchor"), doc.Vec2(at + ".pos"), doc.Vec2(at + ".size"));
+    const std::string align = doc.String(at + ".align", "center");
+    return &SceneKit::Label(o, text, doc.Int(at + ".font"), color,
                             align == "right"
                                 ? engine::TextAlign::RIGHT
                                 : (align == "left" ? engine::TextAlign::LEFT : engine::TextAlign::CENTER));
 }
 
-SceneObject* HudBanner(SceneKit& kit, SceneObject& canvas, const std::string& key, const std::string& text) {
-    const ContentDoc& hud = kit.hud;
-    const std::string k = "banners." + key;
-    SceneObject& o = kit.UiNode(key, canvas, {0.5f, 0.5f}, hud.Vec2(k + ".pos"), hud.Vec2(k + ".size"));
-    if (hud.Has(k + ".image"))
-        SceneKit::Picture(o, hud.String(k + ".image")).SetRaycastTarget(false);
+engine::UiText* HudText(SceneKit& kit, SceneObject& canvas, const std::string& key) {
+    const std::string k = "texts." + key;
+    return PlacedText(kit, canvas, kit.hud, k, key, kit.hud.String(k + ".text"), kit.textColor);
+}
+
+SceneObject* Banner(SceneKit& kit, SceneObject& canvas, const std::string& name, const BannerLook& look) {
+    SceneObject& o = kit.UiNode(name, canvas, {0.5f, 0.5f}, look.pos, look.size);
+    if (look.plate)
+        ui::Picture(o, look.plateSprite, look.plateColor);
     SceneObject& label = kit.Make("label", &o);
     SceneKit::Stretch(label);
-    SceneKit::Label(label, text, hud.Int(k + ".font"), hud.Color(k + ".color")).SetWrap(true);
+    SceneKit::Label(label, look.text, look.font, look.textColor).SetWrap(true);
     o.SetActive(false);
     return &o;
 }
 
+SceneObject* HudBanner(SceneKit& kit, SceneObject& canvas, const std::string& key, const std::string& text) {
+    const ContentDoc& hud = kit.hud;
+    const std::string k = "banners." + key;
+    BannerLook look;
+    look.pos = hud.Vec2(k + ".pos");
+    look.size = hud.Vec2(k + ".size");
+    look.plate = hud.Has(k + ".image");
+    if (look.plate)
+        look.plateSprite = hud.String(k + ".image");
+    look.text = text;
+    look.font = hud.Int(k + ".font");
+    look.textColor = hud.Color(k + ".color");
+    return Banner(kit, canvas, key, look);
+}
+
 SceneObject* HudBanner(SceneKit& kit, SceneObject& canvas, const std::string& key) {
     return HudBanner(kit, canvas, key, kit.hud.String("banners." + key + ".text"));
+}
+
+void HudCoinIcon(SceneKit& kit, SceneObject& canvas) {
+    const ContentDoc& hud = kit.hud;
+    ui::Picture(kit.UiNode("coin_icon", canvas, hud.Vec2("coin.anchor"), hud.Vec2("coin.pos"), hud.Vec2("coin.size")),
+                hud.String("coin.image"));
 }
 
 Hud BuildHudCanvas(SceneKit& kit) {
@@ -81,11 +105,7 @@ void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
     gs.m_textHit = HudText(kit, canvas, "text_hit");
     gs.m_textModes = HudText(kit, canvas, "text_modes");
     gs.m_textMiss = HudText(kit, canvas, "text_miss"); // empty until the first verdict
-    const ContentDoc& doc = kit.hud;
-    SceneKit::Picture(
-        kit.UiNode("coin_icon", canvas, doc.Vec2("coin.anchor"), doc.Vec2("coin.pos"), doc.Vec2("coin.size")),
-        doc.String("coin.image"))
-        .SetRaycastTarget(false);
+    HudCoinIcon(kit, canvas);
     gs.m_objectMiss = HudBanner(kit, canvas, "banner_miss");
     gs.m_objectSuccess = HudBanner(kit, canvas, "banner_success");
     gs.m_objectHeadshot = HudBanner(kit, canvas, "banner_headshot");

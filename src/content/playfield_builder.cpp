@@ -23,14 +23,12 @@ namespace {
 
 SceneObject& BuildCamera(SceneKit& kit) {
     const ContentDoc& pf = kit.playfield;
-    SceneObject& cameraObject =
-        kit.MainCamera(pf.Vec3("camera.position"), pf.Color("camera.background")).object();
-    // The sky hangs on the camera, so it fills every band's view, and grows to cover a window of any shape.
+    engine::Camera& camera = kit.MainCamera(pf.Vec3("camera.position"), pf.Color("camera.background"));
+    // The sky grows to cover a window of any shape.
     const Vec2 sky = pf.Vec2("sky.halfSize");
-    kit.FitSprite("Sky", cameraObject, pf.String("sky.sprite"), -sky.x, -sky.y, sky.x, sky.y, kit.Order("sky"))
-        .AddComponent<engine::CameraCover>()
-        .halfSize = sky;
-    return cameraObject;
+    SceneObject& skyObject = SceneKit::Sky(camera, pf.String("sky.sprite"), sky, kit.Order("sky"));
+    skyObject.AddComponent<engine::CameraCover>().halfSize = sky;
+    return camera.object();
 }
 
 void BuildGround(SceneKit& kit) {
@@ -67,12 +65,10 @@ void BuildKicker(SceneKit& kit, Playfield& p) {
 void BuildDecor(SceneKit& kit, SceneObject& cameraObject) {
     SceneObject& decor = kit.Make("Decor");
     for (const auto& d : kit.playfield.At("decor")) {
-        const std::string sprite = d.at("sprite").get<std::string>();
-        const Vec3 lo = ContentDoc::ParseVec3({d.at("rect")[0], d.at("rect")[1]}, "content/playfield.json: 'decor'");
-        const Vec3 hi = ContentDoc::ParseVec3({d.at("rect")[2], d.at("rect")[3]}, "content/playfield.json: 'decor'");
         // The sun and the clouds hang on the camera, so every band of levels shows them.
         SceneObject& holder = d.value("onCamera", false) ? cameraObject : decor;
-        kit.FitSprite(sprite, holder, sprite, lo.x, lo.y, hi.x, hi.y, d.value("order", kit.Order("decor")));
+        SceneKit::FitRect(d.at("sprite").get<std::string>(), holder, kit.playfield, d, "decor",
+                          kit.Order("decor"));
     }
 }
 
@@ -88,9 +84,7 @@ void BuildCan(SceneKit& kit, Playfield& p) {
     auto& box = SceneKit::Box(can, pf.Vec2("can.size"));
     box.SetFriction(pf.Float("can.friction"));
     box.SetBounciness(pf.Float("can.bounciness"));
-    auto& kcan = can.AddComponent<game::KCan>();
-    for (const auto& clip : pf.At("can.impactClips"))
-        if (const auto* c = SceneKit::Clip(clip.get<std::string>())) kcan.m_sfxCan.m_listAudio.push_back(c);
+    can.AddComponent<game::KCan>().m_sfxCan.m_listAudio = SceneKit::Clips(pf, "can.impactClips");
     p.chicken->m_objectCan = &can;
     p.chicken->m_objectCanSpawn = &spawn;
     p.can = &can;

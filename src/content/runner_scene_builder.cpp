@@ -9,22 +9,18 @@
 #include "actors/runner_scene.h"
 #include "content/content_doc.h"
 #include "content/game_scene_wiring.h"
+#include "content/hud_builder.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
 #include "content/shop_catalog.h"
-#include "content/ui_parts.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/camera.h"
-#include "engine/render/particle_system.h"
 #include "engine/render/sprite_animator.h"
-#include "engine/render/sprite_renderer.h"
 #include "engine/render/world_text.h"
-#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer_events.h"
 #include "framework/z_object_mgr.h"
-#include "gameplay/play_control_key.h"
 
 namespace content {
 
@@ -34,27 +30,17 @@ using engine::Vec3;
 
 namespace {
 
+/// A body that floats over the street: no gravity and no turning.
+void FloatingBody(SceneObject& o, float mass) {
+    auto& body = o.AddComponent<engine::RigidBody2D>();
+    body.SetGravityScale(0);
+    body.SetFreezeRotation(true);
+    body.SetMass(mass);
+}
+
 struct RunnerBuilder {
     SceneKit kit;
     ContentDoc doc = ContentDoc::Load("runner");
-
-    /// A sprite placed by a content entry's 'rect' [x0, y0, x1, y1], 'sprite' and 'order'.
-    SceneObject& FitRect(const std::string& name, SceneObject& parent, const nlohmann::json& d,
-                         const std::string& where) {
-        const auto& r = d.at("rect");
-        if (!r.is_array() || r.size() != 4)
-            throw ContentError("content/runner.json: '" + where + ".rect' needs 4 numbers");
-        return SceneKit::FitSprite(name, parent, d.at("sprite").get<std::string>(), r[0].get<float>(),
-                                   r[1].get<float>(), r[2].get<float>(), r[3].get<float>(),
-                                   d.value("order", 0));
-    }
-    SceneObject* Particle(const std::string& name) { return &kit.Particles(name, doc); }
-    std::vector<std::string> Strings(const std::string& path) {
-        std::vector<std::string> out;
-        for (const auto& s : doc.At(path))
-            out.push_back(s.get<std::string>());
-        return out;
-    }
 
     void Build();
     /// The camera with the sky behind the street.
@@ -64,12 +50,22 @@ struct RunnerBuilder {
     std::string RegisterDroppingTemplate();
     /// The controller with its settings, effects, sounds, prices and colours.
     game::RunnerScene& BuildController(SceneObject& cameraObject);
+    game::RunnerSettings Settings();
     void BuildBird(game::RunnerScene& gs, const std::string& droppingPrefab);
+    /// The bird's sprite, flapping its wings.
+    SceneObject& BuildWings(SceneObject& birdObject);
     void BuildCrowd(game::RunnerScene& gs);
+    /// Runner `index` of the crowd with its body, before its figure, props and cheer.
+    game::MTEnemy& BuildEnemy(SceneObject& crowd, int index);
+    /// The props a runner carries, each hidden until its state shows it.
+    void BuildProps(game::MTEnemy& e);
+    /// The cheer over a runner's head.
+    engine::WorldText& BuildChant(SceneObject& enemy);
     void BuildBallAndCake(game::RunnerScene& gs, SceneObject& street);
     void BuildCheckers();
     void BuildHud(game::RunnerScene& gs);
-    game::RunnerSettings Settings();
+    /// The hidden banner content/runner.json lays out under 'hud.banners.<key>'.
+    SceneObject* BuildBanner(SceneObject& canvas, const std::string& key);
 };
 
 game::RunnerSettings RunnerBuilder::Settings() {
@@ -115,111 +111,112 @@ game::RunnerSettings RunnerBuilder::Settings() {
     s.coinsPerStrike = doc.Int("play.coinsPerStrike");
     s.levelCaption = doc.String("texts.levelCaption");
     s.levelUp = doc.String("texts.levelUp");
-    s.hitMessages = Strings("texts.hitMessages");
-    s.missMessages = Strings("texts.missMessages");
+    s.hitMessages = doc.StringList("texts.hitMessages");
+    s.missMessages = doc.StringList("texts.missMessages");
     return s;
 }
 
 void RunnerBuilder::BuildCrowd(game::RunnerScene& gs) {
-    const Vec2 size = doc.Vec2("enemies.size"), figureSize = doc.Vec2("enemies.figureSize");
-    const std::vector<std::string> figures = Strings("enemies.figures");
+    const Vec2 figureSize = doc.Vec2("enemies.figureSize");
+    const std::vector<std::string> figures = doc.StringList("enemies.figures");
     if (figures.empty())
         throw ContentError("content/runner.json: 'enemies.figures' needs a sprite");
     const int count = doc.Int("enemies.count");
     SceneObject& crowd = kit.Make("Crowd");
     for (int i = 0; i < count; ++i) {
-        SceneObject& o = kit.Make("Enemy" + std::to_string(i), &crowd);
-        o.SetTag("Enemy");
-        auto& body = o.AddComponent<engine::RigidBody2D>();
-        body.SetGravityScale(0);
-        body.SetFreezeRotation(true);
-        body.SetMass(doc.Float("enemies.mass"));
-        SceneKit::Box(o, size).SetCollisionGroup(
-            doc.Int("enemies.collisionGroup")); // runners pass through each other
-        auto& e = o.AddComponent<game::MTEnemy>();
-        e.m_audioDie = SceneKit::Clip(doc.String("enemies.dieClip"));
+        game::MTEnemy& e = BuildEnemy(crowd, i);
         SceneObject& figure =
-            SceneKit::FitCentred("Figure", o, figures[static_cast<size_t>(i) % figures.size()], figureSize,
-                                 doc.Int("enemies.order"));
-        auto prop = [&](const char* key) {
-            SceneObject& p =
-                FitRect(std::string("Prop_") + key, o, doc.At(std::string("enemies.props.") + key),
-                        std::string("enemies.props.") + key);
-            p.SetActive(false);
-            return &p;
-        };
-        e.m_objectUmbrella = prop("umbrella");
-        e.m_objectSkateboard = prop("skateboard");
-        e.m_objectPlackard = prop("placard");
-        e.m_objectBird = prop("bird");
-        const Vec2 at = doc.Vec2("enemies.chant.offset");
-        // The enemy keeps its label at a scale of 0.01; a holder scaled by 100 gives the label its
-        // size in world units.
-        SceneObject& holder = kit.Make("ChantHolder", &o, {at.x, at.y, 0});
-        holder.transform().SetLocalScale({100, 100, 1});
-        SceneObject& chant = kit.Make("Chant", &holder);
-        chant.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-        auto& text = chant.AddComponent<engine::WorldText>();
-        text.SetSize(doc.Float("enemies.chant.size"));
-        text.SetColor(doc.Color("enemies.chant.color"));
-        text.SetSortingOrder(doc.Int("enemies.chant.order"));
-        e.m_textChant = &text;
-        o.SetActive(false);
+            SceneKit::FitCentred("Figure", e.object(), figures[static_cast<size_t>(i) % figures.size()],
+                                 figureSize, doc.Int("enemies.order"));
+        BuildProps(e);
+        e.m_textChant = &BuildChant(e.object());
+        e.object().SetActive(false);
         gs.m_crowd.push_back(&e);
         gs.m_crowdFigures.push_back(&figure);
     }
     gs.m_figureSprites = figures;
 }
 
+game::MTEnemy& RunnerBuilder::BuildEnemy(SceneObject& crowd, int index) {
+    SceneObject& o = kit.Make("Enemy" + std::to_string(index), &crowd);
+    o.SetTag("Enemy");
+    FloatingBody(o, doc.Float("enemies.mass"));
+    SceneKit::Box(o, doc.Vec2("enemies.size"))
+        .SetCollisionGroup(doc.Int("enemies.collisionGroup")); // runners pass through each other
+    auto& e = o.AddComponent<game::MTEnemy>();
+    e.m_audioDie = SceneKit::Clip(doc.String("enemies.dieClip"));
+    return e;
+}
+
+void RunnerBuilder::BuildProps(game::MTEnemy& e) {
+    auto prop = [&](const char* key) {
+        const std::string at = std::string("enemies.props.") + key;
+        SceneObject& p = SceneKit::FitRect(std::string("Prop_") + key, e.object(), doc, doc.At(at), at);
+        p.SetActive(false);
+        return &p;
+    };
+    e.m_objectUmbrella = prop("umbrella");
+    e.m_objectSkateboard = prop("skateboard");
+    e.m_objectPlackard = prop("placard");
+    e.m_objectBird = prop("bird");
+}
+
+engine::WorldText& RunnerBuilder::BuildChant(SceneObject& enemy) {
+    const Vec2 at = doc.Vec2("enemies.chant.offset");
+    // The enemy keeps its label at a scale of 0.01; a holder scaled by 100 gives the label its size in
+    // world units.
+    SceneObject& holder = kit.Make("ChantHolder", &enemy, {at.x, at.y, 0});
+    holder.transform().SetLocalScale({100, 100, 1});
+    SceneObject& chant = kit.Make("Chant", &holder);
+    chant.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    return SceneKit::WorldLabel(chant, doc.Float("enemies.chant.size"), doc.Color("enemies.chant.color"),
+                                doc.Int("enemies.chant.order"));
+}
+
 void RunnerBuilder::BuildHud(game::RunnerScene& gs) {
-    const engine::Color color = doc.Color("hud.textColor");
-    SceneObject& canvasObject = kit.RootCanvas("HUD");
     // The play control fills the screen behind everything: a tap drops, a hold dives.
-    SceneObject& play = ui::Fill(kit.scene, "PlayControl", canvasObject);
-    ui::Picture(play, "", {1, 1, 1, 0}).SetRaycastTarget(true);
-    auto& events = play.AddComponent<engine::UiPointerEvents>();
-    play.AddComponent<game::PlayControlKey>().m_playControl = &events;
-    events.AddOnDown([&gs](Vec2) { gs.PressDown(); });
-    events.AddOnUp([&gs](Vec2) { gs.PressUp(); });
+    const Hud hud = BuildHudCanvas(kit);
+    hud.playControl->AddOnDown([&gs](Vec2) { gs.PressDown(); });
+    hud.playControl->AddOnUp([&gs](Vec2) { gs.PressUp(); });
+    SceneObject& canvas = *hud.canvas;
+    const engine::Color color = doc.Color("hud.textColor");
     auto text = [&](const std::string& key) {
-        const std::string k = "hud.texts." + key;
-        SceneObject& o = ui::Node(kit.scene, key, canvasObject, doc.Vec2(k + ".anchor"), doc.Vec2(k + ".pos"),
-                                  doc.Vec2(k + ".size"));
-        return &ui::Label(o, "", doc.Int(k + ".font"), color);
+        return PlacedText(kit, canvas, doc, "hud.texts." + key, key, "", color);
     };
     gs.m_textLevel = text("text_level");
     gs.m_textScore = text("text_score");
     gs.m_textHit = text("text_hit");
     gs.m_textMiss = text("text_miss");
-    auto banner = [&](const std::string& key) {
-        const std::string k = "hud.banners." + key;
-        SceneObject& o =
-            ui::Node(kit.scene, key, canvasObject, {0.5f, 0.5f}, doc.Vec2(k + ".pos"), doc.Vec2(k + ".size"));
-        ui::Picture(o, "", doc.Color(k + ".color"));
-        SceneObject& label = ui::Fill(kit.scene, "label", o);
-        ui::Label(label, doc.String(k + ".text"), doc.Int(k + ".font"), color).SetWrap(true);
-        o.SetActive(false);
-        return &o;
-    };
-    gs.m_objectMiss = banner("banner_miss");
-    gs.m_objectHeadshot = banner("banner_headshot");
-    gs.m_objectTutorial = banner("tutorial");
+    gs.m_objectMiss = BuildBanner(canvas, "banner_miss");
+    gs.m_objectHeadshot = BuildBanner(canvas, "banner_headshot");
+    gs.m_objectTutorial = BuildBanner(canvas, "tutorial");
+}
+
+SceneObject* RunnerBuilder::BuildBanner(SceneObject& canvas, const std::string& key) {
+    const std::string k = "hud.banners." + key;
+    BannerLook look;
+    look.pos = doc.Vec2(k + ".pos");
+    look.size = doc.Vec2(k + ".size");
+    look.plate = true;
+    look.plateColor = doc.Color(k + ".color");
+    look.text = doc.String(k + ".text");
+    look.font = doc.Int(k + ".font");
+    look.textColor = doc.Color("hud.textColor");
+    return Banner(kit, canvas, key, look);
 }
 
 SceneObject& RunnerBuilder::BuildCamera() {
     engine::Camera& camera = kit.MainCamera(doc.Vec3("camera.position"), doc.Color("camera.background"));
     camera.SetOrthographicSize(doc.Float("camera.orthoSize"));
-    SceneObject& cameraObject = camera.object();
-    const Vec2 sky = doc.Vec2("background.sky.halfSize");
-    SceneKit::FitCentred("Sky", cameraObject, doc.String("background.sky.sprite"), sky * 2, -100);
-    return cameraObject;
+    SceneKit::Sky(camera, doc.String("background.sky.sprite"), doc.Vec2("background.sky.halfSize"), -100);
+    return camera.object();
 }
 
 SceneObject& RunnerBuilder::BuildStreet() {
     SceneObject& street = kit.Make("Street");
     int index = 0;
     for (const auto& d : doc.At("background.decor"))
-        FitRect("Decor" + std::to_string(index++), street, d, "background.decor");
+        SceneKit::FitRect("Decor" + std::to_string(index++), street, doc, d, "background.decor");
     return street;
 }
 
@@ -235,9 +232,7 @@ std::string RunnerBuilder::RegisterDroppingTemplate() {
                    root.SetTag("Player");
                    root.AddComponent<engine::RigidBody2D>().SetMass(dropMass);
                    SceneKit::Box(root, dropSize);
-                   auto& r = root.AddComponent<engine::SpriteRenderer>();
-                   r.SetSprite(dropSprite);
-                   r.SetSortingOrder(dropOrder);
+                   SceneKit::AddSprite(root, dropSprite, dropOrder);
                }});
     return path;
 }
@@ -247,8 +242,8 @@ game::RunnerScene& RunnerBuilder::BuildController(SceneObject& cameraObject) {
     gs.m_settings = Settings();
     gs.m_backSceneIndex = kGameScene;
     gs.m_objectCamera = &cameraObject;
-    gs.m_objectHitParticle = Particle("HitParticle");
-    gs.m_objectParticlePerfect = Particle("ParticlePerfect");
+    gs.m_objectHitParticle = &kit.Particles("HitParticle", doc);
+    gs.m_objectParticlePerfect = &kit.Particles("ParticlePerfect", doc);
     WireVerdictSounds(gs);
     {
         // The coin display shows the shared balance against the kick game's next price.
@@ -265,39 +260,37 @@ game::RunnerScene& RunnerBuilder::BuildController(SceneObject& cameraObject) {
 void RunnerBuilder::BuildBird(game::RunnerScene& gs, const std::string& droppingPrefab) {
     gs.m_birdStart = doc.Vec3("bird.start");
     SceneObject& birdObject = kit.Make("Bird", nullptr, gs.m_birdStart);
-    auto& birdBody = birdObject.AddComponent<engine::RigidBody2D>();
-    birdBody.SetGravityScale(0);
-    birdBody.SetFreezeRotation(true);
-    birdBody.SetMass(doc.Float("bird.mass"));
+    FloatingBody(birdObject, doc.Float("bird.mass"));
     birdObject.AddComponent<engine::CircleCollider2D>().SetRadius(doc.Float("bird.radius"));
     auto& bird = birdObject.AddComponent<game::MTCharacter>();
     bird.m_defaultScale = doc.Float("bird.scale");
     bird.m_currentMode = doc.Int("bird.variant");
-    SceneObject& birdSprite =
-        SceneKit::FitCentred("BirdSprite", birdObject, doc.At("bird.sprite.frames").at(0).get<std::string>(),
-                             doc.Vec2("bird.sprite.size"), doc.Int("bird.sprite.order"));
-    auto& wings = birdSprite.AddComponent<engine::SpriteAnimator>();
-    for (const auto& f : doc.At("bird.sprite.frames"))
-        wings.frames.push_back(f.get<std::string>());
-    wings.framesPerSecond = doc.Float("bird.sprite.fps");
-    bird.m_spriteObject = &birdSprite;
+    bird.m_spriteObject = &BuildWings(birdObject);
     const Vec2 hair = doc.Vec2("bird.hairRoot");
     bird.m_objectHairRoot = &kit.Make("HairRoot", &birdObject, {hair.x, hair.y, 0});
     bird.m_rootParticle = &kit.Make("RootParticle", &birdObject);
-    bird.m_objectParticle = Particle("BirdHitParticle");
-    bird.m_objectParticleChar = Particle("BirdDeathParticle");
+    bird.m_objectParticle = &kit.Particles("BirdHitParticle", doc);
+    bird.m_objectParticleChar = &kit.Particles("BirdDeathParticle", doc);
     bird.m_audioSwoosh = SceneKit::Clip(doc.String("bird.swooshClip"));
-    for (const auto& c : doc.At("bird.dropClips"))
-        if (const auto* clip = SceneKit::Clip(c.get<std::string>()))
-            bird.m_sfxPoopSpawn.m_listAudio.push_back(clip);
-    for (const auto& c : doc.At("bird.dropDieClips"))
-        if (const auto* clip = SceneKit::Clip(c.get<std::string>()))
-            bird.m_sfxPoopDie.m_listAudio.push_back(clip);
+    bird.m_sfxPoopSpawn.m_listAudio = SceneKit::Clips(doc, "bird.dropClips");
+    bird.m_sfxPoopDie.m_listAudio = SceneKit::Clips(doc, "bird.dropDieClips");
     bird.m_prefabPoop = engine::Engine::Current().resources().LoadPrefab(droppingPrefab);
     bird.m_rootPoop = &kit.Make("Droppings");
     const Vec2 range = doc.Vec2("bird.spawnRange");
     bird.SetSpawnRange(range.x, range.y);
     gs.m_bird = &bird;
+}
+
+SceneObject& RunnerBuilder::BuildWings(SceneObject& birdObject) {
+    const std::vector<std::string> frames = doc.StringList("bird.sprite.frames");
+    if (frames.empty())
+        throw ContentError("content/runner.json: 'bird.sprite.frames' needs a sprite");
+    SceneObject& sprite = SceneKit::FitCentred("BirdSprite", birdObject, frames.front(),
+                                               doc.Vec2("bird.sprite.size"), doc.Int("bird.sprite.order"));
+    auto& wings = sprite.AddComponent<engine::SpriteAnimator>();
+    wings.frames = frames;
+    wings.framesPerSecond = doc.Float("bird.sprite.fps");
+    return sprite;
 }
 
 /// The falling ball, and the cake on its awning.
@@ -315,7 +308,7 @@ void RunnerBuilder::BuildBallAndCake(game::RunnerScene& gs, SceneObject& street)
     const Vec2 awningAt = doc.Vec2("cake.awning.center");
     SceneObject& awning = kit.Make("Awning", nullptr, {awningAt.x, awningAt.y, 0});
     SceneKit::Box(awning, doc.Vec2("cake.awning.size"));
-    FitRect("AwningSprite", street, doc.At("cake.awning"), "cake.awning");
+    SceneKit::FitRect("AwningSprite", street, doc, doc.At("cake.awning"), "cake.awning");
     gs.m_cakeStart = doc.Vec3("cake.start");
     SceneObject& cake = kit.Make("Cake", nullptr, gs.m_cakeStart);
     cake.AddComponent<engine::RigidBody2D>();

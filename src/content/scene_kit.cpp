@@ -11,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_recipe.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -35,13 +36,24 @@ SceneObject& SceneKit::Make(const std::string& name, SceneObject* parent, Vec3 l
     return o;
 }
 
+SceneObject& SceneKit::Child(const std::string& name, SceneObject& parent, Vec3 local) {
+    SceneObject& o = parent.scene().CreateObject(name, &parent);
+    o.transform().SetLocalPosition(local);
+    return o;
+}
+
 SceneObject& SceneKit::Sprite(const std::string& name, SceneObject* parent, Vec3 local,
                               const std::string& sprite, int order) {
     SceneObject& o = Make(name, parent, local);
+    AddSprite(o, sprite, order);
+    return o;
+}
+
+engine::SpriteRenderer& SceneKit::AddSprite(SceneObject& o, const std::string& sprite, int order) {
     auto& r = o.AddComponent<engine::SpriteRenderer>();
     r.SetSprite(sprite);
     r.SetSortingOrder(order);
-    return o;
+    return r;
 }
 
 namespace {
@@ -79,11 +91,8 @@ SceneObject& SceneKit::FitSprite(const std::string& name, SceneObject& parent, c
     Vec2 size, pivot;
     RecipeFrame(sprite, size, pivot);
     const float w = x1 - x0, h = y1 - y0;
-    SceneObject& o = parent.scene().CreateObject(name, &parent);
-    o.transform().SetLocalPosition({x0 + pivot.x * w, y1 - pivot.y * h, 0});
-    auto& r = o.AddComponent<engine::SpriteRenderer>();
-    r.SetSprite(sprite);
-    r.SetSortingOrder(order);
+    SceneObject& o = Child(name, parent, {x0 + pivot.x * w, y1 - pivot.y * h, 0});
+    AddSprite(o, sprite, order);
     o.transform().SetLocalScale({size.x > 0 ? w / size.x : 1, size.y > 0 ? h / size.y : 1, 1});
     return o;
 }
@@ -91,6 +100,16 @@ SceneObject& SceneKit::FitSprite(const std::string& name, SceneObject& parent, c
 SceneObject& SceneKit::FitCentred(const std::string& name, SceneObject& parent, const std::string& sprite,
                                   Vec2 size, int order) {
     return FitSprite(name, parent, sprite, -size.x / 2, -size.y / 2, size.x / 2, size.y / 2, order);
+}
+
+SceneObject& SceneKit::FitRect(const std::string& name, SceneObject& parent, const ContentDoc& doc,
+                               const nlohmann::json& entry, const std::string& where, int order) {
+    const auto& r = entry.at("rect");
+    if (!r.is_array() || r.size() != 4 || !r[0].is_number() || !r[1].is_number() || !r[2].is_number() ||
+        !r[3].is_number())
+        throw ContentError("content/" + doc.name() + ".json: '" + where + ".rect' needs 4 numbers");
+    return FitSprite(name, parent, entry.at("sprite").get<std::string>(), r[0].get<float>(), r[1].get<float>(),
+                     r[2].get<float>(), r[3].get<float>(), entry.value("order", order));
 }
 
 engine::BoxCollider2D& SceneKit::Box(SceneObject& o, Vec2 size, Vec2 offset, bool trigger) {
@@ -101,20 +120,38 @@ engine::BoxCollider2D& SceneKit::Box(SceneObject& o, Vec2 size, Vec2 offset, boo
     return c;
 }
 
+engine::WorldText& SceneKit::WorldLabel(SceneObject& o, float size, engine::Color color, int order) {
+    auto& text = o.AddComponent<engine::WorldText>();
+    text.SetSize(size);
+    text.SetColor(color);
+    text.SetSortingOrder(order);
+    return text;
+}
+
 const engine::AudioClip* SceneKit::Clip(const std::string& name) {
     return engine::Engine::Current().resources().LoadClip(name);
+}
+
+std::vector<const engine::AudioClip*> SceneKit::Clips(const ContentDoc& doc, const std::string& path) {
+    std::vector<const engine::AudioClip*> clips;
+    for (const std::string& name : doc.StringList(path))
+        if (const engine::AudioClip* clip = Clip(name))
+            clips.push_back(clip);
+    return clips;
 }
 
 int SceneKit::Order(const std::string& key) const {
     return playfield.Int("orders." + key);
 }
 
-SceneObject& SceneKit::Particles(const std::string& name, const ContentDoc& doc) {
+SceneObject& SceneKit::Particles(const std::string& name, const ContentDoc& doc, std::optional<int> order) {
     SceneObject& o = Make(name);
     auto& p = o.AddComponent<engine::ParticleSystem>();
     p.settings().burstCount = doc.Int("particles.burstCount");
     p.settings().lifetime = doc.Float("particles.lifetime");
     o.SetActive(false);
+    if (order)
+        p.SetSortingOrder(*order);
     return o;
 }
 
@@ -149,6 +186,10 @@ engine::Camera& SceneKit::MainCamera(Vec3 position, engine::Color background) {
     camera.SetBackgroundColor(background);
     o.AddComponent<game::ZCameraMgr>();
     return camera;
+}
+
+SceneObject& SceneKit::Sky(engine::Camera& camera, const std::string& sprite, Vec2 halfSize, int order) {
+    return FitCentred("Sky", camera.object(), sprite, halfSize * 2, order);
 }
 
 SceneObject& SceneKit::RootCanvas(const std::string& name) {

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The small steps every scene builder takes: objects, sprites fitted to a box, colliders, UI nodes,
-// labels and pictures, canvases. It also holds the content documents the builders share.
+// The small steps every scene builder takes: objects, sprites fitted to a box or to a content entry's
+// rectangle, colliders, world labels, sounds, UI nodes, labels and pictures, the camera with its sky,
+// canvases. It also holds the content documents the builders share.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "content/content_doc.h"
 #include "engine/core/math.h"
@@ -15,7 +18,9 @@ class BoxCollider2D;
 class Camera;
 class Scene;
 class SceneObject;
+class SpriteRenderer;
 class UiImage;
+class WorldText;
 } // namespace engine
 
 namespace content {
@@ -32,8 +37,13 @@ public:
 
     engine::SceneObject& Make(const std::string& name, engine::SceneObject* parent = nullptr,
                               engine::Vec3 local = {});
+    /// A child of `parent` at `local`, made in `parent`'s scene, so prefabs use it too.
+    static engine::SceneObject& Child(const std::string& name, engine::SceneObject& parent,
+                                      engine::Vec3 local = {});
     engine::SceneObject& Sprite(const std::string& name, engine::SceneObject* parent, engine::Vec3 local,
                                 const std::string& sprite, int order);
+    /// Draws `sprite` on `o` at the draw order `order`.
+    static engine::SpriteRenderer& AddSprite(engine::SceneObject& o, const std::string& sprite, int order);
     /// A sprite child of `parent` stretched over the local box [x0, x1] x [y0, y1], whatever the recipe's
     /// own size and pivot, so the art always matches the physics. Made in `parent`'s scene, so prefabs
     /// use it too.
@@ -43,13 +53,24 @@ public:
     /// FitSprite over a box of `size` centred on `parent`'s origin.
     static engine::SceneObject& FitCentred(const std::string& name, engine::SceneObject& parent,
                                            const std::string& sprite, engine::Vec2 size, int order);
+    /// FitSprite over a content entry's 'rect' [x0, y0, x1, y1] with its 'sprite' and 'order' (`order`
+    /// when it names none); `where` is the entry's path in `doc`, for the error when the rect is malformed.
+    static engine::SceneObject& FitRect(const std::string& name, engine::SceneObject& parent,
+                                        const ContentDoc& doc, const nlohmann::json& entry,
+                                        const std::string& where, int order = 0);
     static engine::BoxCollider2D& Box(engine::SceneObject& o, engine::Vec2 size, engine::Vec2 offset = {},
                                       bool trigger = false);
+    /// A text drawn with the world on `o`, `size` world units high, at the draw order `order`.
+    static engine::WorldText& WorldLabel(engine::SceneObject& o, float size, engine::Color color, int order);
     static const engine::AudioClip* Clip(const std::string& name);
+    /// The clips `doc` lists at `path`, leaving out those that do not load.
+    static std::vector<const engine::AudioClip*> Clips(const ContentDoc& doc, const std::string& path);
     /// The draw order named in content/playfield.json 'orders'.
     int Order(const std::string& key) const;
-    /// A hidden burst effect sized by `doc`'s 'particles.burstCount' and 'particles.lifetime'.
-    engine::SceneObject& Particles(const std::string& name, const ContentDoc& doc);
+    /// A hidden burst effect sized by `doc`'s 'particles.burstCount' and 'particles.lifetime', drawn at
+    /// `order` when given.
+    engine::SceneObject& Particles(const std::string& name, const ContentDoc& doc,
+                                   std::optional<int> order = std::nullopt);
 
     /// A node anchored at one point of `parent`, its `pivot` on `pos` from there.
     engine::SceneObject& UiNode(const std::string& name, engine::SceneObject& parent, engine::Vec2 anchor,
@@ -62,6 +83,9 @@ public:
     /// The scene's main camera at `position`, tagged "MainCamera", clearing to `background`, with the
     /// camera manager (the shake) beside it.
     engine::Camera& MainCamera(engine::Vec3 position, engine::Color background);
+    /// The sky hung on `camera`, a box of twice `halfSize` centred on it, so it fills every view it takes.
+    static engine::SceneObject& Sky(engine::Camera& camera, const std::string& sprite, engine::Vec2 halfSize,
+                                    int order);
     /// A screen canvas at the HUD's reference resolution, drawn in the order content/hud.json gives it.
     engine::SceneObject& RootCanvas(const std::string& name);
 };

@@ -2,11 +2,13 @@
 #include "content/scenes.h"
 
 #include "content/bottle_scene_builder.h"
+#include "content/content_check.h"
 #include "content/content_doc.h"
 #include "content/game_scene_builder.h"
 #include "content/runner_scene_builder.h"
 #include "content/splash_scene_builder.h"
 #include "engine/core/engine.h"
+#include "services/game_mgr_hooks.h"
 
 namespace content {
 
@@ -31,9 +33,11 @@ std::string SceneName(int buildIndex) {
     return {};
 }
 
-bool StartGame(engine::Engine& engine, int scene, std::string& error) {
-    RegisterScenes(engine);
+bool StartGame(engine::Engine& engine, int scene, std::string& error, const std::string& contentDir) {
     try {
+        LoadCheckedContent(engine, contentDir);
+        RegisterScenes(engine);
+        game::RegisterGameMgrServices();
         engine.scenes().LoadSceneNow(scene);
     } catch (const ContentError& e) {
         error = e.what();
@@ -43,7 +47,9 @@ bool StartGame(engine::Engine& engine, int scene, std::string& error) {
 }
 
 void StartGameOrThrow(engine::Engine& engine, int scene) {
+    LoadCheckedContent(engine);
     RegisterScenes(engine);
+    game::RegisterGameMgrServices();
     engine.scenes().LoadSceneNow(scene);
 }
 

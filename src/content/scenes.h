@@ -26,9 +26,10 @@ std::string SceneName(int buildIndex);
 void RegisterScenes(engine::Engine& engine);
 
 /// The one way into the game for the window, the driver, the tools, the benches and the tests: registers
-/// the scenes and loads `scene` now. Returns false with `error` set when the content cannot be built.
-/// Call it between frames, never from inside one.
-bool StartGame(engine::Engine& engine, int scene, std::string& error);
+/// the scenes, hands the game manager its services and loads `scene` now. Every content document is checked first, whatever the scene (from
+/// `contentDir`, a folder of them, when given). Returns false with `error` set when the content is
+/// faulty or cannot be built. Call it between frames, never from inside one.
+bool StartGame(engine::Engine& engine, int scene, std::string& error, const std::string& contentDir = "");
 /// The same for tools, benches and tests, which cannot go on without a game: throws ContentError.
 void StartGameOrThrow(engine::Engine& engine, int scene = kGameScene);
 

@@ -16,7 +16,7 @@
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
-#include "platform/local_game_service.h"
+#include "platform/game_services/local_game_service.h"
 #include "services/achievement_ids.h"
 #include "services/share_settings.h"
 #include "services/z_notification_mgr.h"
@@ -158,20 +158,23 @@ SceneObject& Screen(UiKit& ui, SceneObject& canvas, const std::string& name, con
     return panel;
 }
 
-void BuildScreens(UiKit& ui) {
+/// The screens' behaviour on its canvas, with its texts and colours.
+game::ZServiceScreens& BuildScreensBehaviour(UiKit& ui, SceneObject& canvas) {
     const ContentDoc& doc = ui.doc;
-    SceneObject& canvas = ui.Canvas("ServiceScreens", 20);
     auto& screens = canvas.AddComponent<game::ZServiceScreens>();
-    const Color text = doc.Color("screens.textColor");
     screens.m_texts = {doc.String("screens.leaderboardTitle"), doc.String("screens.achievementsTitle"),
                        doc.String("screens.bestLabel"),        doc.String("screens.recentLabel"),
                        doc.String("screens.noScores"),         doc.String("screens.lockedText"),
                        doc.String("screens.unlockedText"),     doc.String("screens.modeSuffix")};
     screens.m_lockedColor = doc.Color("screens.lockedColor");
     screens.m_unlockedColor = doc.Color("screens.unlockedColor");
+    return screens;
+}
 
-    // The board: the best, then the recent posts, newest first.
-    engine::UiText* ignored = nullptr;
+/// The board: the best, then the recent posts, newest first.
+void BuildBoard(UiKit& ui, SceneObject& canvas, game::ZServiceScreens& screens) {
+    const ContentDoc& doc = ui.doc;
+    const Color text = doc.Color("screens.textColor");
     SceneObject& board = Screen(ui, canvas, "LeaderboardScreen", screens.m_texts.leaderboardTitle,
                                 screens.m_boardTitle, screens);
     screens.m_boardPanel = board.parent();
@@ -190,35 +193,51 @@ void BuildScreens(UiKit& ui) {
     }
     screens.m_boardEmpty = &ui.Text(ui.Placed("empty", board, l + "empty"), screens.m_texts.noScores,
                                     ui.Font(l + "empty"), text);
+}
 
-    // The achievements: one row each, badge, name, description, state and progress.
-    SceneObject& list = Screen(ui, canvas, "AchievementsScreen", screens.m_texts.achievementsTitle, ignored, screens);
+/// Row `index` of the achievements: its badge, name, state, date, description and progress bar.
+game::ZServiceScreens::AchievementRow BuildAchievementRow(UiKit& ui, SceneObject& list, size_t index,
+                                                     const game::ZServiceScreens& screens) {
+    const ContentDoc& doc = ui.doc;
+    const Color text = doc.Color("screens.textColor");
+    const std::string a = "screens.layout.achievement.";
+    SceneObject& row = ui.Row("achievement", index, list, "screens.layout.achievement", doc.Float(a + "step"));
+    ui.Box(row, doc.Color("screens.rowColor"));
+    game::ZServiceScreens::AchievementRow r;
+    r.badge = &ui.Box(ui.Placed("badge", row, a + "badge"), screens.m_lockedColor, "coin");
+    r.name = &ui.Text(ui.Placed("name", row, a + "name"), "", ui.Font(a + "name"), text, engine::TextAlign::LEFT);
+    r.state = &ui.Text(ui.Placed("state", row, a + "state"), "", ui.Font(a + "state"), screens.m_lockedColor,
+                       engine::TextAlign::RIGHT);
+    r.date = &ui.Text(ui.Placed("date", row, a + "date"), "", ui.Font(a + "date"), screens.m_unlockedColor,
+                      engine::TextAlign::RIGHT);
+    r.description = &ui.Text(ui.Placed("description", row, a + "description"), "", ui.Font(a + "description"),
+                             text, engine::TextAlign::LEFT);
+    SceneObject& back = ui.Placed("bar", row, a + "bar");
+    ui.Box(back, doc.Color("screens.barBackColor"));
+    const Vec2 barSize = doc.Vec2(a + "bar.size");
+    SceneObject& fill = ui.Node("fill", back, {0, 0.5f}, {0, 0}, {0, barSize.y}, {0, 0.5f});
+    ui.Box(fill, doc.Color("screens.barColor"));
+    r.fill = fill.GetComponent<engine::RectTransform>();
+    r.fullWidth = barSize.x;
+    return r;
+}
+
+/// The achievements: one row each.
+void BuildAchievements(UiKit& ui, SceneObject& canvas, game::ZServiceScreens& screens) {
+    engine::UiText* ignored = nullptr;
+    SceneObject& list =
+        Screen(ui, canvas, "AchievementsScreen", screens.m_texts.achievementsTitle, ignored, screens);
     screens.m_achievementsPanel = list.parent();
-    const size_t count = doc.At("achievements").size();
-    const std::string a = l + "achievement.";
-    const float rowStep = doc.Float(a + "step");
-    for (size_t i = 0; i < count; ++i) {
-        SceneObject& row = ui.Row("achievement", i, list, l + "achievement", rowStep);
-        ui.Box(row, doc.Color("screens.rowColor"));
-        game::ZServiceScreens::AchievementRow r;
-        r.badge = &ui.Box(ui.Placed("badge", row, a + "badge"), screens.m_lockedColor, "coin");
-        r.name = &ui.Text(ui.Placed("name", row, a + "name"), "", ui.Font(a + "name"), text,
-                          engine::TextAlign::LEFT);
-        r.state = &ui.Text(ui.Placed("state", row, a + "state"), "", ui.Font(a + "state"),
-                           screens.m_lockedColor, engine::TextAlign::RIGHT);
-        r.date = &ui.Text(ui.Placed("date", row, a + "date"), "", ui.Font(a + "date"),
-                          screens.m_unlockedColor, engine::TextAlign::RIGHT);
-        r.description = &ui.Text(ui.Placed("description", row, a + "description"), "",
-                                 ui.Font(a + "description"), text, engine::TextAlign::LEFT);
-        SceneObject& back = ui.Placed("bar", row, a + "bar");
-        ui.Box(back, doc.Color("screens.barBackColor"));
-        const Vec2 barSize = doc.Vec2(a + "bar.size");
-        SceneObject& fill = ui.Node("fill", back, {0, 0.5f}, {0, 0}, {0, barSize.y}, {0, 0.5f});
-        ui.Box(fill, doc.Color("screens.barColor"));
-        r.fill = fill.GetComponent<engine::RectTransform>();
-        r.fullWidth = barSize.x;
-        screens.m_achievementRows.push_back(r);
-    }
+    const size_t count = ui.doc.At("achievements").size();
+    for (size_t i = 0; i < count; ++i)
+        screens.m_achievementRows.push_back(BuildAchievementRow(ui, list, i, screens));
+}
+
+void BuildScreens(UiKit& ui) {
+    SceneObject& canvas = ui.Canvas("ServiceScreens", 20);
+    game::ZServiceScreens& screens = BuildScreensBehaviour(ui, canvas);
+    BuildBoard(ui, canvas, screens);
+    BuildAchievements(ui, canvas, screens);
 }
 
 void BuildPrivacy(UiKit& ui, game::ZGameMgr& mgr) {

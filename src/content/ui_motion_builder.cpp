@@ -45,7 +45,7 @@ void AttachUiMotion(engine::Scene& scene) {
     if (!list.is_array()) throw ContentError("content/ui_motion.json: 'animators' must be a list");
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string k = "animators[" + std::to_string(i) + "]";
-        const ContentDoc entry("ui_motion", list[i]);
+        const ContentDoc entry("ui_motion", list[i], "animators." + std::to_string(i));
         const std::string path = entry.String("object"), type = entry.String("type");
         engine::SceneObject* o = FindPath(scene, path);
         if (!o) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/behaviour.h"
-#include "platform/sponsor_stage.h"
+#include "platform/rewarded_video/sponsor_stage.h"
 
 namespace engine {
 class SceneObject;

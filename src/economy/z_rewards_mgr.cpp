@@ -21,7 +21,10 @@ namespace game {
 
 using engine::Prefs;
 
-static engine::StaticReset s_reset([] { ZRewardsMgr::instance = nullptr; });
+static engine::StaticReset s_reset([] {
+    ZRewardsMgr::instance = nullptr;
+    RewardOffers::live = nullptr;
+});
 
 namespace {
 
@@ -62,6 +65,7 @@ void OpenLeaderboard() {
 
 void ZRewardsMgr::Start() {
     instance = this;
+    live = this;
     for (const char* key : kSocialKeys)
         if (!Prefs::HasKey(key))
             Prefs::SetInt(key, 0);
@@ -146,6 +150,8 @@ void ZRewardsMgr::OnApplicationFocus(bool) {
 void ZRewardsMgr::OnDestroy() {
     if (instance == this)
         instance = nullptr;
+    if (live == this)
+        live = nullptr;
 }
 
 // ---------------------------------------------------------------- scheduler

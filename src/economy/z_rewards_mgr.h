@@ -9,7 +9,8 @@
 #include "economy/z_reward_data.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/behaviour.h"
-#include "platform/rewarded_video.h"
+#include "gameplay/reward_offers.h"
+#include "platform/rewarded_video/rewarded_video.h"
 
 namespace engine {
 class SceneObject;
@@ -19,7 +20,7 @@ class UiText;
 
 namespace game {
 
-class ZRewardsMgr : public engine::Behaviour {
+class ZRewardsMgr : public engine::Behaviour, public RewardOffers {
 public:
     static inline ZRewardsMgr* instance = nullptr;
     /// The placement every rewarded video of the reward button is shown for.
@@ -61,16 +62,16 @@ public:
     void OnApplicationFocus(bool focus) override;
     void OnDestroy() override;
 
-    // ---- scheduler ----
-    bool WillShowShopButton() const;
+    // ---- scheduler (all but WillShowReward are the RewardOffers a miss asks for) ----
+    bool WillShowShopButton() const override;
     /// A rotation offer (video, an open social offer, free coin) is due.
-    bool WillShowRewardSuccess() const;
+    bool WillShowRewardSuccess() const override;
     /// Video, leaderboard or change-mode timer due.
     bool WillShowReward() const;
     /// Chooses the offer by priority, re-arms its timers and shows it; nothing due shows nothing.
-    void ShowRewardSuccess();
+    void ShowRewardSuccess() override;
     /// Re-arms the shop timer and opens the shop 2.5 s later; `force` changes nothing.
-    void ShowShopButton(bool force);
+    void ShowShopButton(bool force) override;
 
     // ---- the button ----
     void ShowButton(const ZRewardData& data);

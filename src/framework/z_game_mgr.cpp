@@ -6,16 +6,17 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/core/static_reset.h"
+#include "framework/game_mgr_services.h"
 #include "framework/z_game_scene.h"
-#include "platform/http_client.h"
-#include "services/z_ads_mgr.h"
-#include "services/z_rate_us_mgr.h"
-#include "platform/network_reachability.h"
-#include "services/z_notification_mgr.h"
+#include "platform/http/http_client.h"
+#include "platform/network/network_reachability.h"
 
 namespace game {
 
-static engine::StaticReset s_reset([] { ZGameMgr::instance = nullptr; });
+static engine::StaticReset s_reset([] {
+    ZGameMgr::instance = nullptr;
+    GameMgrServices::registered = nullptr;
+});
 
 void ZGameMgr::Awake() {
     instance = this;
@@ -31,7 +32,7 @@ void ZGameMgr::Start() {
     ShowScene("GameScene");
     if (m_pauseObject) m_pauseObject->SetActive(false);
     ComputeOnline();
-    if (ZNotificationMgr* notifications = ZNotificationMgr::Instance()) notifications->ClearNotifications();
+    if (GameMgrServices* services = GameMgrServices::registered) services->CancelReminders();
 }
 
 void ZGameMgr::OnDestroy() {
@@ -57,8 +58,7 @@ void ZGameMgr::Resume() {
 }
 
 void ZGameMgr::InitializeManagers() {
-    if (ZAdsMgr* ads = ZAdsMgr::Instance()) ads->SetEnabled(true);
-    if (ZRateUsMgr* rate = ZRateUsMgr::Instance()) rate->SetEnabled(true);
+    if (GameMgrServices* services = GameMgrServices::registered) services->EnableManagers();
 }
 
 std::vector<int> ZGameMgr::NotificationDelays(int t) {
@@ -68,15 +68,16 @@ std::vector<int> ZGameMgr::NotificationDelays(int t) {
 }
 
 void ZGameMgr::OnApplicationPause(bool paused) {
-    ZNotificationMgr* notifications = ZNotificationMgr::Instance();
+    GameMgrServices* services = GameMgrServices::registered;
     if (paused) {
         // The reminders: one soon, then ever sparser ones.
-        const std::vector<int> delays = NotificationDelays(NOTIFICATION_TIME);
-        for (size_t i = 0; i < delays.size() && notifications; ++i)
-            notifications->AddNotification(i == 0 ? INSTANT_NOTIFICATION_MESSAGE : NOTIFICATION_MESSAGE, delays[i]);
+        std::vector<Reminder> reminders;
+        for (const int delay : NotificationDelays(NOTIFICATION_TIME))
+            reminders.push_back({reminders.empty() ? INSTANT_NOTIFICATION_MESSAGE : NOTIFICATION_MESSAGE, delay});
+        if (services) services->ScheduleReminders(reminders);
         return;
     }
-    if (notifications) notifications->ClearNotifications();
+    if (services) services->CancelReminders();
     if (!m_startInterrupt) {
         engine::Tween::DelayedCall(0.01f, [] {
             if (ZGameMgr::instance) ZGameMgr::instance->FocusRoutine();

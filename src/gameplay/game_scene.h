@@ -1,6 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The game scene controller: the play state, the kick cycle and its verdict, levels and modes, and the
-// camera fit. It only refers to the playfield's objects; the scene owns them.
+// The game scene controller, one behaviour holding the play state, the references to the playfield and
+// its texts, and the outcome entry points the actors call. It only refers to the playfield's objects;
+// the scene owns them. Its fields come first; its operations follow by concern, each group defined in
+// a file of its own:
+//   game_scene.cpp            start-up, saved state, the frame loop and the set-up of a try
+//   game_scene_kick.cpp       the kick cycle and its verdict
+//   game_scene_levels.cpp     levels and modes
+//   game_scene_camera.cpp     the camera fit
+//   game_scene_coins.cpp      coins, characters and balls; the shop and home overlay calls
+//   game_scene_continue.cpp   continue, hit effects and level complete
+//   game_scene_platforms.cpp  the endless platforms
+//   game_scene_social.cpp     social links, the game service and sharing
+// game_scene_internal.h holds the few file-local helpers more than one of those files uses.
 #pragma once
 
 #include <functional>
@@ -14,10 +25,10 @@
 #include "engine/scene/object_ref.h"
 #include "engine/core/math.h"
 #include "engine/resources/resource_store.h"
-#include "engine/routine/routine.h"
-#include "platform/rewarded_video.h"
+#include "platform/rewarded_video/rewarded_video.h"
 #include "gameplay/game_enums.h"
 #include "gameplay/shop_bird.h"
+#include "services/panel_click.h"
 
 namespace engine {
 class Camera;
@@ -39,7 +50,7 @@ struct ScoreMessageRule {
     std::string text;
 };
 
-class GameScene : public engine::Behaviour {
+class GameScene : public engine::Behaviour, public PanelClick {
 public:
     static inline GameScene* instance = nullptr;
 
@@ -157,13 +168,13 @@ public:
     /// The scene the back key returns to when nothing is open; -1 quits (the kick game).
     int m_backSceneIndex = -1;
 
-    // ---- lifecycle ----
+    // ======== start-up, saved state, frame loop and set-up of a try (game_scene.cpp)
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
-
-    // ---- set-up and queries ----
+    /// The service panels' click: the button sound.
+    const engine::AudioClip* ClickClip() const override { return m_audioButton; }
+    void Update() override;
     /// Sets up a try; abandons one in progress: whatever the state, the cycle is back in IDLE with the
     /// can on the kicker.
     void SetupLevel();
@@ -172,16 +183,94 @@ public:
     int GetLevel() const;
     void Play() {}
 
-    // ---- the kick cycle ----
+private:
+    /// A delayed call (game time) of one of this scene's steps.
+    void Later(float seconds, void (GameScene::*step)());
+    void PlaySFX(const engine::AudioClip* clip);
+
+public:
+    // ======== the kick cycle and its verdict (game_scene_kick.cpp)
     void OnButtonDown();
     void OnButtonUp();
+    /// One more attempt: the counters and the tries text (the kick's release, the bottle's throw).
+    void IncreaseAttempts();
+    /// The score message for `a` tries counted before the score, from m_listScoreMessages.
+    std::string ScoreMessage(int a) const;
+    /// The miss message for a draw of RandInt(0, 9), from m_listMissMessages.
+    std::string MissMessage(int draw) const;
     /// Virtual so that another play style's scene controller can take the actors' outcomes.
     virtual void Score(int score);
-    virtual void Die();
     /// A verdict was just given (the state is RESULT): wakes what waits for one.
     void Judged();
+    virtual void Die();
 
-    // ---- continue, hit effects and level complete ----
+private:
+    void KickRoutine();
+    /// What follows a miss: the shop offer, the reward button or a plain set-up.
+    void AfterMiss();
+    /// The attention tween on a text or banner.
+    static void Pulse(engine::SceneObject& object, bool resetScale);
+    void DieForce() {}
+    void ScoreRoutine() {}
+
+public:
+    // ======== levels and modes (game_scene_levels.cpp)
+    void ChangeMode();
+    void ChangeObstacle();
+    /// Places the pole and hole of table entry `k` and shows cup variant `n` (one at most).
+    void PlaceLayout(int k, int n);
+
+private:
+    /// The mode table entry of the current mode's level key.
+    const std::string& ModeSaveName() const;
+    std::string ModeKey(const std::string& prefix) const;
+    void RefreshMode();
+    void ResetScore();
+    void ResetModeText();
+    void StoreModeLevel();
+    void SpawnViaMode() {}
+
+public:
+    // ======== the camera fit (game_scene_camera.cpp)
+    /// The camera band of a level, for a table of `bands` entries.
+    static int CameraBand(int level, int bands);
+    /// The orthographic size the resolution fit gives for a base size on a w x h screen.
+    static float ResolutionFitSize(float base, float referenceWidth, int w, int h);
+    int GetCameraLevel() const;
+    /// The camera does not follow the bottle; kept for the bottle's reset.
+    void MoveCamera(engine::Transform&) {}
+
+private:
+    void UpdateCamera();
+    void GameplayResolutionFix(std::optional<float> setReferenceOrthoSize);
+
+public:
+    // ======== coins, characters and balls; the shop and home overlay calls (game_scene_coins.cpp)
+    /// The price of the next character bought; the last price once the list is used up.
+    int GetCurrentShopPrice() const;
+    /// Adds `index` coins (kept within 0 and `m_maxCoins`), writes "Hit" and the coin text.
+    void AddCoins(int index, bool playSound);
+    /// Selects an owned character (closes the shop, dresses the kicker) or tries to buy one not owned.
+    void UseBird(int count);
+    void SetupBird();
+    void BuyBird(int count);
+    void BuyBall(int count);
+    void ShowHomeUI();
+    void ShowShop();
+    /// The ready-to-unlock badge, then a new try 1.505 s later.
+    void ShowShopAvailable();
+    void ShowReward();
+    void Resume();
+    /// Whether the pointer is over any UI element.
+    bool IsPointerOverUIObject() const;
+    /// The menu's game buttons: 0 opens the cross-promotion panel; any other index does nothing.
+    void GameButtonCallback(int getIndex);
+
+private:
+    void RefreshCoinText();
+
+public:
+    // ======== continue, hit effects and level complete (game_scene_continue.cpp)
     /// Bound to the watch-video prompt: shows the video of placement "rewardedVideo".
     void ShowRewardedVideo();
     /// The end of that video: a finished one continues the level, any other sets it up again after 1 s.
@@ -194,83 +283,10 @@ public:
     /// Starts the "whileTest" routine unless the play state is RESULTS.
     void SpawnEnemyQuick();
 
-    // ---- endless platforms ----
-    /// The statistics entry of a level: x = width to the next platform, y = height, z = template index.
-    engine::Vec3 GetPlatform(int level) const;
-    /// Lays out the current platform (numbered with the level) and the target one; returns the current.
-    engine::SceneObject* ResetPlatforms();
-    engine::SceneObject* SpawnPlatforms(bool isInitial);
-    engine::SceneObject* SpawnObject(int index, engine::Vec3 position);
-    void DebugSpawnAll();
-
-    // ---- levels and modes ----
-    void ChangeObstacle();
-    void ChangeMode();
-    /// Places the pole and hole of table entry `k` and shows cup variant `n` (one at most).
-    void PlaceLayout(int k, int n);
-
-    // ---- social links (for controls bound to them) ----
-    void LikeUs();
-    void FollowUs();
-    void RateUs();
-    void MoreGames();
-    // ---- coins, characters and balls ----
-    /// The price of the next character bought; the last price once the list is used up.
-    int GetCurrentShopPrice() const;
-    /// Adds `index` coins (kept within 0 and `m_maxCoins`), writes "Hit" and the coin text.
-    void AddCoins(int index, bool playSound);
-    /// Selects an owned character (closes the shop, dresses the kicker) or tries to buy one not owned.
-    void UseBird(int count);
-    void SetupBird();
-    void BuyBird(int count);
-    void BuyBall(int count);
-
-    // ---- home overlay ----
-    void ShowHomeUI();
-    void ShowShop();
-    /// The menu's game buttons: 0 opens the cross-promotion panel; any other index does nothing.
-    void GameButtonCallback(int getIndex);
-    /// The ready-to-unlock badge, then a new try 1.505 s later.
-    void ShowShopAvailable();
-    void ShowReward();
-    void Resume();
-    /// Whether the pointer is over any UI element.
-    bool IsPointerOverUIObject() const;
-
-    // ---- game service ----
-    /// Shows the leaderboard of the current mode.
-    void OpenLeaderboard();
-    void OpenAchievements();
-
-    // ---- sharing ----
-    /// The share control: asks for the storage permission when needed, then ZFollowUsMgr shares.
-    void SharePhoto();
-    /// This scene's own capture-and-share, with its own intent builder.
-    void ShareScreenshotWithText(const std::string& text);
-
-    // ---- camera ----
-    int GetCameraLevel() const;
-    /// The camera does not follow the bottle; kept for the bottle's reset.
-    void MoveCamera(engine::Transform&) {}
-
-    /// The score message for `a` tries counted before the score, from m_listScoreMessages.
-    std::string ScoreMessage(int a) const;
-    /// The miss message for a draw of RandInt(0, 9), from m_listMissMessages.
-    std::string MissMessage(int draw) const;
-    /// The camera band of a level, for a table of `bands` entries.
-    static int CameraBand(int level, int bands);
-    /// The orthographic size the resolution fit gives for a base size on a w x h screen.
-    static float ResolutionFitSize(float base, float referenceWidth, int w, int h);
-
-    /// One more attempt: the counters and the tries text (the kick's release, the bottle's throw).
-    void IncreaseAttempts();
-
 private:
-    void RefreshCoinText();
-    void KickRoutine();
-    /// What follows a miss: the shop offer, the reward button or a plain set-up.
-    void AfterMiss();
     void ContinueLevel();
+    /// Clears, moves, shows and plays a particle object.
+    static void Burst(engine::SceneObject* particles, engine::Vec3 position);
     void HitHeadshotRoutine();
     /// The level-complete step for the runner crowd: the enemies still standing run away from the ball.
     void ScatterEnemies();
@@ -278,32 +294,41 @@ private:
     void SuccessRoutine2();
     void SuccessRoutine3();
     engine::Routine whileTest();
-    void DieForce() {}
-    void ScoreRoutine() {}
-    void SpawnViaMode() {}
-    /// Clears, moves, shows and plays a particle object.
-    static void Burst(engine::SceneObject* particles, engine::Vec3 position);
+
+public:
+    // ======== the endless platforms (game_scene_platforms.cpp)
+    /// The statistics entry of a level: x = width to the next platform, y = height, z = template index.
+    engine::Vec3 GetPlatform(int level) const;
+    engine::SceneObject* SpawnObject(int index, engine::Vec3 position);
+    /// Lays out the current platform (numbered with the level) and the target one; returns the current.
+    engine::SceneObject* ResetPlatforms();
+    engine::SceneObject* SpawnPlatforms(bool isInitial);
+    void DebugSpawnAll();
+
+private:
     /// Puts a freshly placed platform at its locked height when it has one.
     static void HeightLock(engine::SceneObject& platform);
-    void RefreshMode();
-    void ResetModeText();
-    void ResetScore();
-    void StoreModeLevel();
-    void UpdateCamera();
-    void GameplayResolutionFix(std::optional<float> setReferenceOrthoSize);
-    /// The attention tween on a text or banner.
-    static void Pulse(engine::SceneObject& object, bool resetScale);
-    /// The mode table entry of the current mode's level key.
-    const std::string& ModeSaveName() const;
-    std::string ModeKey(const std::string& prefix) const;
-    void PlaySFX(const engine::AudioClip* clip);
+
+public:
+    // ======== social links, the game service and sharing (game_scene_social.cpp)
+    void LikeUs();
+    void FollowUs();
+    void RateUs();
+    void MoreGames();
+    /// Shows the leaderboard of the current mode.
+    void OpenLeaderboard();
+    void OpenAchievements();
+    /// The share control: asks for the storage permission when needed, then ZFollowUsMgr shares.
+    void SharePhoto();
+    /// This scene's own capture-and-share, with its own intent builder.
+    void ShareScreenshotWithText(const std::string& text);
+
+private:
     void PostAchievement(const std::string& id);
     engine::Routine ScreenshotWriteCheck();
     void ShareScreenshotRoutine();
     void AndroidShare(const std::string& shareText, const std::string& imagePath, const std::string& url,
                       const std::string& subject);
-    /// A delayed call (game time) of one of this scene's steps.
-    void Later(float seconds, void (GameScene::*step)());
 };
 
 } // namespace game

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A numbered platform of the endless layout: where the bottle is put on it, its running number and how
-// it moves. It does nothing by itself; the game scene places it and the bottle reads it.
+// it moves. It does nothing by itself; the game scene places it and the bottle reads it. It belongs to the
+// bottle game (actors/water_bottle.h and its checkers read it, content/bottle_scene_builder.cpp builds the
+// platforms) but stays here: the game scene, below actors/, lays the platforms out.
 #pragma once
 
 #include "engine/scene/behaviour.h"

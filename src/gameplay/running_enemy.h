@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// What the level-complete sequence needs of a runner enemy. The enemies live in a folder above this
-// one, so the game scene reaches them through this interface on their scene objects.
+// What the level-complete sequence needs of a runner enemy. The runner's enemies implement it (MTEnemy,
+// actors/mt_enemy.h), which stands above gameplay/; the game scene reaches them through this interface on
+// their scene objects.
 #pragma once
 
 namespace game {

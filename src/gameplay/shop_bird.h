@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // One character's entry in the shop, as the game scene keeps it: what the shop shows and what the kicker
-// wears once the character is selected.
+// wears once the character is selected. It belongs to the shop (economy/shop_scene.h draws the entries,
+// content/shop_panel_builder.cpp builds them) but stays here: the game scene, below economy/, holds the list.
 #pragma once
 
 #include <string>

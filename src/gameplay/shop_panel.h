@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the game scene asks of the live shop panel. The panel itself lives with the economy code; the game
-// scene only knows it through this.
+// What the game scene asks of the live shop panel. The shop implements it (ShopScene, economy/shop_scene.h),
+// which stands above gameplay/; the game scene only knows it through this.
 #pragma once
 
 namespace game {

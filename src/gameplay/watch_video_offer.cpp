@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "gameplay/game_scene.h"
-#include "platform/rewarded_video.h"
+#include "platform/rewarded_video/rewarded_video.h"
 
 namespace game {
 

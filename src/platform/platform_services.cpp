@@ -4,18 +4,18 @@
 #include "platform/platform_services.h"
 
 #include "engine/core/logger.h"
-#include "platform/desktop_java_bridge.h"
-#include "platform/desktop_runtime_permissions.h"
-#include "platform/local_game_service.h"
-#include "platform/desktop_rewarded_video.h"
+#include "platform/game_services/local_game_service.h"
+#include "platform/java/desktop_java_bridge.h"
+#include "platform/permissions/desktop_runtime_permissions.h"
+#include "platform/rewarded_video/desktop_rewarded_video.h"
 #if defined(__EMSCRIPTEN__)
-#include "platform/web_http_client.h"
-#include "platform/web_network_reachability.h"
-#include "platform/web_url_opener.h"
+#include "platform/http/web_http_client.h"
+#include "platform/network/web_network_reachability.h"
+#include "platform/url/web_url_opener.h"
 #else
-#include "platform/curl_http_client.h"
-#include "platform/desktop_network_reachability.h"
-#include "platform/sdl_url_opener.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/network/desktop_network_reachability.h"
+#include "platform/url/sdl_url_opener.h"
 #endif
 
 namespace engine {

@@ -2,7 +2,7 @@
 #include "services/social_links.h"
 
 #include "engine/core/engine.h"
-#include "platform/url_opener.h"
+#include "platform/url/url_opener.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 #include "services/z_native_share.h"
 
 #include "engine/core/engine.h"
-#include "platform/java_bridge.h"
+#include "platform/java/java_bridge.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "framework/z_singleton.h"
-#include "platform/java_bridge.h"
+#include "platform/java/java_bridge.h"
 
 namespace game {
 

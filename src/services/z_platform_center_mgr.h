@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/z_singleton.h"
-#include "platform/game_services_client.h"
+#include "platform/game_services/game_services_client.h"
 
 namespace game {
 

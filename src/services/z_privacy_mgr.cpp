@@ -8,8 +8,8 @@
 #include "engine/ui/canvas_group.h"
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_mgr.h"
-#include "gameplay/game_scene.h"
-#include "platform/url_opener.h"
+#include "platform/url/url_opener.h"
+#include "services/panel_click.h"
 
 namespace game {
 
@@ -30,8 +30,8 @@ void ZPrivacyMgr::setOkButtonEnabled(bool enabled) {
 
 void ZPrivacyMgr::buttonCallback(int _getIndex) {
     if (isTransitioning()) return;
-    if (GameScene::instance)
-        if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->PlaySFX(GameScene::instance->m_audioButton);
+    if (PanelClick::live)
+        if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->PlaySFX(PanelClick::live->ClickClip());
     switch (_getIndex) {
     case 0: acceptToggleChange(); break;
     case 1: PrivacyPolicyDone(true); break;

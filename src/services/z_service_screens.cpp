@@ -12,8 +12,7 @@
 #include "engine/ui/ui_text.h"
 #include "framework/z_audio_mgr.h"
 #include "framework/z_game_mgr.h"
-#include "gameplay/game_scene.h"
-#include "platform/game_services_client.h"
+#include "platform/game_services/game_services_client.h"
 
 namespace game {
 

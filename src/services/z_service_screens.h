@@ -7,7 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/scene/behaviour.h"
-#include "platform/game_service_screens.h"
+#include "platform/game_services/game_service_screens.h"
 
 namespace engine {
 class RectTransform;

@@ -9,7 +9,7 @@
 #include "e2e/e2e_support.h"
 #include "engine/core/engine.h"
 #include "engine/video/offscreen_renderer.h"
-#include "platform/network_reachability.h"
+#include "platform/network/network_reachability.h"
 #include "test_support.h"
 
 namespace {

@@ -76,7 +76,7 @@ TEST_F(MenuLayerBuilderTest, AButtonWithoutAnActionStopsTheStart) {
         FAIL() << "started";
     } catch (const content::ContentError& e) {
         EXPECT_NE(
-            std::string(e.what()).find("content/menu.json: 'buttons' entry 1 (btn_nothing) has no action"),
+            std::string(e.what()).find("content/menu.json: buttons.1.name (btn_nothing) has no action"),
             std::string::npos)
             << e.what();
     }

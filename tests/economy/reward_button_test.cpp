@@ -15,9 +15,9 @@
 #include "engine/ui/ui_text.h"
 #include "framework/z_game_mgr.h"
 #include "game_fixture.h"
-#include "platform/fake_network_reachability.h"
-#include "platform/fake_rewarded_video.h"
-#include "platform/fake_url_opener.h"
+#include "platform/network/fake_network_reachability.h"
+#include "platform/rewarded_video/fake_rewarded_video.h"
+#include "platform/url/fake_url_opener.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "economy/z_rewards_mgr.h"
 #include "engine/core/engine.h"
 #include "framework/z_game_mgr.h"
-#include "platform/fake_url_opener.h"
+#include "platform/url/fake_url_opener.h"
 #include "test_support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "framework/pause_scene.h"
 #include "framework/results_scene.h"
 #include "framework/z_game_mgr.h"
-#include "platform/fake_http_client.h"
-#include "platform/fake_network_reachability.h"
-#include "platform/local_http_server.h"
+#include "platform/http/fake_http_client.h"
+#include "platform/network/fake_network_reachability.h"
+#include "platform/http/local_http_server.h"
 #include "test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "engine/ui/ui_text.h"
-#include "platform/fake_rewarded_video.h"
+#include "platform/rewarded_video/fake_rewarded_video.h"
 #include "game_fixture.h"
 
 namespace {

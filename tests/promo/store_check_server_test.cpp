@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/curl_http_client.h"
-#include "platform/local_http_server.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/http/local_http_server.h"
 #include "promo_fixture.h"
 
 namespace {

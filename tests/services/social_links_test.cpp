@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "framework/z_game_mgr.h"
-#include "platform/fake_url_opener.h"
+#include "platform/url/fake_url_opener.h"
 #include "services/z_follow_us_mgr.h"
 #include "services/z_rate_us_mgr.h"
 #include "test_support.h"

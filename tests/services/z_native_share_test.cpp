@@ -13,9 +13,9 @@
 #include "engine/core/engine.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
-#include "platform/desktop_java_bridge.h"
-#include "platform/fake_runtime_permissions.h"
-#include "platform/fake_url_opener.h"
+#include "platform/java/desktop_java_bridge.h"
+#include "platform/permissions/fake_runtime_permissions.h"
+#include "platform/url/fake_url_opener.h"
 #include "services/z_follow_us_mgr.h"
 #include "test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include "framework/z_game_mgr.h"
 #include "game_fixture.h"
-#include "platform/desktop_java_bridge.h"
+#include "platform/java/desktop_java_bridge.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "services/z_platform_center_mgr.h"
 
 #include "game_fixture.h"
-#include "platform/fake_game_services_client.h"
+#include "platform/game_services/fake_game_services_client.h"
 #include "services/achievement_ids.h"
 
 namespace {

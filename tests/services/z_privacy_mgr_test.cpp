@@ -8,7 +8,7 @@
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_graphic.h"
 #include "game_fixture.h"
-#include "platform/fake_url_opener.h"
+#include "platform/url/fake_url_opener.h"
 
 namespace {
 

@@ -92,10 +92,16 @@ std::optional<std::string> ResourceStore::LoadText(const std::string& path) cons
     if (auto it = texts_.find(path); it != texts_.end()) return it->second;
     // Resource paths are relative and stay inside the assets folder.
     if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos) return std::nullopt;
+    std::string file = assetsDir_ + "/" + path;
+    if (const size_t slash = path.find('/'); slash != std::string::npos)
+        if (const auto it = folders_.find(path.substr(0, slash)); it != folders_.end())
+            file = it->second + path.substr(slash);
     for (const char* ext : {"", ".json", ".txt"})
-        if (auto text = ReadFile(assetsDir_ + "/" + path + ext)) return text;
+        if (auto text = ReadFile(file + ext)) return text;
     return std::nullopt;
 }
+
+void ResourceStore::MapFolder(const std::string& folder, std::string dir) { folders_[folder] = std::move(dir); }
 
 void ResourceStore::RegisterText(const std::string& path, std::string text) { texts_[path] = std::move(text); }
 

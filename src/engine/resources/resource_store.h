@@ -35,6 +35,9 @@ public:
     /// A text document: a registered one, else the file at assets/<path>, <path>.json or <path>.txt.
     std::optional<std::string> LoadText(const std::string& path) const;
     void RegisterText(const std::string& path, std::string text);
+    /// Documents under `folder`/ (the first part of a path, "content") are read from `dir` instead of
+    /// the assets folder: a copy of them beside the game, such as a player's mod.
+    void MapFolder(const std::string& folder, std::string dir);
 
     /// A clip by name: a registered one, else synthesised from assets/sound/<name>.json (cached).
     /// A missing or broken recipe logs a warning once and gives none.
@@ -58,6 +61,7 @@ private:
     std::string assetsDir_;
     std::map<std::string, Prefab> prefabs_;
     std::map<std::string, std::string> texts_;
+    std::map<std::string, std::string> folders_; // first path part -> the folder it is read from
     std::map<std::string, std::unique_ptr<AudioClip>> clips_; // none stored for a failed load
     struct Preparation; // the clips being made, and the threads making them
     std::unique_ptr<Preparation> preparing_;

@@ -93,28 +93,38 @@ Image OffscreenRenderer::DrawNow() {
     return image;
 }
 
-bool OffscreenRenderer::WritePngNow(const std::string& path) {
-    if (!Ensure())
+bool OffscreenRenderer::WritePngNow(const std::string& path, std::string* why) {
+    if (!Ensure()) {
+        if (why)
+            *why = "no renderer to draw with";
         return false;
+    }
     impl_->drawer->Draw();
-    const bool ok = WriteFrame(path);
+    const bool ok = WriteFrame(path, why);
     SDL_RenderPresent(impl_->renderer);
     return ok;
 }
 
-bool OffscreenRenderer::WriteFrame(const std::string& path) {
+bool OffscreenRenderer::WriteFrame(const std::string& path, std::string* why) {
     // The frame is the surface itself: written straight from it, not read back into a copy first.
     SDL_Surface* surface = impl_->surface;
     if (SDL_GetRenderTarget(impl_->renderer) != nullptr || SDL_RenderFlush(impl_->renderer) != 0 ||
-        (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0))
-        return impl_->drawer->WritePng(path);
+        (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)) {
+        const bool ok = impl_->drawer->WritePng(path);
+        if (!ok && why)
+            *why = "cannot write the picture (the log says why)";
+        return ok;
+    }
     std::string error;
     const bool ok = PngFile::WriteOpaqueArgb(static_cast<const uint32_t*>(surface->pixels), surface->w, surface->h,
                                              surface->pitch, path, &error);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    if (!ok)
+    if (!ok) {
         engine_.log().Write(LogLevel::WARNING, "Screenshot '" + path + "' failed: " + error);
+        if (why)
+            *why = error;
+    }
     return ok;
 }
 

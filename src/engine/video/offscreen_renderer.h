@@ -33,14 +33,16 @@ public:
 
     /// Draws the current scenes now (outside the frame loop) and returns the picture; empty on failure.
     Image DrawNow();
-    /// Draws the current scenes now and writes them to `path`; false (logged) on failure.
-    bool WritePngNow(const std::string& path);
+    /// Draws the current scenes now and writes them to `path`; false (logged, and why in `why` when
+    /// given) on failure. Only a regular file or a new name is written: a device, a pipe or a folder at
+    /// `path` is left alone and refused.
+    bool WritePngNow(const std::string& path, std::string* why = nullptr);
 
 private:
     struct Impl;
     bool Ensure();
     /// Writes the frame drawn last to `path`; false (logged) on failure.
-    bool WriteFrame(const std::string& path);
+    bool WriteFrame(const std::string& path, std::string* why = nullptr);
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

@@ -8,6 +8,10 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -152,8 +156,51 @@ bool PngFile::WriteOpaqueArgb(const uint32_t* pixels, int width, int height, int
 
 namespace {
 
+/// Why a picture may not go to `path`, or "": only a regular file (followed through links) is replaced,
+/// never a device, a pipe or a folder, which the rename would turn into a plain file.
+std::string RefusedTarget(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? "" : "cannot look at '" + path + "': " + std::strerror(errno);
+    if (S_ISREG(st.st_mode))
+        return "";
+    return "'" + path + "' is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file") + "; it is left alone";
+}
+
+/// Creates the temporary file beside `path`, never opening whatever else may stand at its name.
+int CreateTemp(const std::string& temp, std::string* error) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        struct stat st {};
+        // A leftover of an earlier write that was cut off goes; anything else there stays.
+        if (errno != EEXIST || ::lstat(temp.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::unlink(temp.c_str()) != 0)
+            break;
+    }
+    SetError(error, "cannot create '" + temp + "': " + std::strerror(errno));
+    return -1;
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
 bool WriteRows(int width, int height, bool alpha, const RowSource& source, const std::string& path,
                std::string* error) {
+    if (const std::string why = RefusedTarget(path); !why.empty()) {
+        SetError(error, why);
+        return false;
+    }
     const size_t lineSize = 1 + size_t(width) * (alpha ? 4 : 3);
     // The rows are deflated in parts side by side and the parts joined into one stream: a full screen
     // otherwise keeps one core busy for tens of milliseconds while the game waits.
@@ -208,15 +255,13 @@ bool WriteRows(int width, int height, bool alpha, const RowSource& source, const
     PutChunk(file, "IEND", nullptr, 0);
 
     const std::string temp = path + ".tmp";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    if (!out) {
-        SetError(error, "cannot create '" + temp + "': " + std::strerror(errno));
+    const int out = CreateTemp(temp, error);
+    if (out < 0)
         return false;
-    }
-    bool saved = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    bool saved = WriteAll(out, file);
     std::string why = saved ? "" : std::string("cannot write: ") + std::strerror(errno);
-    // A full disk often shows only when the buffers are flushed.
-    if (std::fclose(out) != 0 && saved) {
+    // A full disk often shows only when the file is closed.
+    if (::close(out) != 0 && saved) {
         saved = false;
         why = std::string("cannot finish writing: ") + std::strerror(errno);
     }

@@ -226,6 +226,7 @@ struct PanelCase {
     bool rawTiles;     // a raw image repeating its picture 2 x 2 times instead of one image
     bool hidesWorld;
 };
+void PrintTo(const PanelCase& c, std::ostream* os) { *os << c.name; }
 
 class PanelOverWorldTest : public OffscreenRendererTest, public ::testing::WithParamInterface<PanelCase> {
 protected:

@@ -49,6 +49,7 @@ struct RoundTrip {
     int w, h;
     bool opaque;
 };
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class PngRoundTrip : public PngFileTest, public ::testing::WithParamInterface<RoundTrip> {};
 
