@@ -73,8 +73,16 @@ function(tb_web_site target)
         # A save returns only once IndexedDB holds it: the wait for the browser's answer suspends the program.
         -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
         -lidbfs.js
-        "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','IDBFS','ccall','cwrap','UTF8ToString']"
+        "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
+        "-sEXPORTED_FUNCTIONS=['_main','_fflush','_malloc','_free']"
         "--preload-file=${CMAKE_SOURCE_DIR}/assets@${TB_ASSETS_DIR}"
         "--preload-file=${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
         "--preload-file=${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
+    # A change of the packaged files must relink (the package is written by the link).
+    file(GLOB_RECURSE assets CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${assets})
+    # The page around the program.
+    foreach(page index.html page.js sw.js manifest.webmanifest icon.svg)
+        configure_file("${CMAKE_SOURCE_DIR}/web/${page}" "${TB_WEB_SITE}/${page}" COPYONLY)
+    endforeach()
 endfunction()

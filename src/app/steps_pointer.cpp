@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver_steps.h"
+#include "app/state_dump.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -96,8 +97,24 @@ StepResult PointerUp(StepContext& ctx, const StepArgs&) {
     return StepResult::Running(ctx.Frames(1));
 }
 
+// Where a tap on the element would land, in screen pixels: what a test driving a real window or a browser
+// needs to press it as a player would.
+StepResult Locate(StepContext& ctx, const StepArgs& a) {
+    if (std::string why = CheckFractions(a); !why.empty()) return StepResult::Malformed("locate " + why);
+    engine::Vec2 at;
+    if (!PointOf(ctx, a, at)) {
+        NotFound(ctx, "locate", a[0]);
+        return StepResult::Ok();
+    }
+    ctx.out() << ToLine(nlohmann::ordered_json({{"locate", a[0]}, {"found", true},
+                                                {"at", {RoundForDump(at.x), RoundForDump(at.y)}}}))
+              << "\n";
+    return StepResult::Ok();
+}
+
 constexpr StepVerb kPointer[] = {
     {"tap", 1, 3, Tap},
+    {"locate", 1, 3, Locate},
     {"pointer-down", 1, 3, PointerDown},
     {"pointer-up", 0, 0, PointerUp},
 };

@@ -312,7 +312,10 @@ bool SdlWindow::Step() {
     engine_.Frame(dt);
     if (engine_.quitRequested())
         return false;
+#if !defined(__EMSCRIPTEN__)
+    // In the browser the page's animation frames pace the loop (see the web loop in app/).
     Pace();
+#endif
     return true;
 }
 
