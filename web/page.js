@@ -104,6 +104,70 @@
         },
     };
 
+    // emscripten's IndexedDB file system copies changed files in one transaction, but lets it commit what
+    // went through when one write fails and never hears of a transaction the browser aborts (a full quota
+    // shows only that way), which would leave a save waiting for ever. Writing to IndexedDB goes through
+    // this instead: all of the folder's changes or none, and always an answer.
+    function transactionalReconcile(IDBFS, original) {
+        return (src, dst, callback) => {
+            if (dst.type !== 'remote') return original.call(IDBFS, src, dst, callback);
+            const create = Object.keys(src.entries).filter((key) => {
+                const there = dst.entries[key];
+                return !there || src.entries[key].timestamp.getTime() !== there.timestamp.getTime();
+            });
+            const remove = Object.keys(dst.entries).filter((key) => !src.entries[key]);
+            if (!create.length && !remove.length) return callback(null);
+            let answered = false;
+            const answer = (error) => {
+                if (answered) return;
+                answered = true;
+                callback(error);
+            };
+            let transaction;
+            try {
+                transaction = dst.db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            } catch (e) {
+                return answer(e);
+            }
+            const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+            let failure = null;
+            const fail = (error) => {
+                if (failure) return;
+                failure = error || new Error('a write to IndexedDB failed');
+                try {
+                    transaction.abort();
+                } catch (e) {
+                    // Already finished: onabort or oncomplete answers.
+                }
+            };
+            transaction.oncomplete = () => answer(failure);
+            transaction.onabort = () => answer(failure || transaction.error || new Error('IndexedDB aborted the write'));
+            transaction.onerror = (e) => {
+                e.preventDefault();
+                fail(e.target && e.target.error);
+            };
+            const request = (make) => {
+                try {
+                    const r = make();
+                    r.onerror = (e) => {
+                        e.preventDefault();
+                        fail(r.error);
+                    };
+                } catch (e) {
+                    fail(e);
+                }
+            };
+            // Folders before the files in them; removals of files before their folders.
+            for (const path of create.sort()) {
+                IDBFS.loadLocalEntry(path, (error, entry) => {
+                    if (error) return fail(error);
+                    request(() => store.put(entry, path));
+                });
+            }
+            for (const path of remove.sort().reverse()) request(() => store.delete(path));
+        };
+    }
+
     // Mounts the save folder and fills it from IndexedDB. Without IndexedDB (a private window, a browser
     // that refuses it) the folder stays in memory and the game says so.
     async function mountSaves(program) {
@@ -115,8 +179,10 @@
                        'but progress is lost when the page closes.');
         };
         if (typeof indexedDB === 'undefined' || !indexedDB) return noStorage();
+        const IDBFS = FS.filesystems.IDBFS;
+        IDBFS.reconcile = transactionalReconcile(IDBFS, IDBFS.reconcile);
         try {
-            FS.mount(FS.filesystems.IDBFS, {}, SAVE_DIR);
+            FS.mount(IDBFS, {}, SAVE_DIR);
         } catch (e) {
             return noStorage();
         }

@@ -59,6 +59,7 @@ endfunction()
 
 # The site: the program as wasm and its loader, the packaged assets and fonts, and the page around them.
 function(tb_web_site target)
+    file(WRITE "${CMAKE_BINARY_DIR}/library-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
     set(fonts /usr/share/fonts/truetype/dejavu)
     foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
         if(NOT EXISTS "${fonts}/${font}")
@@ -73,6 +74,9 @@ function(tb_web_site target)
         # A save returns only once IndexedDB holds it: the wait for the browser's answer suspends the program.
         -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
         -lidbfs.js
+        # SDL's audio calls these from its own JavaScript; emscripten includes them only when asked (read
+        # from a file: the names start with a $, which the shell would take).
+        "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/library-functions.json"
         "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','UTF8ToString']"
         "-sEXPORTED_FUNCTIONS=['_main','_fflush','_malloc','_free']"
         "--preload-file=${CMAKE_SOURCE_DIR}/assets@${TB_ASSETS_DIR}"

@@ -45,7 +45,7 @@ EM_JS(int, tb_http_start, (const char* url, int timeoutMs, int firstRead, int ma
                 if (body.length > maxBytes)
                     return finish({status: response.status, error: 'the answer is larger than ' + (maxBytes >> 20) + ' MiB'});
             }
-            finish({status: response.status, error: '', body: body});
+            finish({status: response.status, error: "", body: body});
         } catch (e) {
             const why = abort.signal.aborted ? 'timed out after ' + timeoutMs + ' ms' : String(e && e.message || e);
             finish({status: 0, error: why || 'the request failed'});

@@ -31,7 +31,7 @@ EM_JS(int, tb_share_file, (const char* path), {
     let bytes;
     try { bytes = FS.readFile(name); } catch (e) { return 0; }
     const base = name.substring(name.lastIndexOf('/') + 1) || 'picture.png';
-    const type = /\.png$/i.test(base) ? 'image/png' : 'application/octet-stream';
+    const type = base.toLowerCase().endsWith('.png') ? 'image/png' : 'application/octet-stream';
     const file = new File([bytes], base, {type: type});
     const download = () => {
         const link = document.createElement('a');

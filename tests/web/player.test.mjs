@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: MIT
+// A player on a phone (390 x 844 points, pixel ratio 3, touch): taps through the consent, holds 3.2 s and
+// scores on level 1, opens the shop and buys a kicker; a reload keeps level 2 and the purchase. A
+// screenshot of each step is kept (build/web-test/) and its pixels looked at.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {spawnSync} from 'node:child_process';
+import {mkdirSync, writeFileSync, readFileSync, rmSync} from 'node:fs';
+import {join} from 'node:path';
+import {NATIVE, ARTEFACTS, PHONE, serveSite, launchBrowser, openGame, sleep, waitFor} from './support.mjs';
+import {decodePng, colourSummary, changedShare} from './png.mjs';
+
+const SCREEN = `${PHONE.width * PHONE.deviceScaleFactor}x${PHONE.height * PHONE.deviceScaleFactor}`;
+
+let served, browser;
+before(async () => {
+    served = await serveSite();
+    browser = await launchBrowser();
+    mkdirSync(ARTEFACTS, {recursive: true});
+});
+after(async () => {
+    await browser?.close();
+    served?.server.close();
+});
+
+// A saved game the native program writes: `steps` run on a fresh one.
+export function nativeSave(steps) {
+    const dir = `/tmp/tinbounce-web-save-${process.pid}`;
+    rmSync(dir, {recursive: true, force: true});
+    const run = spawnSync(NATIVE, ['--headless', '--data-dir', dir, '--script', '-'], {input: steps,
+        env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
+    assert.equal(run.status, 0, run.stderr.toString());
+    const file = readFileSync(join(dir, 'prefs.json'));
+    rmSync(dir, {recursive: true, force: true});
+    return file;
+}
+
+// Puts files into the site's saved-game folder in IndexedDB, through the program's own file system, from
+// a page of the site that does not run the game. `files` maps names in the folder to their bytes.
+export async function putSavedFiles(browser, url, files) {
+    const page = await browser.newPage();
+    await page.goto(url + 'icon.svg');
+    await page.addScriptTag({url: url + 'tinbounce.js'});
+    await page.evaluate(async (entries) => {
+        const m = await createTinbounce({canvas: document.createElement('canvas'), locateFile: (p) => p});
+        const sync = (populate) => new Promise((resolve, reject) => m.FS.syncfs(populate, (e) => (e ? reject(e) : resolve())));
+        m.FS.mkdir('/tinbounce');
+        m.FS.mount(m.FS.filesystems.IDBFS, {}, '/tinbounce');
+        await sync(true);
+        for (const [name, bytes] of entries) m.FS.writeFile('/tinbounce/' + name, new Uint8Array(bytes));
+        await sync(false);
+    }, Object.entries(files).map(([name, bytes]) => [name, [...bytes]]));
+    await page.close();
+}
+
+// Where an element of the game is on the page, in CSS points: the driver's `locate` at the phone's screen.
+async function locate(page, name, {script = '', args = []} = {}) {
+    const out = await page.evaluate((s, a, screen) => window.tinbounce.run(s, {screen, args: a}),
+        `${script}locate ${name}\n`, args, SCREEN);
+    const line = JSON.parse(out.trim().split('\n').pop());
+    assert.ok(line.found, `${name} is on the screen`);
+    return {x: line.at[0] / PHONE.deviceScaleFactor, y: line.at[1] / PHONE.deviceScaleFactor};
+}
+
+async function state(page) {
+    return JSON.parse(await page.evaluate(() => window.tinbounce.state()));
+}
+
+async function shot(page, name) {
+    const png = await page.screenshot({path: join(ARTEFACTS, `phone-${name}.png`)});
+    return decodePng(Buffer.from(png));
+}
+
+function assertDrawn(picture, what) {
+    const {colours, commonest} = colourSummary(picture);
+    assert.ok(colours >= 12 && commonest < 0.9, `${what}: drawn, not blank (${colours} colours, ${Math.round(commonest * 100)}% one colour)`);
+}
+
+test('a player on a phone plays, buys a kicker, and a reload keeps both', async () => {
+    // A player with 100 coins to spend, and no consent given yet.
+    await putSavedFiles(browser, served.url, {'prefs.json': nativeSave('pref Hit 100\n')});
+    const problems = [];
+    const page = await openGame(browser, served.url, {problems});
+    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1170, 2532], 'the canvas at the pixel ratio');
+
+    let s = await state(page);
+    assert.equal(s.shown.privacy, true, 'the consent panel comes first');
+    assertDrawn(await shot(page, 'consent'), 'the consent');
+    const accept = await locate(page, 'privacy_accept', {args: ['--privacy']});
+    const ok = await locate(page, 'privacy_ok', {args: ['--privacy']});
+    await page.touchscreen.tap(accept.x, accept.y);
+    await sleep(200);
+    await page.touchscreen.tap(ok.x, ok.y);
+    await waitFor(async () => !(await state(page)).shown.privacy, 3000, 'the consent panel to close');
+
+    // Hold 3.2 s in the middle of the field, with a second finger touching and lifting meanwhile.
+    const middle = {x: PHONE.width / 2, y: PHONE.height * 0.6};
+    const hold = await page.touchscreen.touchStart(middle.x, middle.y);
+    await sleep(1000);
+    const other = await page.touchscreen.touchStart(middle.x - 80, middle.y + 100);
+    await sleep(200);
+    await other.end();
+    await sleep(2000);
+    await hold.end();
+    await sleep(450);
+    const flying = await state(page);
+    assert.ok(flying.attempts === 1 || flying.score > 1, `one kick (${flying.attempts} attempts)`);
+    const midFlight = await shot(page, 'mid-flight');
+    assertDrawn(midFlight, 'mid-flight');
+    s = await waitFor(async () => {
+        const now = await state(page);
+        return now.level === 2 ? now : null;
+    }, 8000, 'the score that moves to level 2');
+
+    // The shop, and the second kicker bought.
+    const shop = await locate(page, 'btn_shop');
+    await page.touchscreen.tap(shop.x, shop.y);
+    await waitFor(async () => (await state(page)).shown.shop, 3000, 'the shop to open');
+    await sleep(800);
+    const shopPicture = await shot(page, 'shop');
+    assertDrawn(shopPicture, 'the shop');
+    assert.ok(changedShare(shopPicture, midFlight) > 0.2, 'the shop covers the playfield');
+    const kicker = await locate(page, 'shop_char_1', {script: 'click btn_shop\nwait 1\n'});
+    const coins = (await state(page)).coins;
+    const flushes = await page.evaluate(() => window.tinbounce.saves().flushes);
+    await page.touchscreen.tap(kicker.x, kicker.y);
+    s = await waitFor(async () => {
+        const now = await state(page);
+        return now.owned_chars[1] === 1 ? now : null;
+    }, 3000, 'the kicker to be bought');
+    assert.ok(s.coins < coins, `the kicker was paid for (${coins} -> ${s.coins})`);
+    await waitFor(() => page.evaluate((n) => window.tinbounce.saves().flushes > n, flushes), 3000, 'the save');
+
+    await page.reload();
+    await page.evaluate(() => window.tinbounce.ready);
+    const after = await state(page);
+    assert.equal(after.level, 2, 'the level is kept');
+    assert.equal(after.owned_chars[1], 1, 'the purchase is kept');
+    assert.equal(after.coins, s.coins, 'the coins are kept');
+    assert.equal(after.shown.privacy, false, 'the consent is kept');
+    assertDrawn(await shot(page, 'after-reload'), 'after the reload');
+    assert.deepEqual(problems, []);
+    await page.close();
+});
