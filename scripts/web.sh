@@ -59,7 +59,7 @@ tb_web_cmake_lib() {
     emcmake cmake -S "$src" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
         -DCMAKE_INSTALL_PREFIX="$PWD/$TB_WEB_PREFIX" -DCMAKE_PREFIX_PATH="$PWD/$TB_WEB_PREFIX" \
         -DCMAKE_FIND_ROOT_PATH="$PWD/$TB_WEB_PREFIX" "$@" >"$tree.log" 2>&1 &&
-        cmake --build "$tree" -j "${TB_JOBS:-3}" >>"$tree.log" 2>&1 &&
+        cmake --build "$tree" -j "${TB_JOBS:-$(nproc)}" >>"$tree.log" 2>&1 &&
         cmake --install "$tree" >>"$tree.log" 2>&1 || {
         echo "Building $name for the browser failed; see $tree.log" >&2
         tail -20 "$tree.log" >&2
@@ -73,7 +73,7 @@ tb_web_zlib() {
     local tree=$TB_WEB_LIBS/b/zlib
     rm -rf "$tree" && cp -r "$(tb_web_source_dir zlib)" "$tree" &&
         (cd "$tree" && emconfigure ./configure --static --prefix="$OLDPWD/$TB_WEB_PREFIX" &&
-            emmake make -j "${TB_JOBS:-3}" libz.a && emmake make install) >"$tree.log" 2>&1 || {
+            emmake make -j "${TB_JOBS:-$(nproc)}" libz.a && emmake make install) >"$tree.log" 2>&1 || {
         echo "Building zlib for the browser failed; see $tree.log" >&2
         tail -20 "$tree.log" >&2
         return 1
@@ -116,4 +116,16 @@ tb_build_web_libs() {
             -DBOX2D_BUILD_DOCS=OFF || return 1
     echo "${TB_WEB_SOURCES[*]}" >"$stamp"
     echo "C libraries for the browser built in $((SECONDS - start)) s" >&2
+}
+
+# puppeteer-core and what it needs, at the versions in package-lock.json; again only when the lock changed.
+tb_npm_ci() {
+    [ node_modules/.package-lock.json -nt package-lock.json ] && return 0
+    echo "Installing the browser tests' packages (npm ci)" >&2
+    npm ci --no-audit --no-fund --loglevel=error >&2
+}
+
+# The site in build/web: the C libraries (once), then the program.
+tb_build_web() {
+    tb_build_web_libs && tb_build web "$@"
 }

@@ -5,7 +5,8 @@
 //   state()        resolves with the live game's state, the headless driver's `dump` line
 //   run(text, o)   runs a headless-driver script in a program of its own, apart from the live game and
 //                  its saves; o.seed, o.screen ("WxH"), o.args (more command-line flags). Resolves with
-//                  the driver's output; lastRun then holds {exit, out, err}
+//                  the driver's output; lastRun then holds {exit, out, err}, and with --data-dir DIR
+//                  among o.args also files: what the run left there, by name (base64)
 //   frames()       the work time of each frame so far (ms) and the times of the page's animation frames
 'use strict';
 (() => {
@@ -282,13 +283,33 @@
     const decoder = new TextDecoder();
     let runs = Promise.resolve();
 
+    function readFolder(FS, root) {
+        const files = {};
+        const walk = (dir, prefix) => {
+            let names;
+            try {
+                names = FS.readdir(dir);
+            } catch (e) {
+                return;
+            }
+            for (const name of names.filter((n) => n !== '.' && n !== '..').sort()) {
+                const path = dir + '/' + name;
+                if (FS.isDir(FS.stat(path).mode)) walk(path, prefix + name + '/');
+                else files[prefix + name] = btoa(Array.from(FS.readFile(path), (b) => String.fromCharCode(b)).join(''));
+            }
+        };
+        walk(root, '');
+        return files;
+    }
+
     async function runScript(text, options = {}) {
         const out = [], err = [];
         const script = await createProgram({
             canvas: document.createElement('canvas'),
             // Byte by byte: the output is compared with the native program's, byte for byte.
             preRun: [(m) => m.FS.init(() => null, (c) => c !== null && out.push(c), (c) => c !== null && err.push(c))],
-            tbSaves: {flush: () => Promise.resolve(0)},
+            // No tbSaves: its files stay in memory, and the run never waits on the browser (it runs to the
+            // end within callMain).
         });
         script.FS.writeFile('/script.tbs', text);
         const args = ['--headless', '--script', '/script.tbs', '--seed', String(options.seed ?? 1),
@@ -302,6 +323,9 @@
         }
         script._fflush(0);
         const result = {exit, out: decoder.decode(Uint8Array.from(out)), err: decoder.decode(Uint8Array.from(err))};
+        // What the run left in its data folder, name by name (base64), to compare with a native run's.
+        const dataDir = args[args.indexOf('--data-dir') + 1];
+        if (args.includes('--data-dir') && dataDir) result.files = readFolder(script.FS, dataDir);
         window.tinbounce.lastRun = result;
         return result.out;
     }

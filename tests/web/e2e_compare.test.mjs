@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Every driver script in tests/e2e gives in the page (window.tinbounce.run) byte for byte what the native
-// program gives: standard output, standard error and exit status.
+// program gives: standard output, standard error, exit status, and the files it saves.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
 import {spawnSync} from 'node:child_process';
-import {readdirSync, readFileSync, rmSync, mkdirSync, writeFileSync} from 'node:fs';
+import {readdirSync, readFileSync, rmSync, mkdirSync, writeFileSync, statSync} from 'node:fs';
 import {join} from 'node:path';
 import {ROOT, NATIVE, ARTEFACTS, serveSite, launchBrowser, openGame} from './support.mjs';
 
@@ -32,6 +32,23 @@ after(async () => {
     served?.server.close();
 });
 
+// The files under `root`, by path below it, as base64.
+function readFolder(root, prefix = '') {
+    const files = {};
+    let names = [];
+    try {
+        names = readdirSync(root).sort();
+    } catch (e) {
+        return files;
+    }
+    for (const name of names) {
+        const path = join(root, name);
+        if (statSync(path).isDirectory()) Object.assign(files, readFolder(path, prefix + name + '/'));
+        else files[prefix + name] = readFileSync(path).toString('base64');
+    }
+    return files;
+}
+
 function runNative(name, args) {
     const dataDir = `/tmp/tinbounce-web-e2e/${name}`;
     rmSync(dataDir, {recursive: true, force: true});
@@ -40,7 +57,8 @@ function runNative(name, args) {
         cwd: '/tmp', maxBuffer: 64 << 20,
     });
     assert.equal(run.error, undefined, `${NATIVE} did not run: ${run.error}`);
-    return {exit: run.status, out: run.stdout.toString('utf8'), err: run.stderr.toString('utf8'), dataDir};
+    return {exit: run.status, out: run.stdout.toString('utf8'), err: run.stderr.toString('utf8'), dataDir,
+            files: readFolder(dataDir)};
 }
 
 const summary = [];
@@ -54,18 +72,22 @@ for (const name of scripts) {
     test(`${name} gives the native output byte for byte`, async () => {
         const args = FLAGS[name] || [];
         const native = runNative(name, args);
-        assert.ok(native.out.length > 0 || native.exit !== 0, `${name} printed nothing natively`);
+        assert.ok(native.out.length > 0 || Object.keys(native.files).length > 0, `${name} did nothing natively`);
         const text = readFileSync(join(E2E, name), 'utf8');
         const web = await page.evaluate(async (script, dataDir, flags) => {
             const out = await window.tinbounce.run(script, {seed: 1, screen: '1080x1920', args: ['--data-dir', dataDir, ...flags]});
             return {...window.tinbounce.lastRun, resolved: out};
         }, text, native.dataDir, args);
         assert.equal(web.resolved, web.out, 'run() resolves with the output');
-        const same = web.out === native.out && web.err === native.err && web.exit === native.exit;
-        summary.push(`${same ? 'identical' : 'DIFFERENT'}  ${name}  (${Buffer.byteLength(native.out)} bytes out, exit ${native.exit})`);
+        const sameFiles = JSON.stringify(web.files) === JSON.stringify(native.files);
+        const same = web.out === native.out && web.err === native.err && web.exit === native.exit && sameFiles;
+        summary.push(`${same ? 'identical' : 'DIFFERENT'}  ${name}  (${Buffer.byteLength(native.out)} bytes out, ` +
+                     `exit ${native.exit}, ${Object.keys(native.files).length} files saved)`);
         assert.equal(web.exit, native.exit, 'exit status');
         assert.equal(web.err, native.err, 'standard error');
         assert.equal(web.out, native.out, 'standard output');
+        assert.deepEqual(Object.keys(web.files), Object.keys(native.files), 'the files saved');
+        for (const file of Object.keys(native.files)) assert.equal(web.files[file], native.files[file], `${file} byte for byte`);
     });
 }
 
