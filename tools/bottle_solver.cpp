@@ -17,6 +17,7 @@
 #include "actors/bottle_control.h"
 #include "actors/water_bottle.h"
 #include "content/scenes.h"
+#include "economy/z_rewards_mgr.h"
 #include "engine/core/engine.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
@@ -66,7 +67,9 @@ public:
         const long maxFrames = long(kMaxFlightSeconds / kFrame);
         for (long f = 0; f < maxFrames && gs_->m_ekState != game::KGAME_STATE::RESULT; ++f) engine_.Frame(kFrame);
         const bool landed = gs_->m_ekState == game::KGAME_STATE::RESULT && gs_->m_currentLevel > level;
-        engine_.tweens().CancelAll(); // the verdict's delayed set-ups belong to a game, not to the solver
+        // The verdict's delayed set-ups and the reward button's blink belong to a game, not to the solver.
+        engine_.tweens().CancelAll();
+        if (game::ZRewardsMgr::instance) game::ZRewardsMgr::instance->StopBlinking();
         return landed;
     }
 

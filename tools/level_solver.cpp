@@ -25,6 +25,7 @@
 #include "engine/ui/ui_raw_image.h"
 #include "engine/ui/ui_text.h"
 #include "engine/video/offscreen_renderer.h"
+#include "economy/z_rewards_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/k_chicken.h"
@@ -71,7 +72,9 @@ public:
         SetUpKick(engine_, level, strength, draw);
         const bool judged = FlyToVerdict(engine_);
         const bool scored = judged && gs_->m_currentLevel > level;
-        engine_.tweens().CancelAll(); // the verdict's delayed set-ups belong to a game, not to the solver
+        // The verdict's delayed set-ups and the reward button's blink belong to a game, not to the solver.
+        engine_.tweens().CancelAll();
+        if (game::ZRewardsMgr::instance) game::ZRewardsMgr::instance->StopBlinking();
         return scored ? Outcome::SCORED : (judged ? Outcome::MISSED : Outcome::UNJUDGED);
     }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "actors/mt_enemy.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/core/random_source.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
@@ -172,10 +175,22 @@ const char* MTEnemy::ChantText(int currentbird, int draw) {
     return kChants[currentbird][draw < 3 ? draw : 3];
 }
 
+namespace {
+constexpr size_t LongestChant() {
+    size_t longest = 0;
+    for (const auto& bird : kChants)
+        for (const char* chant : bird) longest = std::max(longest, std::char_traits<char>::length(chant));
+    return longest;
+}
+} // namespace
+
 void MTEnemy::SetChant(int currentbird) {
     const int a = engine::Random::Range(0, 5);
     const char* text = ChantText(currentbird, a);
-    if (text && m_textChant) m_textChant->SetText(text);
+    if (!text || !m_textChant) return;
+    // Room for every chant at the first, so a runner back from the pool changes its chant in place.
+    m_textChant->ReserveText(LongestChant());
+    m_textChant->SetText(text);
 }
 
 void MTEnemy::OnCollisionEnter2D(const engine::Collision2D& collision) {

@@ -19,7 +19,10 @@
 #include "engine/ui/ui_text.h"
 #include "framework/z_audio_mgr.h"
 #include "framework/z_camera_mgr.h"
+#include "framework/z_game_mgr.h"
 #include "framework/z_object_mgr.h"
+#include "services/z_platform_center_mgr.h"
+#include "services/z_service_screens.h"
 
 namespace game {
 
@@ -67,6 +70,9 @@ void RunnerScene::Start() {
     m_currentPurchaseCount = engine::Prefs::GetInt("currentPurchaseCount");
     m_currentLevel = std::max(1, engine::Prefs::GetInt(m_settings.levelKey));
     engine::Prefs::SetInt(m_settings.levelKey, m_currentLevel);
+    // This style's own mode, for its board; signed in as in every style.
+    if (m_fixedMode >= 0) m_currentMode = m_fixedMode;
+    if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->Login();
     AddCoins(0, false); // shows the shared balance
     NewRound();
 }
@@ -168,6 +174,11 @@ void RunnerScene::PressUp() {
 
 void RunnerScene::Update() {
     if (engine::Engine::Current().input().GetKeyDown(engine::Key::BACK)) {
+        // An open board or achievements screen closes first, as in the kick game.
+        if (ZServiceScreens::CloseOpen()) {
+            PlayClip(m_audioButton);
+            return;
+        }
         engine::Objects::LoadScene(m_backSceneIndex);
         return;
     }
@@ -260,6 +271,16 @@ void RunnerScene::Score(int score) {
     }
 }
 
+void RunnerScene::PostBest() {
+    // The style's best level, as the kick game posts its mode's.
+    ZGameMgr* mgr = ZGameMgr::instance;
+    if (!mgr || m_currentMode < 0 || size_t(m_currentMode) >= mgr->m_listLeaderboard.size()) return;
+    const std::string& board = mgr->m_listLeaderboard[size_t(m_currentMode)].leaderboardAndroid;
+    if (board.empty()) return;
+    if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance())
+        center->PostScore(engine::Prefs::GetInt(m_settings.levelKey), board);
+}
+
 void RunnerScene::Die() {
     if (m_eState != GAME_STATE::IDLE) return;
     m_eState = GAME_STATE::RESULTS;
@@ -275,6 +296,7 @@ void RunnerScene::Die() {
     if (ZCameraMgr::instance) ZCameraMgr::instance->DoShake();
     PlayClip(m_audioDie);
     engine::Prefs::Save();
+    PostBest();
     const int round = round_;
     engine::Tween::DelayedCall(m_settings.restartDelay, [self = engine::ComponentRef<RunnerScene>(this), round] {
         RunnerScene* scene = self.get();

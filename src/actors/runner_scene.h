@@ -83,6 +83,8 @@ private:
     void SpawnBall();
     void ShowLevel();
     void ShowScore();
+    /// Posts the style's best level to its board.
+    void PostBest();
     const std::string& Pick(const std::vector<std::string>& list);
 
     bool pressed_ = false, diving_ = false;

@@ -93,6 +93,10 @@ int RunCommandLine(int argc, char** argv) {
     cli.add_flag("--privacy", privacy, "Show the consent panel when no consent is stored, as the window does (headless)");
     cli.add_option("--apps", appsDir, "Folder of desktop entries: the promoted games installed (headless; default none)");
     cli.add_flag("--fullscreen", fullscreen, "Start in full screen (F11 toggles)");
+    std::string recordFile;
+    cli.add_option("--record", recordFile,
+                   "Record the session into FILE as a driver script when the game ends, with a picture of its "
+                   "last frame beside it (window; F9 records into the data folder)");
     cli.add_option("--scene", scene, "Play style to start in: kick (default), bottle or runner")
         ->check(CLI::IsMember({"kick", "bottle", "runner"}));
     std::string csvFile;
@@ -103,6 +107,8 @@ int RunCommandLine(int argc, char** argv) {
     solver->add_option("--levels", levels, "Levels A-B (default: the whole table)");
     solver->add_option("--step-ms", solve.stepMs, "Hold-time grid in milliseconds (default 50)")->check(CLI::Range(1, 6000));
     solver->add_option("--picture", solve.picture, "Write a PNG heat map here");
+    solver->add_option("--workers", solve.workers, "Processes playing levels side by side (default: one per core)")
+        ->check(CLI::Range(1, 256));
     solver->add_flag("--check-ramp", solve.checkRamp,
                      "Fail when a level's widest window is wider than the level before's by more than one step");
     solver->add_option("--scene", solveScene, "kick (the level table, default) or bottle (the platform table)")
@@ -158,6 +164,7 @@ int RunCommandLine(int argc, char** argv) {
     windowed.dataDir = AbsoluteDataDir(dataDir);
     windowed.fullscreen = fullscreen;
     windowed.scene = scene;
+    windowed.recordFile = recordFile;
     windowed.contentDir = contentDir;
     return RunWindowed(windowed);
 }

@@ -19,6 +19,8 @@ class OffscreenRenderer;
 
 namespace app {
 
+class ReplayState;
+
 /// What a step may use of the running driver.
 class StepContext {
 public:
@@ -31,6 +33,14 @@ public:
     virtual bool Frames(long long n) = 0;
     /// The active, interactable UI button on the object of this name, clicked; false when there is none.
     virtual bool Click(const std::string& name) = 0;
+    /// The whole line of the step being run, as read (a step whose words are JSON reads them here).
+    virtual const std::string& line() const {
+        static const std::string none;
+        return none;
+    }
+    /// The replay's state (a recording's start, the digests of its frames, what its checks found); null
+    /// where the context keeps none.
+    virtual ReplayState* replay() { return nullptr; }
 };
 
 /// What a step handler hands back: go on, the game quit, or a malformed step (exit 2) and why.
@@ -50,6 +60,8 @@ struct StepVerb {
     const char* verb;
     int minArgs, maxArgs;
     StepResult (*run)(StepContext& ctx, const StepArgs& args);
+    /// A check of the state: in a recording it still runs once the game has quit (other steps are skipped).
+    bool afterQuit = false;
 };
 
 /// One area's steps, and what it sets up before the first scene loads (fakes in place of the outside
@@ -89,6 +101,19 @@ bool SetHeadlessOnline(StepContext& ctx, bool online);
 /// The reward offers' steps (`video`, `online`); installs a rewarded video with nothing ready and a URL
 /// opener that records every address instead of opening it.
 StepGroup RewardSteps();
+
+/// A recorded session's steps: inputs at their frame and point (`at`, `pointer`, `key-down`, `resize`,
+/// ...), the answers the window's outside world gave, and the checks (`expect`, `digests`, `verdict`). In
+/// a recording its set-up gives the game the window's world: the sponsor panel's video, the recorded
+/// answers, the recorded copy of the game service, the UI laid out in every frame.
+StepGroup ReplaySteps();
+/// What one line of a script's opening (the lines before its first other step) does to the run.
+enum class OpeningLine { NOT_OPENING, TAKEN, MALFORMED };
+/// Reads one line of the opening into the run's options and replay state: `recording`, `seed`, `screen`,
+/// `start`, `saved-game`, `game-service`, and in a recording the answers its build got. Blank and comment
+/// lines are taken; MALFORMED sets `why`.
+OpeningLine ReadOpeningLine(int lineNo, const std::string& line, HeadlessOptions& options, ReplayState& replay,
+                            std::string& why);
 
 /// The longest time a step may take: 6e7 frames, which a run gets through in well under a minute
 /// (a frame of a scene at play costs a fraction of a microsecond headless), so no script runs for ever.

@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
 #include "app/driver_steps.h"
+#include "app/replay_state.h"
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui_button.h"
@@ -26,18 +28,18 @@ std::vector<StepGroup> Groups() { return StepGroups(); }
 class Driver final : public StepContext {
 public:
     Driver(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err), engine_(Config(options)), pictures_(engine_) {
-        engine_.SetRenderer(&pictures_);
-    }
+        : options_(options), out_(out), err_(err) {}
 
     int Run(std::istream& script);
 
-    engine::Engine& engine() override { return engine_; }
+    engine::Engine& engine() override { return *engine_; }
     std::ostream& out() override { return out_; }
     const HeadlessOptions& options() const override { return options_; }
-    engine::OffscreenRenderer& pictures() override { return pictures_; }
+    engine::OffscreenRenderer& pictures() override { return *pictures_; }
     bool Frames(long long n) override;
     bool Click(const std::string& name) override;
+    const std::string& line() const override { return line_; }
+    ReplayState* replay() override { return &replay_; }
 
 private:
     static engine::EngineConfig Config(const HeadlessOptions& o) {
@@ -47,6 +49,7 @@ private:
         c.logEcho = false; // the script reads the log with `log`
         c.screenWidth = o.screenWidth;
         c.screenHeight = o.screenHeight;
+        if (!o.assetsDir.empty()) c.assetsDir = o.assetsDir;
         return c;
     }
     const StepVerb* Find(const std::string& verb) const;
@@ -54,20 +57,29 @@ private:
         err_ << "script line " << lineNo << ": " << why << ": " << ShownLine(line) << "\n";
         return 2;
     }
+    /// What RunLine hands back besides an exit status: read on, or stop reading (the game quit).
+    static constexpr int kGoOn = -1, kStop = -2;
+    int RunLine(int lineNo, const std::string& line);
 
     HeadlessOptions options_;
     std::ostream& out_;
     std::ostream& err_;
-    engine::Engine engine_;
+    // Before the engine: the game service's recorded files must outlive it.
+    ReplayState replay_;
+    // Made once the opening lines have set the run up (seed, screen).
+    std::optional<engine::Engine> engine_;
     // Draws only when a screenshot is asked for, so a long run pays nothing for pictures.
-    engine::OffscreenRenderer pictures_;
+    std::optional<engine::OffscreenRenderer> pictures_;
     std::vector<StepGroup> groups_ = Groups();
+    std::string line_;
+    bool quit_ = false;
 };
 
 bool Driver::Frames(long long n) {
     for (long long i = 0; i < n; ++i) {
-        engine_.Frame(kFrame);
-        if (engine_.quitRequested()) {
+        engine_->Frame(kFrame);
+        replay_.AfterFrame(*engine_);
+        if (engine_->quitRequested()) {
             out_ << R"({"quit":true})" << "\n";
             return false;
         }
@@ -76,8 +88,8 @@ bool Driver::Frames(long long n) {
 }
 
 bool Driver::Click(const std::string& name) {
-    engine_.ui().UpdateLayout();
-    for (engine::UiButton* button : engine_.scenes().FindObjectsOfType<engine::UiButton>()) {
+    engine_->ui().UpdateLayout();
+    for (engine::UiButton* button : engine_->scenes().FindObjectsOfType<engine::UiButton>()) {
         if (button->object().name() != name || !button->IsInteractable()) continue;
         button->InvokePointerDown();
         button->InvokeClick();
@@ -88,7 +100,43 @@ bool Driver::Click(const std::string& name) {
 
 const StepVerb* Driver::Find(const std::string& verb) const { return FindStep(groups_, verb); }
 
+int Driver::RunLine(int lineNo, const std::string& line) {
+    const ParsedStep s = ParseStepLine(line);
+    if (s.verb.empty()) return kGoOn;
+    const StepVerb* verb = Find(s.verb);
+    // Once the game has quit, a recording's checks still read the state it quit in; nothing else runs.
+    if (quit_ && !(verb && verb->afterQuit)) return kGoOn;
+    const auto n = static_cast<int>(s.args.size());
+    if (!verb || n < verb->minArgs || n > verb->maxArgs) return Malformed(lineNo, line, "unknown or malformed step");
+    line_ = line;
+    const StepResult result = verb->run(*this, s.args);
+    if (result.kind == StepResult::Kind::MALFORMED) return Malformed(lineNo, line, result.why);
+    if (result.kind == StepResult::Kind::QUIT) {
+        quit_ = true;
+        return replay_.recording ? kGoOn : kStop;
+    }
+    return kGoOn;
+}
+
 int Driver::Run(std::istream& script) {
+    std::string line;
+    int lineNo = 0;
+    bool held = false; // the first line after the opening, read and not yet run
+    for (ScriptLine read; (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
+        ++lineNo;
+        if (read == ScriptLine::TOO_LONG)
+            return Malformed(lineNo, line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        std::string why;
+        const OpeningLine kind = ReadOpeningLine(lineNo, line, options_, replay_, why);
+        if (kind == OpeningLine::MALFORMED) return Malformed(lineNo, line, why);
+        if (kind == OpeningLine::NOT_OPENING) {
+            held = true;
+            break;
+        }
+    }
+    engine_.emplace(Config(options_));
+    pictures_.emplace(*engine_);
+    engine_->SetRenderer(&*pictures_);
     for (const StepGroup& group : groups_)
         if (group.setUp) group.setUp(*this);
     const int scene = content::SceneByName(options_.scene);
@@ -97,34 +145,31 @@ int Driver::Run(std::istream& script) {
         return 2;
     }
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
-    engine_.resources().PrepareClips();
-    if (std::string error; !content::StartGame(engine_, options_.splash ? content::kSplashScene : scene, error,
-                                                      options_.contentDir)) {
+    engine_->resources().PrepareClips();
+    // What the outside world answered a recorded game while it was being built.
+    for (const auto& [number, text] : replay_.startLines)
+        if (const int status = RunLine(number, text); status >= 0) return status;
+    if (std::string error; !content::StartGame(*engine_, options_.splash ? content::kSplashScene : scene, error,
+                                               options_.contentDir)) {
         err_ << "cannot build the game: " << error << "\n";
         return 1;
     }
-    // The first frame runs the scene's start-up, as on a phone before the player can touch anything.
-    if (!Frames(1)) {
-        engine_.Shutdown();
+    // The first frame runs the scene's start-up, as on a phone before the player can touch anything. A
+    // recording says itself when every frame runs (`at`), the first one included.
+    if (!replay_.recording && !Frames(1)) {
+        engine_->Shutdown();
         return 0;
     }
-    std::string line;
-    int lineNo = 0;
-    for (ScriptLine read; (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
+    // The line that ended the opening, then the rest.
+    int status = held ? RunLine(lineNo, line) : kGoOn;
+    for (ScriptLine read; status == kGoOn && (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
         ++lineNo;
         if (read == ScriptLine::TOO_LONG)
             return Malformed(lineNo, line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
-        const ParsedStep s = ParseStepLine(line);
-        if (s.verb.empty()) continue;
-        const StepVerb* verb = Find(s.verb);
-        const auto n = static_cast<int>(s.args.size());
-        if (!verb || n < verb->minArgs || n > verb->maxArgs)
-            return Malformed(lineNo, line, "unknown or malformed step");
-        const StepResult result = verb->run(*this, s.args);
-        if (result.kind == StepResult::Kind::MALFORMED) return Malformed(lineNo, line, result.why);
-        if (result.kind == StepResult::Kind::QUIT) break;
+        status = RunLine(lineNo, line);
     }
-    engine_.Shutdown();
+    if (status >= 0) return status;
+    engine_->Shutdown();
     return 0;
 }
 
@@ -132,7 +177,8 @@ int Driver::Run(std::istream& script) {
 
 /// Every area's steps. A new area adds its group here.
 std::vector<StepGroup> StepGroups() {
-    return {CoreSteps(), ConnectivitySteps(), RewardSteps(), PromoSteps(), ServicesSteps(), PointerSteps()};
+    return {CoreSteps(),    ConnectivitySteps(), RewardSteps(), PromoSteps(),
+            ServicesSteps(), PointerSteps(),     ReplaySteps()};
 }
 
 const StepVerb* FindStep(const std::vector<StepGroup>& groups, const std::string& verb) {

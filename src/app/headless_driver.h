@@ -18,11 +18,13 @@ struct HeadlessOptions {
     std::string appsDir; // desktop entries of the installed promoted games; empty: none installed
     std::string scene = "kick"; // the play style to start in: "kick", "bottle" or "runner"
     bool privacy = false; // show the consent panel when no consent is stored, as the window does
+    std::string assetsDir; // the game's assets; empty: the packaged ones
     std::string contentDir; // the folder of the content documents; empty: the shipped ones
 };
 
 /// Runs the script read from `script`; writes the output lines to `out` and problems to `err`.
-/// Returns the exit status: 0 when the script ran (or the game quit), 2 for a malformed step.
+/// Returns the exit status: 0 when the script ran (or the game quit), 2 for a malformed step. A script's
+/// opening lines (`recording`, `seed`, `screen`, `start`, ...) override these options.
 int RunHeadless(const HeadlessOptions& options, std::istream& script, std::ostream& out, std::ostream& err);
 
 } // namespace app

@@ -2,6 +2,7 @@
 #include "app/reward_dump.h"
 
 #include "app/state_dump.h"
+#include "app/window_services.h"
 #include "economy/sponsor_panel.h"
 #include "economy/z_rewards_mgr.h"
 #include "engine/core/engine.h"
@@ -13,6 +14,10 @@ namespace app {
 void DumpRewards(engine::Engine& engine, nlohmann::ordered_json& j) {
     nlohmann::ordered_json opened = nlohmann::ordered_json::array();
     if (auto* urls = dynamic_cast<engine::FakeUrlOpener*>(&engine.platform().urls()))
+        for (const std::string& url : urls->calls())
+            opened.push_back(url);
+    // The window's opener keeps them too, so a recorded session's dump reads the same as its replay's.
+    if (auto* urls = dynamic_cast<RecordedUrlOpener*>(&engine.platform().urls()))
         for (const std::string& url : urls->calls())
             opened.push_back(url);
     const game::ZRewardsMgr* mgr = game::ZRewardsMgr::instance;

@@ -13,6 +13,9 @@ struct WindowedOptions {
     /// "kick" opens with the splash, "bottle" and "runner" go straight to their scene.
     std::string scene = "kick";
     int width = 540, height = 960;
+    /// Where the session's recording goes when the game ends (a driver script, and a picture of its last
+    /// frame beside it with the extension .png); empty: only F9 records.
+    std::string recordFile;
 };
 
 /// Plays until the window closes or the game quits; returns the exit status.

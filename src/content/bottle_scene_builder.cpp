@@ -11,6 +11,7 @@
 #include "content/platform_table.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
+#include "content/services_builder.h"
 #include "content/shop_catalog.h"
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
@@ -68,8 +69,6 @@ public:
     void Build();
 
 private:
-    /// This style's own mode after the kick game's in the game manager; returns its index.
-    int AddBottleMode(game::ZGameMgr& gameMgr);
     engine::Camera& BuildCamera();
     SceneObject& BuildWater();
     game::WaterBottle& BuildBottle();
@@ -85,14 +84,6 @@ private:
     SceneKit kit_;
     ContentDoc bottle_ = ContentDoc::Load("bottle");
 };
-
-int Builder::AddBottleMode(game::ZGameMgr& gameMgr) {
-    const int bottleMode = int(gameMgr.m_listLeaderboard.size());
-    gameMgr.m_listLeaderboard.push_back({bottle_.String("mode.name"), bottle_.String("mode.saveName"),
-                                         bottle_.String("mode.leaderboardIOS", ""),
-                                         bottle_.String("mode.leaderboardAndroid", "")});
-    return bottleMode;
-}
 
 engine::Camera& Builder::BuildCamera() {
     engine::Camera& camera =
@@ -213,7 +204,7 @@ game::BottleControl& Builder::BuildControl(game::GameScene& gs, game::WaterBottl
 void Builder::Build() {
     const PlatformTable table = PlatformTable::Read(bottle_);
     game::ZGameMgr& gameMgr = BuildGameManager(kit_);
-    const int bottleMode = AddBottleMode(gameMgr);
+    const int bottleMode = AddStyleMode(gameMgr, bottle_);
     engine::Camera& camera = BuildCamera();
     SceneObject& water = BuildWater();
     game::WaterBottle& bottle = BuildBottle();
@@ -234,6 +225,7 @@ void Builder::Build() {
     game::BottleControl& control = BuildControl(gs, bottle, camera, fill, water);
     hud.playControl->AddOnDown([&control](Vec2) { control.OnPress(); });
     hud.playControl->AddOnUp([&control](Vec2) { control.OnRelease(); });
+    BuildServices(kit_.scene, gs, gameMgr);
 }
 
 } // namespace

@@ -31,26 +31,6 @@ using engine::SceneObject;
 
 namespace {
 
-/// The game manager with the mode table and the editor settings.
-game::ZGameMgr& BuildManagers(SceneKit& kit) {
-    game::ZGameMgr& gameMgr = BuildGameManager(kit);
-    if (gameMgr.m_listLeaderboard.empty()) throw ContentError("content/modes.json: the mode table is empty");
-    const ContentDoc& settings = kit.settings;
-    gameMgr.RATEUS_URL_ANDROID = settings.String("links.rateUs");
-    gameMgr.FOLLOWUS_URL_ANDROID = settings.String("links.followUs");
-    gameMgr.LIKEUS_URL_ANDROID = settings.String("links.likeUs");
-    gameMgr.MOREGAMES_URL_ANDROID = settings.String("links.moreGames");
-    gameMgr.GAME_HASHTAG = settings.String("hashtag");
-    gameMgr.NOTIFICATION_ID = settings.Int("notifications.id");
-    gameMgr.INSTANT_NOTIFICATION_MESSAGE = settings.String("notifications.instantMessage");
-    gameMgr.NOTIFICATION_MESSAGE = settings.String("notifications.message");
-    gameMgr.NOTIFICATION_TIME = settings.Int("notifications.timeMinutes");
-    gameMgr.UPDATE_NUMBER = settings.Int("updateNumber");
-    gameMgr.m_probeAddress = settings.String("probe.address");
-    gameMgr.m_probeMarker = settings.String("probe.marker");
-    return gameMgr;
-}
-
 void WirePlayfield(game::GameScene& gs, const Playfield& p) {
     gs.m_objectCharacter = p.leg;
     gs.m_scriptCharacter = p.chicken;
@@ -86,7 +66,7 @@ void WireSettings(SceneKit& kit, game::GameScene& gs, const game::ZGameMgr& game
 
 void BuildGameScene(engine::Scene& scene) {
     SceneKit kit(scene);
-    game::ZGameMgr& gameMgr = BuildManagers(kit);
+    game::ZGameMgr& gameMgr = BuildGameManager(kit);
     Playfield playfield = BuildPlayfield(kit);
     Hud hud = BuildHudCanvas(kit);
     auto& gs = kit.Make("GameScene").AddComponent<game::GameScene>();

@@ -11,17 +11,55 @@
 
 namespace content {
 
-game::ZGameMgr& BuildGameManager(SceneKit& kit) {
-    auto& gameMgr = kit.Make("Managers").AddComponent<game::ZGameMgr>();
-    for (const auto& m : kit.modes.At("modes")) {
+std::vector<game::LeaderboardData> KickModes(const ContentDoc& modesDoc) {
+    std::vector<game::LeaderboardData> modes;
+    for (const auto& m : modesDoc.At("modes")) {
         if (!m.is_object() || !m.contains("name") || !m.contains("saveName"))
             throw ContentError("content/modes.json: every mode needs a name and a saveName");
-        gameMgr.m_listLeaderboard.push_back({m["name"].get<std::string>(), m["saveName"].get<std::string>(),
-                                             m.value("leaderboardIOS", ""), m.value("leaderboardAndroid", "")});
+        modes.push_back({m["name"].get<std::string>(), m["saveName"].get<std::string>(),
+                         m.value("leaderboardIOS", ""), m.value("leaderboardAndroid", "")});
     }
+    if (modes.empty()) throw ContentError("content/modes.json: the mode table is empty");
+    return modes;
+}
+
+game::LeaderboardData StyleMode(const ContentDoc& style) {
+    return {style.String("mode.name"), style.String("mode.saveName"), style.String("mode.leaderboardIOS", ""),
+            style.String("mode.leaderboardAndroid", "")};
+}
+
+std::vector<game::LeaderboardData> EveryStyleMode(const ContentDoc& modesDoc) {
+    std::vector<game::LeaderboardData> modes = KickModes(modesDoc);
+    for (const char* style : {"bottle", "runner"}) modes.push_back(StyleMode(ContentDoc::Load(style)));
+    return modes;
+}
+
+game::ZGameMgr& BuildGameManager(SceneKit& kit) {
+    auto& gameMgr = kit.Make("Managers").AddComponent<game::ZGameMgr>();
+    gameMgr.m_listLeaderboard = KickModes(kit.modes);
+    // The same settings in every play style: leaving the game from any of them schedules the reminders.
+    const ContentDoc& settings = kit.settings;
+    gameMgr.RATEUS_URL_ANDROID = settings.String("links.rateUs");
+    gameMgr.FOLLOWUS_URL_ANDROID = settings.String("links.followUs");
+    gameMgr.LIKEUS_URL_ANDROID = settings.String("links.likeUs");
+    gameMgr.MOREGAMES_URL_ANDROID = settings.String("links.moreGames");
+    gameMgr.GAME_HASHTAG = settings.String("hashtag");
+    gameMgr.NOTIFICATION_ID = settings.Int("notifications.id");
+    gameMgr.INSTANT_NOTIFICATION_MESSAGE = settings.String("notifications.instantMessage");
+    gameMgr.NOTIFICATION_MESSAGE = settings.String("notifications.message");
+    gameMgr.NOTIFICATION_TIME = settings.Int("notifications.timeMinutes");
+    gameMgr.UPDATE_NUMBER = settings.Int("updateNumber");
+    gameMgr.m_probeAddress = settings.String("probe.address");
+    gameMgr.m_probeMarker = settings.String("probe.marker");
     // No pool object here: the pool is made on first use and kept across scene loads, so a change of
     // play style finds it alive (a pool destroyed with its scene is never made again).
     return gameMgr;
+}
+
+int AddStyleMode(game::ZGameMgr& gameMgr, const ContentDoc& style) {
+    const int mode = int(gameMgr.m_listLeaderboard.size());
+    gameMgr.m_listLeaderboard.push_back(StyleMode(style));
+    return mode;
 }
 
 void WireModes(game::GameScene& gs, const game::ZGameMgr& gameMgr) {

@@ -2,8 +2,6 @@
 #include "content/menu_actions.h"
 
 #include "content/scenes.h"
-#include "engine/core/engine.h"
-
 #include "economy/sound_switch.h"
 #include "engine/core/engine.h"
 #include "gameplay/game_scene.h"

@@ -12,6 +12,7 @@
 #include "content/hud_builder.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
+#include "content/services_builder.h"
 #include "content/shop_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider_2d.h"
@@ -20,7 +21,7 @@
 #include "engine/render/sprite_animator.h"
 #include "engine/render/world_text.h"
 #include "engine/ui/ui_pointer_events.h"
-#include "framework/z_object_mgr.h"
+#include "framework/z_game_mgr.h"
 
 namespace content {
 
@@ -70,7 +71,7 @@ struct RunnerBuilder {
 
 game::RunnerSettings RunnerBuilder::Settings() {
     game::RunnerSettings s;
-    s.levelKey = doc.String("play.levelKey");
+    s.levelKey = doc.String("mode.saveName");
     s.pointsPerLevel = std::max(1, doc.Int("play.pointsPerLevel"));
     s.holdSeconds = doc.Float("play.holdSeconds");
     s.pullUpY = doc.Float("play.pullUpY");
@@ -333,8 +334,10 @@ void RunnerBuilder::BuildCheckers() {
 }
 
 void RunnerBuilder::Build() {
-    SceneObject& managers = kit.Make("Managers");
-    managers.AddComponent<game::ZObjectMgr>();
+    // The game manager of every style (its settings, the reminders), with this style's mode after the
+    // kick game's. No pool object here: the pool is made on first use and kept for the run.
+    game::ZGameMgr& gameMgr = BuildGameManager(kit);
+    const int runnerMode = AddStyleMode(gameMgr, doc);
     SceneObject& cameraObject = BuildCamera();
     SceneObject& street = BuildStreet();
     const std::string droppingPrefab = RegisterDroppingTemplate();
@@ -344,6 +347,8 @@ void RunnerBuilder::Build() {
     BuildBallAndCake(gs, street);
     BuildCheckers();
     BuildHud(gs);
+    gs.m_fixedMode = runnerMode;
+    BuildServices(kit.scene, gs, gameMgr);
 }
 
 } // namespace

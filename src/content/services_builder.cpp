@@ -2,6 +2,7 @@
 #include "content/services_builder.h"
 
 #include "content/content_doc.h"
+#include "content/game_scene_wiring.h"
 #include "content/ui_parts.h"
 #include "engine/core/engine.h"
 #include "engine/core/static_reset.h"
@@ -123,11 +124,12 @@ void ReadSettings(const ContentDoc& doc) {
     style.color = {channel(0), channel(1), channel(2), channel(3)};
 }
 
-void ConfigureLocalService(const ContentDoc& doc, const game::ZGameMgr& mgr) {
+void ConfigureLocalService(const ContentDoc& doc) {
     auto* local = dynamic_cast<engine::LocalGameService*>(&engine::Engine::Current().platform().gameServices());
     if (!local) return; // a real client knows the game's ids from its own registration
+    // Every style's boards, whichever scene the game starts in.
     std::vector<std::string> boards;
-    for (const game::LeaderboardData& mode : mgr.m_listLeaderboard)
+    for (const game::LeaderboardData& mode : EveryStyleMode(ContentDoc::Load("modes")))
         if (!mode.leaderboardAndroid.empty()) boards.push_back(mode.leaderboardAndroid);
     std::vector<engine::AchievementDescription> achievements;
     for (const auto& a : doc.At("achievements"))
@@ -285,7 +287,7 @@ void BuildPrivacy(UiKit& ui, game::ZGameMgr& mgr) {
 void BuildServices(engine::Scene& scene, game::GameScene&, game::ZGameMgr& mgr) {
     const ContentDoc doc = ContentDoc::Load("services");
     ReadSettings(doc);
-    ConfigureLocalService(doc, mgr);
+    ConfigureLocalService(doc);
     UiKit ui{scene, doc};
     BuildScreens(ui);
     BuildPrivacy(ui, mgr);

@@ -34,8 +34,8 @@ public:
 
     bool IsIdle() const override { return !done_; }
     void Play(engine::RewardedVideo::Done done) override;
-    /// The close control: ends a playing clip early.
-    void Close();
+    /// The close control and the back key: end a playing clip early.
+    void Close() override;
 
     /// Seconds left, shown rounded up; 0 while idle.
     float remaining() const { return remaining_; }

@@ -93,14 +93,14 @@ void ZRewardsMgr::Start() {
     m_currentChangeModeTime = Seconds(m_rewardChangeMode.timeInitial);
     m_currentShareTime = Seconds(m_rewardShare.timeInitial);
     m_startInterrupt = false;
-    blinkSteps_.reserve(8);
+    blinkRuns_.reserve(64);
 }
 
 void ZRewardsMgr::Update() {
     const float dt = engine::Time::deltaTime();
     clock_ += dt;
-    // Every step is queued half a second out on a clock that only grows, so the queue is in due order.
-    if (!blinkSteps_.empty() && blinkSteps_.front().due <= clock_) RunBlinkSteps();
+    // Every step is queued half a second out on a clock that only grows, so the runs are in due order.
+    if (blinkHead_ < blinkRuns_.size() && blinkRuns_[blinkHead_].due <= clock_) RunBlinkSteps();
     m_currentIncentifiedAdsTime -= dt;
     m_currentRateUsTime -= dt;
     m_currentLikeUsTime -= dt;
@@ -291,7 +291,7 @@ void ZRewardsMgr::ShowButtonAnimate() {
         return;
     if (m_imageButton)
         m_imageButton->SetColor(m_colorBase);
-    blinkSteps_.push_back({clock_ + 0.5f, true});
+    QueueBlink(true);
 }
 
 void ZRewardsMgr::ShowButtonAnimateDown() {
@@ -299,23 +299,43 @@ void ZRewardsMgr::ShowButtonAnimateDown() {
         return;
     if (m_imageButton)
         m_imageButton->SetColor(m_colorHighlight);
-    blinkSteps_.push_back({clock_ + 0.5f, false});
+    QueueBlink(false);
+}
+
+void ZRewardsMgr::QueueBlink(bool down) {
+    const float due = clock_ + 0.5f;
+    // Queued in the same frame as the last run (or at the same instant of a clock too coarse to tell two
+    // frames apart): it steps with that run from now on, and being queued last sets the colour.
+    if (blinkHead_ < blinkRuns_.size() && blinkRuns_.back().due == due) {
+        blinkRuns_.back().down = down;
+        return;
+    }
+    if (blinkHead_ == blinkRuns_.size()) {
+        blinkRuns_.clear();
+        blinkHead_ = 0;
+    } else if (blinkHead_ >= 32 && blinkRuns_.size() == blinkRuns_.capacity()) {
+        // Full with spent runs at the front: move the live ones down rather than grow.
+        blinkRuns_.erase(blinkRuns_.begin(), blinkRuns_.begin() + static_cast<std::ptrdiff_t>(blinkHead_));
+        blinkHead_ = 0;
+    }
+    blinkRuns_.push_back({due, down});
 }
 
 void ZRewardsMgr::RunBlinkSteps() {
-    // Steps scheduled while running are half a second out, so this pass never reaches them.
-    for (size_t i = 0; i < blinkSteps_.size();) {
-        if (blinkSteps_[i].due > clock_) {
-            ++i;
-            continue;
-        }
-        const bool down = blinkSteps_[i].down;
-        blinkSteps_.erase(blinkSteps_.begin() + static_cast<std::ptrdiff_t>(i));
+    // Steps queued while running are half a second out, so this pass never reaches them.
+    while (blinkHead_ < blinkRuns_.size() && blinkRuns_[blinkHead_].due <= clock_) {
+        const bool down = blinkRuns_[blinkHead_].down;
+        ++blinkHead_;
         if (down)
             ShowButtonAnimateDown();
         else
             ShowButtonAnimate();
     }
+}
+
+void ZRewardsMgr::StopBlinking() {
+    blinkRuns_.clear();
+    blinkHead_ = 0;
 }
 
 void ZRewardsMgr::AnimateButton() {

@@ -88,6 +88,9 @@ public:
     void RewardPlayerRoutine();
     void ShowShop();
     void ShowReward() {}
+    /// Ends every blink chain at once, as finding the button hidden would at their next steps; the colour
+    /// stays as it is.
+    void StopBlinking();
 
     /// Whether any offer (the shop's included) was made since start-up; m_currentRewardType means
     /// nothing before.
@@ -111,14 +114,20 @@ private:
     void Later(float seconds, void (ZRewardsMgr::*step)());
 
     bool offered_ = false;
-    // The blink's pending steps in game time. A chain is a step that, when due, schedules the next; kept
-    // here rather than as delayed calls so that a blinking button costs no allocation per step.
-    struct BlinkStep {
+    // The blink's chains. A chain is a step that, when due, sets a colour and queues the next half a second
+    // after the frame it ran in; chains whose steps fall due in the same frame run in the same frames from
+    // then on and end together, and of those the one queued last sets the colour. So each frame's queued
+    // steps are one run: its due time and the colour its last chain sets next. There is at most one run
+    // per frame of the last half second, however many chains are going, and a frame looks at the front
+    // ones only.
+    struct BlinkRun {
         float due;
-        bool down;
+        bool down; // its last chain sets the highlight next
     };
-    std::vector<BlinkStep> blinkSteps_;
+    std::vector<BlinkRun> blinkRuns_;
+    size_t blinkHead_ = 0; // runs before it have stepped and are gone
     float clock_ = 0;
+    void QueueBlink(bool down);
     void RunBlinkSteps();
 };
 

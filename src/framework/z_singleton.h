@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The singleton base of the game's managers: one behaviour of each kind, found in the loaded scenes or
-// created on first use, and never created again once it was destroyed.
+// created on first use and kept for the run, and never created again once it was destroyed (the
+// application is quitting). A manager placed in a scene is that scene's: when a scene load takes it
+// away, the next one found or made takes over, so a change of play style never leaves the game without.
 #pragma once
 
 #include <mutex>
@@ -8,6 +10,7 @@
 
 #include "engine/scene/behaviour.h"
 #include "engine/core/engine.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/core/static_reset.h"
 
@@ -23,7 +26,14 @@ public:
     static std::string TypeName();
 
 protected:
-    void OnDestroy() override { applicationIsQuitting = true; }
+    void OnDestroy() override {
+        engine::SceneManager& scenes = engine::Engine::Current().scenes();
+        if (scenes.unloadingScene() && &object().scene() != &scenes.persistentScene()) {
+            if (_instance == static_cast<T*>(this)) _instance = nullptr;
+            return;
+        }
+        applicationIsQuitting = true;
+    }
 
 private:
     static void ResetStatics() {

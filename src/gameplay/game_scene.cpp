@@ -100,6 +100,11 @@ void GameScene::Update() {
     SleepUntilKey();
     if (ZGameMgr::instance && ZGameMgr::instance->isPause) return;
     if (!engine::Engine::Current().input().GetKeyDown(engine::Key::BACK)) return;
+    // A playing video owns the screen: the key closes it, as skipped, like any panel.
+    if (engine::Engine::Current().platform().video().Dismiss()) {
+        PlaySFX(m_audioButton);
+        return;
+    }
     if (m_backKeyFirst && m_backKeyFirst()) return;
     if (m_objectShop && m_objectShop->activeInHierarchy()) {
         m_objectShop->SetActive(false);

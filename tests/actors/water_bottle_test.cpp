@@ -72,7 +72,7 @@ protected:
         std::vector<std::string> out;
         // The bottle's own lines; the game service's refusal of this bare scene's empty board id is not its.
         for (const auto& e : engine.log().TakeSinceMark())
-            if (e.text.rfind("game service: ", 0) != 0) out.push_back(e.text);
+            if (e.text.rfind("game service: ", 0) != 0) out.emplace_back(e.text);
         return out;
     }
     bool Judged() const { return gs->m_ekState == KGAME_STATE::RESULT; }

@@ -166,6 +166,68 @@ TEST_F(RewardButtonTest, TheButtonShowsTheOfferAndBlinksBetweenItsColoursUntilPr
     EXPECT_EQ(colour(), pressed) << "the chain ends with the button hidden";
 }
 
+TEST_F(RewardButtonTest, OffersShownOneAfterAnotherBlinkAtTheRhythmOfAllTheirChains) {
+    // Each offer starts a chain that steps half a second after the frame of its last step and ends at the
+    // first step that finds the button hidden; the button shows the colour of the last step taken. The
+    // chains are replayed here one step at a time, as written, and the button must match them every frame:
+    // offers in the same frame and in frames apart, a hide and a show again between two steps (the old
+    // chains go on), a hide long enough to end them, and hundreds of chains at once.
+    Start(3);
+    const game::ZRewardData* offers[] = {&m().m_rewardWatchVideo, &m().m_rewardFreeCoin, &m().m_rewardRateUs};
+    ASSERT_FALSE(offers[0]->baseColor == offers[0]->highlightColor);
+    ASSERT_FALSE(offers[0]->baseColor == offers[1]->baseColor);
+    struct Step {
+        float due;
+        bool down;
+    };
+    std::vector<Step> steps;
+    float clock = 0;
+    engine::Color base{}, highlight{}, expected = m().m_imageButton->color();
+    auto step = [&](bool down) {
+        if (!button().activeSelf()) return;
+        expected = down ? highlight : base;
+        steps.push_back({clock + 0.5f, !down});
+    };
+    auto show = [&](int which) {
+        const game::ZRewardData& d = *offers[which % 3];
+        m().ShowButton(d);
+        base = d.baseColor, highlight = d.highlightColor;
+        step(false);
+    };
+    auto frame = [&] {
+        Frame();
+        clock += engine::Time::deltaTime();
+        for (size_t i = 0; i < steps.size();) {
+            if (steps[i].due > clock) {
+                ++i;
+                continue;
+            }
+            const bool down = steps[i].down;
+            steps.erase(steps.begin() + std::ptrdiff_t(i));
+            step(down);
+        }
+        return m().m_imageButton->color() == expected;
+    };
+    int mismatches = 0, offersShown = 0;
+    for (int f = 0; f < 900; ++f) {
+        if (f == 200 || f == 330) button().SetActive(false); // a hide the chains see at their next step
+        if (f == 205 || f == 400) button().SetActive(true);  // shown again before they step: they go on
+        const bool quiet = (f >= 195 && f < 210) || (f >= 445 && f < 485);
+        const bool burst = f >= 500 && f < 800; // an offer every frame, two in some
+        if (!quiet && (f % 7 == 0 || f % 11 == 0 || burst)) show(offersShown++);
+        if (burst && f % 3 == 0) show(offersShown++);
+        if (f == 450) button().SetActive(false);
+        if (f == 480) button().SetActive(true); // every chain ended meanwhile: nothing blinks until an offer
+        mismatches += !frame();
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(steps.size(), 300u) << "the replay never had many chains at once";
+    button().SetActive(false); // as a press hides it
+    for (int f = 0; f < 60; ++f) mismatches += !frame();
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_TRUE(steps.empty()) << "every chain ends with the button hidden";
+}
+
 TEST_F(RewardButtonTest, APointerPressAndReleaseOnTheButtonActs) {
     Start(3);
     SetOnline(false);

@@ -63,6 +63,34 @@ TEST(ZSingletonTest, NoneOnceDestroyedWithAWarningEachTime) {
     EXPECT_EQ(warnings, 2);
 }
 
+// A manager placed in a scene belongs to it: a scene load that takes it away hands over to the next
+// scene's own, or to a new one kept for the run; only another end of a manager means quitting.
+TEST(ZSingletonTest, AManagerPlacedInAScenesGoesWithItsSceneAndAnotherTakesOver) {
+    struct Case {
+        const char* name;
+        bool nextScenePlacesOne;
+    } cases[] = {{"the next scene has none", false}, {"the next scene places its own", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine{testing_support::QuietConfig()};
+        engine.scenes().RegisterScene(0, "First", [](engine::Scene& s) { s.CreateObject("Placed").AddComponent<Probe>(); });
+        engine.scenes().RegisterScene(1, "Next", [&c](engine::Scene& s) {
+            if (c.nextScenePlacesOne) s.CreateObject("Placed again").AddComponent<Probe>();
+        });
+        engine.scenes().LoadSceneNow(0);
+        ASSERT_EQ(Probe::Instance()->object().name(), "Placed");
+        engine.scenes().LoadSceneNow(1);
+        Probe* next = Probe::Instance();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->object().name(), c.nextScenePlacesOne ? "Placed again" : "(singleton) Probe");
+        engine.scenes().LoadSceneNow(0);
+        ASSERT_NE(Probe::Instance(), nullptr) << "and back again";
+        EXPECT_FALSE(Logged(engine, LogLevel::WARNING,
+                            "[Singleton] Instance 'Probe' already destroyed on application quit. Won't create again "
+                            "- returning null."));
+    }
+}
+
 TEST(ZSingletonTest, AFreshEngineStartsClean) {
     { engine::Engine engine{testing_support::QuietConfig()}; Probe::Instance(); }
     engine::Engine engine{testing_support::QuietConfig()};

@@ -60,7 +60,7 @@ TEST_P(SignInTest, SignsInAtStartAndLogsTheOutcome) {
     for (const auto& e : engine.log().entries())
         for (const std::string& want : {std::string("Failed to authenticate"), std::string("Authenticated, checking achievements"),
                                         std::string("Error: no achievements found"), std::string("Got 3 achievements")})
-            if (e.text == want) seen.push_back(e.text);
+            if (e.text == want) seen.emplace_back(e.text);
     EXPECT_EQ(seen, c.lines);
 }
 

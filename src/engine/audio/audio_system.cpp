@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+
 #include "engine/core/clock.h"
 
 namespace engine {
 
 void SilentAudioBackend::Play(int channel, const AudioClip& clip, float, float pitch, bool loop) {
     if (channel < 0) return;
-    if (channels_.size() <= size_t(channel)) channels_.resize(size_t(channel) + 1);
+    if (channels_.size() <= size_t(channel)) {
+        // Room for the channels a game uses at the first, not one more at a time as each is first played.
+        if (channels_.capacity() <= size_t(channel)) channels_.reserve(std::max<size_t>(32, size_t(channel) + 1));
+        channels_.resize(size_t(channel) + 1);
+    }
     const double length = pitch > 0 ? clip.length() / pitch : clip.length();
     channels_[size_t(channel)] = {clock_.unscaledTime() + length, loop};
 }

@@ -32,7 +32,13 @@ struct InputEvent {
 class Input {
 public:
     /// Queues an event for the next frame.
-    void Push(InputEvent event) { queue_.push_back(event); }
+    void Push(InputEvent event) {
+        if (observer_) observer_(event);
+        queue_.push_back(event);
+    }
+    /// Sees every event as it is queued (a session recorder); one at a time, the last one set.
+    using Observer = std::function<void(const InputEvent&)>;
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
     bool GetKeyDown(Key key) const { return down_[int(key)]; }
     bool GetKey(Key key) const { return held_[int(key)]; }
@@ -66,6 +72,7 @@ private:
     bool pointerHeld_ = false;
     PointerHandler pointerHandler_;
     AppHandler appHandler_;
+    Observer observer_;
 };
 
 } // namespace engine

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/core/logger.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/engine.h"
 
@@ -16,8 +18,27 @@ const char* LogLevelName(LogLevel level) {
     return "info";
 }
 
+namespace {
+constexpr size_t kLogBlock = 64 * 1024;
+} // namespace
+
+Logger::Logger() { entries_.reserve(1024); }
+
+std::string_view Logger::Keep(std::string_view text) {
+    if (text.empty()) return {};
+    if (blocks_.empty() || blockSize_ - blockUsed_ < text.size()) {
+        blockSize_ = std::max(kLogBlock, text.size());
+        blocks_.push_back(std::make_unique<char[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    char* at = blocks_.back().get() + blockUsed_;
+    std::memcpy(at, text.data(), text.size());
+    blockUsed_ += text.size();
+    return {at, text.size()};
+}
+
 void Logger::Write(LogLevel level, std::string_view text) {
-    entries_.push_back({level, std::string(text)});
+    entries_.push_back({level, Keep(text)});
     if (echo_) std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), int(text.size()), text.data());
 }
 
@@ -30,6 +51,8 @@ std::vector<LogEntry> Logger::TakeSinceMark() {
 void Logger::Clear() {
     entries_.clear();
     mark_ = 0;
+    blocks_.clear();
+    blockUsed_ = blockSize_ = 0;
 }
 
 namespace {

@@ -155,6 +155,8 @@ void DeliverSide(const ContactEvent& e, bool sideA) {
 
 struct PhysicsWorld::Impl {
     std::vector<ContactEvent> events;
+    std::vector<ContactEvent> batch; // the events being delivered, while Dispatch runs
+    bool dispatching = false;
     ContactQueue listener{events}; // declared before the world: it must outlive it
     b2World world{b2Vec2(0.0f, -9.81f)};
     std::vector<RigidBody2D*> bodies;
@@ -168,6 +170,9 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld(SceneManager& scenes) : impl_(std::make_unique<Impl>()), scenes_(&scenes) {
     impl_->world.SetContactListener(&impl_->listener);
+    // Room for a busy step's contacts from the start, so the first of them allocates nothing either.
+    impl_->events.reserve(64);
+    impl_->batch.reserve(64);
     // Forces act over one step: AddForce is called again each frame by whoever keeps pushing.
     impl_->world.SetAutoClearForces(true);
 }
@@ -365,7 +370,13 @@ void PhysicsWorld::PullTransforms() {
 }
 
 void PhysicsWorld::Dispatch() {
-    std::vector<ContactEvent> batch;
+    // The batch and the queue trade buffers round by round and keep them, so a step's contacts cost no
+    // allocation once both have grown to the busiest step seen. A dispatch reached from a callback (a
+    // callback that steps the world) walks a batch of its own.
+    std::vector<ContactEvent> nested;
+    std::vector<ContactEvent>& batch = impl_->dispatching ? nested : impl_->batch;
+    const bool outer = !impl_->dispatching;
+    impl_->dispatching = true;
     for (int round = 0; round < kMaxDispatchRounds && !impl_->events.empty(); ++round) {
         // Callbacks append to the queue while we walk the batch; what they add goes in the next round.
         batch.clear();
@@ -375,6 +386,8 @@ void PhysicsWorld::Dispatch() {
             DeliverSide(e, false);
         }
     }
+    batch.clear();
+    if (outer) impl_->dispatching = false;
 }
 
 } // namespace engine

@@ -117,9 +117,13 @@ void RigidBody2D::OnDeactivate() {
 
 void RigidBody2D::AdoptColliders(SceneObject& object) {
     // Colliders already in the world under this object move over to this body when it is the
-    // nearest one.
-    for (Collider2D* c : object.GetComponents<Collider2D>()) {
-        if ((c->fixture_ || c->ownBody_) && c->body_ != this && c->FindHost() == this) {
+    // nearest one. Walked in place (an index loop, as moving a collider adds no component): a body
+    // that comes back from a pool would otherwise list its colliders on the heap every time.
+    for (size_t i = 0; i < object.components().size(); ++i) {
+        Component* component = object.components()[i].get();
+        if (component->isDestroyed()) continue;
+        auto* c = dynamic_cast<Collider2D*>(component);
+        if (c && (c->fixture_ || c->ownBody_) && c->body_ != this && c->FindHost() == this) {
             c->Detach();
             c->Attach();
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "engine/render/particle_system.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 
@@ -11,7 +13,9 @@ void ParticleSystem::Play() {
     Wake();
     RandomSource& r = Engine::Current().random();
     const Vec3 origin = transform().position();
-    particles_.reserve(particles_.size() + size_t(settings_.burstCount));
+    // Room for two bursts at once from the first: a burst that comes while one still flies then fits.
+    const size_t needed = particles_.size() + size_t(std::max(settings_.burstCount, 0));
+    if (needed > particles_.capacity()) particles_.reserve(std::max(needed, 2 * size_t(std::max(settings_.burstCount, 0))));
     for (int i = 0; i < settings_.burstCount; ++i) {
         const float angle = r.Range(0.0f, 360.0f) * kDeg2Rad;
         const float speed = r.Range(settings_.speedMin, settings_.speedMax);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/scene/component.h"
 #include "engine/core/math.h"
@@ -14,7 +15,13 @@ namespace engine {
 class WorldText : public Component, public Tintable {
 public:
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Copies go into the text's own room, so a text set again and again allocates only to grow.
+    void SetText(std::string&& text) { text_ = std::move(text); }
+    void SetText(const std::string& text) { text_ = text; }
+    void SetText(std::string_view text) { text_.assign(text); }
+    void SetText(const char* text) { text_.assign(text); }
+    /// Room for a text of `length` characters, so texts up to it never allocate.
+    void ReserveText(size_t length) { text_.reserve(length); }
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; }
     /// Height of one line in world units (before the object's scale).

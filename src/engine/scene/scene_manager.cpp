@@ -43,7 +43,9 @@ void SceneManager::LoadSceneNow(int buildIndex) {
         return;
     }
     const Registered& entry = *registry_[size_t(buildIndex)];
+    unloadingScene_ = true;
     DestroyAllOf(*active_);
+    unloadingScene_ = false;
     active_ = std::make_unique<Scene>(*this, buildIndex, entry.name);
     ConstructionScope scope(*this);
     entry.builder(*active_);

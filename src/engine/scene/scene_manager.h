@@ -41,6 +41,8 @@ public:
     /// Set by the engine while a frame runs, so that LoadSceneNow can refuse there.
     void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
     bool hasPendingLoad() const { return pendingLoad_.has_value(); }
+    /// True while a scene load tears the scene before it down (its objects' OnDestroy hooks run then).
+    bool unloadingScene() const { return unloadingScene_; }
     Scene& activeScene();
     /// Holds the objects kept across scene loads.
     Scene& persistentScene() { return *persistent_; }
@@ -156,6 +158,7 @@ private:
     uint64_t activationEpoch_ = 1, liveEpoch_ = 0;
     uint64_t cacheEpoch_ = 1; // 0 is never current, so a fresh cache is stale
     bool inFrame_ = false;
+    bool unloadingScene_ = false;
 };
 
 template <class F> void SceneManager::Guard(Component& component, const char* hook, F&& fn) {

@@ -75,6 +75,8 @@ public:
     bool dirty() const { return dirty_; }
     const std::string& path() const { return path_; }
     const std::string& backupPath() const { return backupPath_; }
+    /// Made without a folder: Load and Save touch no file.
+    bool inMemory() const { return folder_.empty(); }
 
 private:
     void LoadFiles();

@@ -80,8 +80,8 @@ struct TweenManager::TweenState {
     int axis = 0;      // MoveLocalAxis
     Vec3 turnAxis;     // RotateAroundLocal
     float turned = 0;  // RotateAroundLocal: degrees applied so far in this leg
-    std::function<void(float)> onUpdate;
-    std::function<void()> onComplete;
+    TweenValueCallback onUpdate;
+    TweenCallback onComplete;
 };
 
 namespace {
@@ -215,7 +215,7 @@ TweenHandle& TweenHandle::SetLoopPingPong(int cycles) {
     return *this;
 }
 
-TweenHandle& TweenHandle::SetOnComplete(std::function<void()> fn) {
+TweenHandle& TweenHandle::SetOnComplete(TweenCallback fn) {
     if (auto* t = manager_ ? manager_->Find(id_) : nullptr) t->onComplete = std::move(fn);
     return *this;
 }
@@ -224,9 +224,17 @@ bool TweenHandle::running() const { return manager_ && manager_->Find(id_) != nu
 
 // ---- TweenManager ----
 
+namespace {
+// Spare tweens kept at most; a burst of more goes back to the heap.
+constexpr size_t kSpareTweens = 256;
+} // namespace
+
 TweenManager::TweenManager() {
     tweens_.reserve(64);
     added_.reserve(16);
+    // Made up front: a scene that runs more tweens at once than ever before still allocates nothing.
+    spare_.reserve(kSpareTweens);
+    for (int i = 0; i < 64; ++i) spare_.push_back(std::make_unique<TweenState>());
 }
 
 TweenManager::~TweenManager() = default;
@@ -247,27 +255,29 @@ TweenHandle TweenManager::Add(std::unique_ptr<TweenState> tween) {
     return TweenHandle(this, id);
 }
 
-namespace {
-
-std::unique_ptr<TweenManager::TweenState> MakeTween(Kind kind, SceneObject* target, float seconds) {
-    auto t = std::make_unique<TweenManager::TweenState>();
-    t->kind = kind;
+std::unique_ptr<TweenManager::TweenState> TweenManager::Make(int kind, SceneObject* target, float seconds) {
+    std::unique_ptr<TweenState> t;
+    if (spare_.empty()) {
+        t = std::make_unique<TweenState>();
+    } else {
+        t = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    t->kind = Kind(kind);
     t->attached = target != nullptr;
     t->target = ObjectRef(target);
     t->duration = seconds;
     return t;
 }
 
-} // namespace
-
 TweenHandle TweenManager::Move(SceneObject& object, Vec3 to, float seconds) {
-    auto t = MakeTween(Kind::MOVE, &object, seconds);
+    auto t = Make(int(Kind::MOVE), &object, seconds);
     t->toV = to;
     return Add(std::move(t));
 }
 
 TweenHandle TweenManager::MoveLocal(SceneObject& object, Vec3 to, float seconds) {
-    auto t = MakeTween(Kind::MOVE_LOCAL, &object, seconds);
+    auto t = Make(int(Kind::MOVE_LOCAL), &object, seconds);
     t->toV = to;
     return Add(std::move(t));
 }
@@ -278,49 +288,49 @@ TweenHandle TweenManager::MoveLocalAxis(SceneObject& object, int axis, float to,
                    " is not 0, 1 or 2; ignored");
         return {};
     }
-    auto t = MakeTween(Kind::MOVE_LOCAL_AXIS, &object, seconds);
+    auto t = Make(int(Kind::MOVE_LOCAL_AXIS), &object, seconds);
     t->axis = axis;
     t->to = to;
     return Add(std::move(t));
 }
 
 TweenHandle TweenManager::RotateZ(SceneObject& object, float toDegrees, float seconds) {
-    auto t = MakeTween(Kind::ROTATE_Z, &object, seconds);
+    auto t = Make(int(Kind::ROTATE_Z), &object, seconds);
     t->to = toDegrees;
     return Add(std::move(t));
 }
 
 TweenHandle TweenManager::RotateAroundLocal(SceneObject& object, Vec3 axis, float degrees, float seconds) {
-    auto t = MakeTween(Kind::ROTATE_AROUND_LOCAL, &object, seconds);
+    auto t = Make(int(Kind::ROTATE_AROUND_LOCAL), &object, seconds);
     t->turnAxis = axis;
     t->to = degrees;
     return Add(std::move(t));
 }
 
 TweenHandle TweenManager::Scale(SceneObject& object, Vec3 to, float seconds) {
-    auto t = MakeTween(Kind::SCALE, &object, seconds);
+    auto t = Make(int(Kind::SCALE), &object, seconds);
     t->toV = to;
     return Add(std::move(t));
 }
 
 TweenHandle TweenManager::Alpha(SceneObject& object, float to, float seconds) {
-    auto t = MakeTween(Kind::ALPHA, &object, seconds);
+    auto t = Make(int(Kind::ALPHA), &object, seconds);
     t->to = to;
     return Add(std::move(t));
 }
 
 TweenHandle TweenManager::Value(SceneObject* owner, float from, float to, float seconds,
-                                std::function<void(float)> onUpdate) {
-    auto t = MakeTween(Kind::VALUE, owner, seconds);
+                                TweenValueCallback onUpdate) {
+    auto t = Make(int(Kind::VALUE), owner, seconds);
     t->from = from;
     t->to = to;
     t->onUpdate = std::move(onUpdate);
     return Add(std::move(t));
 }
 
-TweenHandle TweenManager::DelayedCall(float seconds, std::function<void()> fn) {
+TweenHandle TweenManager::DelayedCall(float seconds, TweenCallback fn) {
     // A zero-length tween behind a delay: its first tick is its last, and that runs the call.
-    auto t = MakeTween(Kind::CALL, nullptr, 0.0f);
+    auto t = Make(int(Kind::CALL), nullptr, 0.0f);
     t->delay = seconds;
     t->onComplete = std::move(fn);
     return Add(std::move(t));
@@ -362,9 +372,22 @@ void TweenManager::Sweep() {
     // Most frames finish and cancel nothing: then there is nothing to walk.
     if (!sweepDue_) return;
     sweepDue_ = false;
-    auto isDead = [](const std::unique_ptr<TweenState>& t) { return t->dead; };
-    std::erase_if(tweens_, isDead);
-    std::erase_if(added_, isDead);
+    for (auto* list : {&tweens_, &added_}) {
+        size_t kept = 0;
+        for (size_t i = 0; i < list->size(); ++i) {
+            std::unique_ptr<TweenState>& t = (*list)[i];
+            if (!t->dead) {
+                if (kept != i) (*list)[kept] = std::move(t);
+                ++kept;
+                continue;
+            }
+            if (spare_.size() < kSpareTweens) {
+                *t = TweenState{}; // lets go of the callbacks' captures now
+                spare_.push_back(std::move(t));
+            }
+        }
+        list->resize(kept);
+    }
 }
 
 void TweenManager::Advance(float dt) {
@@ -425,11 +448,10 @@ TweenHandle Tween::Scale(SceneObject& object, Vec3 to, float seconds) {
 TweenHandle Tween::Alpha(SceneObject& object, float to, float seconds) {
     return Tweens().Alpha(object, to, seconds);
 }
-TweenHandle Tween::Value(SceneObject* owner, float from, float to, float seconds,
-                         std::function<void(float)> onUpdate) {
+TweenHandle Tween::Value(SceneObject* owner, float from, float to, float seconds, TweenValueCallback onUpdate) {
     return Tweens().Value(owner, from, to, seconds, std::move(onUpdate));
 }
-TweenHandle Tween::DelayedCall(float seconds, std::function<void()> fn) {
+TweenHandle Tween::DelayedCall(float seconds, TweenCallback fn) {
     return Tweens().DelayedCall(seconds, std::move(fn));
 }
 void Tween::Cancel(SceneObject& object) { Tweens().Cancel(object); }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/inline_function.h"
 #include "engine/tween/easing.h"
 #include "engine/core/math.h"
 #include "engine/scene/object_ref.h"
@@ -30,6 +31,10 @@ public:
     virtual void SetAlpha(float alpha) = 0;
 };
 
+/// What a tween calls: its captures live inside it (up to 64 bytes), so making one costs no allocation.
+using TweenCallback = InlineFunction<void()>;
+using TweenValueCallback = InlineFunction<void(float)>;
+
 /// Refers to one tween; setters chain and are ignored once the tween has finished or been cancelled.
 class TweenHandle {
 public:
@@ -45,7 +50,7 @@ public:
     /// < 0: for ever; 0 plays once). Replaces a repeat count, as SetRepeat replaces this.
     TweenHandle& SetLoopPingPong(int cycles);
     /// Runs once after the last leg; not when the tween is cancelled or its object is gone.
-    TweenHandle& SetOnComplete(std::function<void()> fn);
+    TweenHandle& SetOnComplete(TweenCallback fn);
     /// 0 for a handle to no tween (a call that was refused).
     uint64_t id() const { return id_; }
     /// Still to run (waiting for its first tick included).
@@ -79,11 +84,10 @@ public:
     TweenHandle Alpha(SceneObject& object, float to, float seconds);
     /// A value from `from` to `to`, handed to `onUpdate` every tick; attached to `owner` when given, else
     /// only Cancel(id) stops it.
-    TweenHandle Value(SceneObject* owner, float from, float to, float seconds,
-                      std::function<void(float)> onUpdate);
+    TweenHandle Value(SceneObject* owner, float from, float to, float seconds, TweenValueCallback onUpdate);
     /// Calls `fn` once, in the Update in which `seconds` of game time have passed; only Cancel(id)
     /// stops it.
-    TweenHandle DelayedCall(float seconds, std::function<void()> fn);
+    TweenHandle DelayedCall(float seconds, TweenCallback fn);
 
     /// Cancels every tween attached to `object` (not delayed calls); their on-complete does not run.
     void Cancel(SceneObject& object);
@@ -107,11 +111,15 @@ public:
 private:
     friend class TweenHandle;
     TweenState* Find(uint64_t id);
+    /// A tween made fresh, from a spare one when there is one.
+    std::unique_ptr<TweenState> Make(int kind, SceneObject* target, float seconds);
     TweenHandle Add(std::unique_ptr<TweenState> tween);
     void Advance(float dt);
     /// Drops finished and cancelled tweens; never while Update is iterating.
     void Sweep();
     std::vector<std::unique_ptr<TweenState>> tweens_, added_;
+    // Swept tweens, kept for the next ones: a frame that starts a tween allocates nothing.
+    std::vector<std::unique_ptr<TweenState>> spare_;
     uint64_t nextId_ = 1;
     bool updating_ = false;
     bool sweepDue_ = false; // a tween was marked dead since the last sweep
@@ -126,9 +134,8 @@ struct Tween {
     static TweenHandle RotateAroundLocal(SceneObject& object, Vec3 axis, float degrees, float seconds);
     static TweenHandle Scale(SceneObject& object, Vec3 to, float seconds);
     static TweenHandle Alpha(SceneObject& object, float to, float seconds);
-    static TweenHandle Value(SceneObject* owner, float from, float to, float seconds,
-                             std::function<void(float)> onUpdate);
-    static TweenHandle DelayedCall(float seconds, std::function<void()> fn);
+    static TweenHandle Value(SceneObject* owner, float from, float to, float seconds, TweenValueCallback onUpdate);
+    static TweenHandle DelayedCall(float seconds, TweenCallback fn);
     static void Cancel(SceneObject& object);
     static bool IsTweening(const SceneObject& object);
 };

@@ -11,15 +11,14 @@
 
 namespace engine {
 
-void UiButton::Call(const std::vector<Listener>& listeners, UiButton& self, const char* what) {
-    // A listener may add or clear listeners (or destroy the button): run a copy.
-    const std::vector<Listener> snapshot = listeners;
-    for (const Listener& fn : snapshot) {
-        if (!fn) continue;
+void UiButton::Call(const ListenerList<Listener>& listeners, UiButton& self, const char* what) {
+    // A listener may add or clear listeners (or destroy the button): the list runs a snapshot.
+    listeners.ForEach([&](const Listener& fn) {
+        if (!fn) return;
         Guarded(fn, [&](std::string_view error) {
             Log::Error(std::string("Exception in UiButton.") + what + " on '" + self.name() + "': " + std::string(error));
         });
-    }
+    });
 }
 
 void UiButton::InvokeClick() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/listener_list.h"
 #include "engine/scene/component.h"
 #include "engine/core/math.h"
 #include "engine/scene/object_ref.h"
@@ -24,11 +25,11 @@ class UiButton : public Component {
 public:
     using Listener = std::function<void()>;
 
-    void AddOnClick(Listener fn) { onClick_.push_back(std::move(fn)); }
-    void AddOnPointerDown(Listener fn) { onPointerDown_.push_back(std::move(fn)); }
+    void AddOnClick(Listener fn) { onClick_.Add(std::move(fn)); }
+    void AddOnPointerDown(Listener fn) { onPointerDown_.Add(std::move(fn)); }
     void RemoveAllListeners() {
-        onClick_.clear();
-        onPointerDown_.clear();
+        onClick_.Clear();
+        onPointerDown_.Clear();
     }
     size_t clickListenerCount() const { return onClick_.size(); }
 
@@ -65,9 +66,9 @@ protected:
     void OnDeactivate() override;
 
 private:
-    static void Call(const std::vector<Listener>& listeners, UiButton& self, const char* what);
+    static void Call(const ListenerList<Listener>& listeners, UiButton& self, const char* what);
 
-    std::vector<Listener> onClick_, onPointerDown_;
+    ListenerList<Listener> onClick_, onPointerDown_;
     ComponentRef<UiGraphic> target_;
     bool interactable_ = true;
     bool pressedState_ = false;

@@ -7,10 +7,9 @@
 
 namespace engine {
 
-void UiPointerEvents::Call(const std::vector<Listener>& listeners, Vec2 p, const char* what) {
-    // A listener may change the listener lists: run a copy.
-    const std::vector<Listener> snapshot = listeners;
-    for (const Listener& fn : snapshot) {
+void UiPointerEvents::Call(const ListenerList<Listener>& listeners, Vec2 p, const char* what) {
+    // A listener may change the listener lists: the list runs a snapshot.
+    listeners.ForEach([&](const Listener& fn) {
         try {
             if (fn)
                 fn(p);
@@ -20,7 +19,7 @@ void UiPointerEvents::Call(const std::vector<Listener>& listeners, Vec2 p, const
         } catch (...) {
             Log::Error(std::string("Exception in UiPointerEvents.") + what + " on '" + name() + "': unknown");
         }
-    }
+    });
 }
 
 void UiPointerEvents::InvokeDown(Vec2 p) {

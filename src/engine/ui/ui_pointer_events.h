@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/listener_list.h"
 #include "engine/scene/component.h"
 #include "engine/core/math.h"
 
@@ -18,11 +19,11 @@ public:
     /// Receives the pointer position in screen pixels (origin top-left).
     using Listener = std::function<void(Vec2 screenPosition)>;
 
-    void AddOnDown(Listener fn) { onDown_.push_back(std::move(fn)); }
-    void AddOnUp(Listener fn) { onUp_.push_back(std::move(fn)); }
+    void AddOnDown(Listener fn) { onDown_.Add(std::move(fn)); }
+    void AddOnUp(Listener fn) { onUp_.Add(std::move(fn)); }
     void RemoveAllListeners() {
-        onDown_.clear();
-        onUp_.clear();
+        onDown_.Clear();
+        onUp_.Clear();
     }
 
     /// Calls the listeners now; one that throws is logged at error level and the others still run.
@@ -36,9 +37,9 @@ protected:
     void OnDeactivate() override;
 
 private:
-    void Call(const std::vector<Listener>& listeners, Vec2 p, const char* what);
+    void Call(const ListenerList<Listener>& listeners, Vec2 p, const char* what);
 
-    std::vector<Listener> onDown_, onUp_;
+    ListenerList<Listener> onDown_, onUp_;
     bool held_ = false;
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/ui/ui_graphic.h"
 
@@ -16,7 +17,13 @@ enum class TextVerticalAlign { TOP, MIDDLE, BOTTOM };
 class UiText : public UiGraphic {
 public:
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    // Copies go into the text's own room, so a text set again and again allocates only to grow.
+    void SetText(std::string&& text) { text_ = std::move(text); }
+    void SetText(const std::string& text) { text_ = text; }
+    void SetText(std::string_view text) { text_.assign(text); }
+    void SetText(const char* text) { text_.assign(text); }
+    /// Room for a text of `length` characters, so texts up to it never allocate.
+    void ReserveText(size_t length) { text_.reserve(length); }
     /// Point size at the canvas's reference resolution.
     int fontSize() const { return fontSize_; }
     void SetFontSize(int size) { fontSize_ = size; }

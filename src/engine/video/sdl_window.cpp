@@ -141,6 +141,11 @@ void SdlWindow::ToggleFullscreen() {
     UpdateScreenSize();
 }
 
+void SdlWindow::SetTitle(const std::string& title) {
+    if (impl_->window)
+        SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
 bool SdlWindow::CaptureScreenshot(const std::string& path) {
     return impl_->drawer ? impl_->drawer->CaptureScreenshot(path) : false;
 }
@@ -268,6 +273,10 @@ void SdlWindow::PumpEvents() {
             case SDLK_m:
                 key(down, Key::MUTE);
                 break;
+            case SDLK_F9:
+                if (down && hooks_.recordKey)
+                    hooks_.recordKey();
+                break;
             default:
                 break;
             }
@@ -282,12 +291,15 @@ void SdlWindow::PumpEvents() {
 void SdlWindow::Pace() {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const int target = engine_.time().targetFrameRate();
-    // With vsync and no target the display paces us, except when minimised (nothing is presented).
-    if (target <= 0 && impl_->vsync && !impl_->minimised) {
+    const bool fixed = config_.fixedFrameSeconds > 0;
+    // With vsync and no target the display paces us, except when minimised (nothing is presented) or when
+    // every frame counts as a fixed time: then a faster display must not make the game run faster.
+    if (target <= 0 && impl_->vsync && !impl_->minimised && !fixed) {
         impl_->nextFrame = 0;
         return;
     }
-    const Uint64 period = freq / Uint64(target > 0 ? target : kDefaultFrameRate);
+    const double rate = target > 0 ? target : fixed ? 1.0 / config_.fixedFrameSeconds : kDefaultFrameRate;
+    const Uint64 period = Uint64(double(freq) / rate);
     const Uint64 now = SDL_GetPerformanceCounter();
     if (impl_->nextFrame == 0 || now > impl_->nextFrame + period)
         impl_->nextFrame = now; // fell behind: restart
@@ -308,8 +320,12 @@ bool SdlWindow::Step() {
     double dt =
         impl_->lastCounter ? double(now - impl_->lastCounter) / double(SDL_GetPerformanceFrequency()) : 0.0;
     impl_->lastCounter = now;
-    dt = std::clamp(dt, 0.0, kMaxFrameSeconds);
+    dt = config_.fixedFrameSeconds > 0 ? config_.fixedFrameSeconds : std::clamp(dt, 0.0, kMaxFrameSeconds);
+    if (hooks_.beforeFrame)
+        hooks_.beforeFrame();
     engine_.Frame(dt);
+    if (hooks_.afterFrame)
+        hooks_.afterFrame();
     if (engine_.quitRequested())
         return false;
 #if !defined(__EMSCRIPTEN__)

@@ -3,6 +3,7 @@
 // feeds the engine's input, and the frame loop with its pacing.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,12 +18,26 @@ struct WindowConfig {
     bool fullscreen = false;
     /// Synchronise presenting with the display when the driver can.
     bool vsync = true;
+    /// Each frame tells the engine this much time passed (the headless driver's 1/60 s), whatever the
+    /// clock says, so the same input gives the same game; 0 hands over the measured time instead.
+    double fixedFrameSeconds = 0;
+};
+
+/// What the window tells its owner beyond the engine's input (a session recorder listens here).
+struct WindowHooks {
+    /// After the events are in and before the engine's frame.
+    std::function<void()> beforeFrame;
+    /// Right after the engine's frame, before pacing.
+    std::function<void()> afterFrame;
+    /// F9 went down (it is not handed to the game).
+    std::function<void()> recordKey;
 };
 
 /// Events become engine input: the left mouse button and the first finger are the pointer (positions in
 /// drawable pixels), Space is Key::SPACE, Esc and the Android back key are Key::BACK, F11 toggles full
 /// screen (and is reported as Key::FULLSCREEN); minimising or going to the background is APP_PAUSE and
-/// coming back APP_RESUME; focus changes are FOCUS_LOST/FOCUS_GAINED; closing the window quits.
+/// coming back APP_RESUME; focus changes are FOCUS_LOST/FOCUS_GAINED; closing the window quits; F9 goes to
+/// the owner's record hook, never to the game.
 class SdlWindow {
 public:
     explicit SdlWindow(Engine& engine, WindowConfig config = {});
@@ -43,6 +58,8 @@ public:
     /// A PNG of the next drawn frame (see SdlRenderer::CaptureScreenshot).
     bool CaptureScreenshot(const std::string& path);
     void ToggleFullscreen();
+    void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
+    void SetTitle(const std::string& title);
 
 private:
     struct Impl;
@@ -56,6 +73,7 @@ private:
 
     Engine& engine_;
     WindowConfig config_;
+    WindowHooks hooks_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -27,13 +28,13 @@ std::string BoardKey(const std::string& id) { return "board:" + id; }
 std::string ProgressKey(const std::string& id) { return "achievement:" + id + ":progress"; }
 std::string UnlockedKey(const std::string& id) { return "achievement:" + id + ":unlocked"; }
 
-std::string LocalNow() {
+void LocalNow(std::string& out) {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&t, &local);
     char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return text;
+    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    out.assign(text, n);
 }
 
 // A board's stored record; a damaged one reads as empty (`ok` false).
@@ -90,26 +91,56 @@ struct LocalGameService::BoardCache {
         // The text of each post of the record, worked out once per post: a post to a board writes only
         // its own. Empty while not yet worked out for the record read.
         std::vector<std::string> pieces;
+        // Room for the dates of the posts still to come, made with the board, so that a post is written
+        // into strings that exist.
+        std::vector<std::string> spareDates;
+
+        /// Adds a post dated by `date` and drops the oldest beyond the last kRecentPosts; returns how
+        /// many were dropped. The dropped ones' strings take the new post.
+        template <class DateFn> size_t Post(int64_t score, DateFn&& date) {
+            auto& posts = record.posts;
+            if (posts.size() < kRecentPosts) {
+                std::string slot;
+                if (!spareDates.empty()) {
+                    slot = std::move(spareDates.back());
+                    spareDates.pop_back();
+                }
+                date(slot);
+                posts.push_back({score, std::move(slot)});
+                return 0;
+            }
+            const size_t dropped = posts.size() - kRecentPosts + 1;
+            std::rotate(posts.begin(), posts.begin() + static_cast<std::ptrdiff_t>(dropped), posts.end());
+            while (posts.size() > kRecentPosts) posts.pop_back();
+            posts.back().score = score;
+            date(posts.back().date);
+            return dropped;
+        }
     };
     std::map<std::string, Entry> byId;
 
-    /// The board as stored now: parsed only when its text changed since it was last seen.
+    /// The board as stored when first asked for; from then on this cache is the board (only the
+    /// service writes it), until the store is read again.
     Entry& Read(const PrefStore& store, const std::string& id) {
-        std::string text = store.GetString(BoardKey(id));
         auto it = byId.find(id);
-        if (it != byId.end() && it->second.text == text) return it->second;
-        BoardRecord record = ReadBoard(text);
+        if (it != byId.end()) return it->second;
         Entry& e = byId[id];
-        e.text = std::move(text);
-        e.record = std::move(record);
-        e.pieces.clear();
+        e.text = store.GetString(BoardKey(id));
+        e.record = ReadBoard(e.text);
+        e.record.posts.reserve(kRecentPosts);
+        for (size_t i = e.record.posts.size(); i < kRecentPosts; ++i) e.spareDates.emplace_back().reserve(24);
         return e;
     }
 };
 
+PrefStoreFormat LocalGameService::FileFormat() { return ServiceFormat(); }
+
 LocalGameService::LocalGameService(Logger& log, std::string folder, FileOps* ops)
     : log_(log), store_(log, std::move(folder), kFileName, ops, ServiceFormat()),
-      boards_(std::make_unique<BoardCache>()), now_(LocalNow) {}
+      boards_(std::make_unique<BoardCache>()) {
+    answers_.reserve(8);
+    running_.reserve(8);
+}
 
 LocalGameService::~LocalGameService() = default;
 
@@ -123,19 +154,28 @@ void LocalGameService::Initialize() {
     if (loaded_) return;
     loaded_ = true;
     store_.Load();
+    boards_->byId.clear(); // boards asked for before were read from the empty store
 }
 
-void LocalGameService::Later(std::function<void()> answer) {
+void LocalGameService::Now(std::string& out) const {
+    if (now_)
+        out = now_();
+    else
+        LocalNow(out);
+}
+
+void LocalGameService::Later(Answer answer) {
     if (answer) answers_.push_back(std::move(answer));
 }
 
 void LocalGameService::Poll() {
-    // Every frame calls this: with nothing queued it must not even build the (allocating) empty queue.
-    if (answers_.empty()) return;
-    // Answers queued by the answers themselves wait for the next frame.
-    std::deque<std::function<void()>> due;
-    due.swap(answers_);
-    for (auto& answer : due) answer();
+    // Answers queued by the answers themselves wait for the next frame; so does a Poll from an answer.
+    if (answers_.empty() || polling_) return;
+    polling_ = true;
+    running_.swap(answers_);
+    for (size_t i = 0; i < running_.size(); ++i) running_[i]();
+    running_.clear();
+    polling_ = false;
 }
 
 bool LocalGameService::Known(const std::vector<std::string>& ids, const std::string& id) const {
@@ -143,7 +183,13 @@ bool LocalGameService::Known(const std::vector<std::string>& ids, const std::str
 }
 
 void LocalGameService::Refuse(const std::string& what, const std::string& id) {
-    log_.Write(LogLevel::WARNING, "game service: no " + what + " '" + id + "'; refused");
+    // Put together on the stack: a post refused at every landing would allocate otherwise.
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "game service: no %s '%s'; refused", what.c_str(), id.c_str());
+    if (n >= 0 && size_t(n) < sizeof line)
+        log_.Write(LogLevel::WARNING, std::string_view(line, size_t(n)));
+    else
+        log_.Write(LogLevel::WARNING, "game service: no " + what + " '" + id + "'; refused");
 }
 
 void LocalGameService::Authenticate(std::function<void(bool)> done) {
@@ -170,23 +216,26 @@ void LocalGameService::ReportScore(int64_t score, const std::string& boardId, st
         BoardRecord& r = board.record;
         if (!r.ok) log_.Write(LogLevel::WARNING, "game service: board '" + boardId + "' was unreadable; started anew");
         std::vector<std::string>& pieces = board.pieces;
-        if (pieces.size() != r.posts.size()) {
-            pieces.clear();
-            for (const auto& p : r.posts) pieces.push_back(PostText(p));
-        }
-        r.posts.push_back({score, now_()});
-        pieces.push_back(PostText(r.posts.back()));
-        if (r.posts.size() > kRecentPosts) {
-            const auto drop = static_cast<std::ptrdiff_t>(r.posts.size() - kRecentPosts);
-            r.posts.erase(r.posts.begin(), r.posts.begin() + drop);
-            pieces.erase(pieces.begin(), pieces.begin() + drop);
-        }
+        const size_t before = r.posts.size();
+        const size_t dropped = board.Post(score, [this](std::string& date) { Now(date); });
         if (!r.hasBest || score > r.best) r.best = score;
         r.hasBest = true;
-        board.text = BoardText(r, pieces);
-        store_.SetString(BoardKey(boardId), board.text);
-        r.ok = true; // what reading the text just written gives
-        ok = store_.Save();
+        r.ok = true; // what reading the text written for it gives
+        if (store_.inMemory()) {
+            // Kept in memory only: nothing reads the board's text back, so none is made.
+            ok = true;
+        } else {
+            if (pieces.size() == before) {
+                pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(dropped));
+                pieces.push_back(PostText(r.posts.back()));
+            } else {
+                pieces.clear();
+                for (const auto& p : r.posts) pieces.push_back(PostText(p));
+            }
+            board.text = BoardText(r, pieces);
+            store_.SetString(BoardKey(boardId), board.text);
+            ok = store_.Save();
+        }
     }
     if (done) Later([done, ok] { done(ok); });
 }
@@ -206,7 +255,11 @@ void LocalGameService::ReportProgress(const std::string& id, double percent, std
         // Progress never goes back, and an unlock keeps its first date.
         const float now = static_cast<float>(std::clamp(percent, 0.0, 100.0));
         if (now > store_.GetFloat(ProgressKey(id))) store_.SetFloat(ProgressKey(id), now);
-        if (now >= 100.0f && store_.GetString(UnlockedKey(id)).empty()) store_.SetString(UnlockedKey(id), now_());
+        if (now >= 100.0f && store_.GetString(UnlockedKey(id)).empty()) {
+            std::string date;
+            Now(date);
+            store_.SetString(UnlockedKey(id), std::move(date));
+        }
         ok = store_.Save();
     }
     if (done) Later([done, ok] { done(ok); });

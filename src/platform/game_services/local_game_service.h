@@ -2,13 +2,13 @@
 // The desktop game service: the player's boards and achievements kept by the game itself.
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/inline_function.h"
 #include "engine/storage/pref_store.h"
 #include "platform/game_services/game_service_screens.h"
 #include "platform/game_services/game_services_client.h"
@@ -29,6 +29,8 @@ class LocalGameService : public GameServicesClient {
 public:
     static constexpr size_t kRecentPosts = 20;
     static constexpr const char* kFileName = "game_service.dat";
+    /// The header its file is written under (a store of its own kind, not preferences).
+    static PrefStoreFormat FileFormat();
 
     /// `folder` empty keeps everything in memory. `ops` (not owned) defaults to the POSIX calls.
     LocalGameService(Logger& log, std::string folder, FileOps* ops = nullptr);
@@ -38,6 +40,8 @@ public:
     void Configure(std::vector<std::string> boardIds, std::vector<AchievementDescription> achievements);
     /// The clock that dates posts and unlocks ("YYYY-MM-DD HH:MM"); the system's local time by default.
     void SetClock(std::function<std::string()> now) { now_ = std::move(now); }
+    /// The clock's time into `out`, which keeps its room.
+    void Now(std::string& out) const;
 
     void Initialize() override;
     void SetDebugLog(bool on) override { debug_ = on; }
@@ -60,7 +64,8 @@ public:
     const std::string& path() const { return store_.path(); }
 
 private:
-    void Later(std::function<void()> answer);
+    using Answer = InlineFunction<void()>;
+    void Later(Answer answer);
     bool Known(const std::vector<std::string>& ids, const std::string& id) const;
     void Refuse(const std::string& what, const std::string& id);
 
@@ -74,7 +79,9 @@ private:
     std::vector<AchievementDescription> achievements_;
     std::function<std::string()> now_;
     GameServiceScreens* screens_ = nullptr;
-    std::deque<std::function<void()>> answers_;
+    // Answers for the next Poll, and those it is running: the two trade places and keep their room.
+    std::vector<Answer> answers_, running_;
+    bool polling_ = false;
     bool debug_ = false, active_ = false, loaded_ = false, signedIn_ = false;
 };
 

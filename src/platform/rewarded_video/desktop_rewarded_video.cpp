@@ -26,6 +26,14 @@ void DesktopRewardedVideo::Show(const std::string& placement, Done done) {
     services_.sponsorStage()->Play(std::move(done));
 }
 
+bool DesktopRewardedVideo::Dismiss() {
+    SponsorStage* stage = services_.sponsorStage();
+    if (!stage || stage->IsIdle())
+        return false;
+    stage->Close();
+    return true;
+}
+
 void DesktopRewardedVideo::Poll() {
     // Every frame calls this: with nothing queued it must not even build the (allocating) empty queue.
     if (failed_.empty()) return;

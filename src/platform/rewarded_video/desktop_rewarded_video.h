@@ -19,6 +19,8 @@ public:
 
     bool IsReady(const std::string& placement) override;
     void Show(const std::string& placement, Done done) override;
+    /// Closes the sponsor panel's clip while it plays.
+    bool Dismiss() override;
     void Poll() override;
 
 private:

@@ -27,6 +27,11 @@ public:
     /// show while nothing is ready answers FAILED (a service never leaves a caller waiting).
     virtual void Show(const std::string& placement, Done done) = 0;
 
+    /// The device's back key while a video of this service plays: the video closes as skipped (the
+    /// caller hears SKIPPED, so nothing is paid) and the answer is true. False when none is playing, or
+    /// when the service's own video screen takes the key itself.
+    virtual bool Dismiss() { return false; }
+
     /// Hands out results that are due; the engine calls it once per frame on the main thread.
     virtual void Poll() {}
 };

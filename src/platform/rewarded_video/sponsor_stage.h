@@ -16,6 +16,9 @@ public:
 
     /// Plays the house clip; calls `done` once: FINISHED when watched to the end, SKIPPED when closed early.
     virtual void Play(RewardedVideo::Done done) = 0;
+
+    /// Ends a playing clip early: its caller hears SKIPPED. Nothing happens while idle.
+    virtual void Close() = 0;
 };
 
 } // namespace engine

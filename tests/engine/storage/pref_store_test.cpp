@@ -51,7 +51,7 @@ bool Logged(const Logger& log, LogLevel level, const std::string& part) {
 std::string Dump(const Logger& log) {
     std::string out;
     for (const LogEntry& e : log.entries())
-        out += std::string(LogLevelName(e.level)) + ": " + e.text + "\n";
+        out += std::string(LogLevelName(e.level)) + ": " + std::string(e.text) + "\n";
     return out;
 }
 

@@ -367,7 +367,7 @@ TEST_F(OffscreenRendererTest, CaptureToUnwritablePathFailsCleanly) {
 /// several raster scales (one mirrored, one hidden by a colour without alpha), UI images stretched and
 /// kept to their aspect, a raw image by name, a missing sprite and a broken recipe. With `drawnBefore`
 /// the renderer has drawn a frame already, so the art is made one sprite at a time as it is drawn.
-Image SceneFrame(bool drawnBefore, std::vector<LogEntry>& log, RasterCache::Stats& stats) {
+Image SceneFrame(bool drawnBefore, std::vector<std::string>& log, RasterCache::Stats& stats) {
     auto config = testing_support::QuietConfig();
     config.screenWidth = 100;
     config.screenHeight = 200;
@@ -415,13 +415,13 @@ Image SceneFrame(bool drawnBefore, std::vector<LogEntry>& log, RasterCache::Stat
     ui("Raw", {100, 500}).AddComponent<UiRawImage>().SetTexture("panel");
 
     Image frame = renderer.DrawNow();
-    log = engine.log().entries();
+    for (const LogEntry& e : engine.log().entries()) log.emplace_back(e.text); // the engine keeps only views
     stats = engine.resources().rasters().stats();
     return frame;
 }
 
 TEST(FirstFrameArtTest, MadeSideBySideItIsTheFrameMadeOneSpriteAtATime) {
-    std::vector<LogEntry> batchLog, singleLog;
+    std::vector<std::string> batchLog, singleLog;
     RasterCache::Stats batch, single;
     const Image together = SceneFrame(false, batchLog, batch);
     const Image oneByOne = SceneFrame(true, singleLog, single);
@@ -432,5 +432,5 @@ TEST(FirstFrameArtTest, MadeSideBySideItIsTheFrameMadeOneSpriteAtATime) {
     EXPECT_EQ(batch.fromMemory, single.fromMemory);
     ASSERT_EQ(batchLog.size(), singleLog.size());
     for (size_t i = 0; i < batchLog.size(); ++i)
-        EXPECT_EQ(batchLog[i].text, singleLog[i].text);
+        EXPECT_EQ(batchLog[i], singleLog[i]);
 }

@@ -21,6 +21,12 @@ class RecordingStage : public engine::SponsorStage {
 public:
     bool IsIdle() const override { return !playing; }
     void Play(engine::RewardedVideo::Done d) override { playing = std::move(d); }
+    void Close() override {
+        if (auto done = std::move(playing)) {
+            playing = nullptr;
+            done(VideoResult::SKIPPED);
+        }
+    }
     engine::RewardedVideo::Done playing;
 };
 
@@ -75,6 +81,19 @@ TEST_F(DesktopVideoTest, AShowWhenReadyPlaysOnTheStageAndItsAnswerComesThrough) 
     EXPECT_TRUE(results.empty());
     stage.playing(VideoResult::SKIPPED);
     EXPECT_EQ(results, std::vector<VideoResult>{VideoResult::SKIPPED});
+}
+
+TEST_F(DesktopVideoTest, TheBackKeyClosesOnlyAPlayingClipAsSkipped) {
+    engine::RewardedVideo& video = engine.platform().video();
+    EXPECT_FALSE(video.Dismiss()) << "no panel";
+    engine.platform().SetSponsorStage(&stage);
+    EXPECT_FALSE(video.Dismiss()) << "nothing playing";
+    video.Show("rewardedVideo", Record());
+    EXPECT_TRUE(video.Dismiss());
+    EXPECT_EQ(results, std::vector<VideoResult>{VideoResult::SKIPPED});
+    EXPECT_TRUE(stage.IsIdle());
+    EXPECT_FALSE(video.Dismiss()) << "closed once";
+    EXPECT_EQ(results.size(), 1u);
 }
 
 TEST_F(DesktopVideoTest, AShowWhileOfflineFailsOnTheNextFrameNotInsideTheCall) {
