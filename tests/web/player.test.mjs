@@ -39,7 +39,8 @@ export function nativeSave(steps) {
 // a page of the site that does not run the game. `files` maps names in the folder to their bytes.
 export async function putSavedFiles(browser, url, files) {
     const page = await browser.newPage();
-    await page.goto(url + 'icon.svg');
+    // Any same-origin page but the game's: the server's plain "not found" will do.
+    await page.goto(url + 'no-game-here');
     await page.addScriptTag({url: url + 'tinbounce.js'});
     await page.evaluate(async (entries) => {
         const m = await createTinbounce({canvas: document.createElement('canvas'), locateFile: (p) => p});
@@ -66,6 +67,16 @@ async function state(page) {
     return JSON.parse(await page.evaluate(() => window.tinbounce.state()));
 }
 
+// The game counts its own time (1/60 s a frame, as the driver does): under a software renderer in a busy
+// machine's headless browser a frame can take longer than that, so waits and holds count game time.
+async function waitGameTime(page, seconds) {
+    const start = (await state(page)).time;
+    return waitFor(async () => {
+        const now = await state(page);
+        return now.time - start >= seconds ? now : null;
+    }, 120000, `${seconds} s of game time`);
+}
+
 async function shot(page, name) {
     const png = await page.screenshot({path: join(ARTEFACTS, `phone-${name}.png`)});
     return decodePng(Buffer.from(png));
@@ -83,26 +94,38 @@ test('a player on a phone plays, buys a kicker, and a reload keeps both', async 
     const page = await openGame(browser, served.url, {problems});
     assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1170, 2532], 'the canvas at the pixel ratio');
 
-    let s = await state(page);
+    // The splash, then the consent panel before any play.
+    let s = await waitFor(async () => {
+        const now = await state(page);
+        return now.shown ? now : null;
+    }, 6000, 'the game scene after the splash');
     assert.equal(s.shown.privacy, true, 'the consent panel comes first');
+    await waitGameTime(page, 1);
     assertDrawn(await shot(page, 'consent'), 'the consent');
     const accept = await locate(page, 'privacy_accept', {args: ['--privacy']});
     const ok = await locate(page, 'privacy_ok', {args: ['--privacy']});
     await page.touchscreen.tap(accept.x, accept.y);
-    await sleep(200);
+    await waitGameTime(page, 0.2);
     await page.touchscreen.tap(ok.x, ok.y);
-    await waitFor(async () => !(await state(page)).shown.privacy, 3000, 'the consent panel to close');
+    await waitFor(async () => !(await state(page)).shown.privacy, 60000, 'the consent panel to close');
+    await waitGameTime(page, 0.5);
 
     // Hold 3.2 s in the middle of the field, with a second finger touching and lifting meanwhile.
     const middle = {x: PHONE.width / 2, y: PHONE.height * 0.6};
+    const atRest = (await state(page)).kicker_angle;
     const hold = await page.touchscreen.touchStart(middle.x, middle.y);
-    await sleep(1000);
+    const pressed = await waitFor(async () => {
+        const now = await state(page);
+        return now.kicker_angle !== atRest ? now : null;
+    }, 30000, 'the kicker to wind back');
+    const pressedAt = pressed.time - 1 / 60;
+    await waitGameTime(page, 1);
     const other = await page.touchscreen.touchStart(middle.x - 80, middle.y + 100);
-    await sleep(200);
+    await waitGameTime(page, 0.2);
     await other.end();
-    await sleep(2000);
+    await waitFor(async () => (await state(page)).time - pressedAt >= 3.2 - 1 / 60, 120000, 'the end of the hold');
     await hold.end();
-    await sleep(450);
+    await waitGameTime(page, 0.45);
     const flying = await state(page);
     assert.ok(flying.attempts === 1 || flying.score > 1, `one kick (${flying.attempts} attempts)`);
     const midFlight = await shot(page, 'mid-flight');
@@ -110,13 +133,14 @@ test('a player on a phone plays, buys a kicker, and a reload keeps both', async 
     s = await waitFor(async () => {
         const now = await state(page);
         return now.level === 2 ? now : null;
-    }, 8000, 'the score that moves to level 2');
+    }, 120000, 'the score that moves to level 2');
+    await waitGameTime(page, 1);
 
     // The shop, and the second kicker bought.
     const shop = await locate(page, 'btn_shop');
     await page.touchscreen.tap(shop.x, shop.y);
-    await waitFor(async () => (await state(page)).shown.shop, 3000, 'the shop to open');
-    await sleep(800);
+    await waitFor(async () => (await state(page)).shown.shop, 60000, 'the shop to open');
+    await waitGameTime(page, 1);
     const shopPicture = await shot(page, 'shop');
     assertDrawn(shopPicture, 'the shop');
     assert.ok(changedShare(shopPicture, midFlight) > 0.2, 'the shop covers the playfield');
@@ -127,13 +151,16 @@ test('a player on a phone plays, buys a kicker, and a reload keeps both', async 
     s = await waitFor(async () => {
         const now = await state(page);
         return now.owned_chars[1] === 1 ? now : null;
-    }, 3000, 'the kicker to be bought');
+    }, 60000, 'the kicker to be bought');
     assert.ok(s.coins < coins, `the kicker was paid for (${coins} -> ${s.coins})`);
-    await waitFor(() => page.evaluate((n) => window.tinbounce.saves().flushes > n, flushes), 3000, 'the save');
+    await waitFor(() => page.evaluate((n) => window.tinbounce.saves().flushes > n, flushes), 60000, 'the save');
 
     await page.reload();
     await page.evaluate(() => window.tinbounce.ready);
-    const after = await state(page);
+    const after = await waitFor(async () => {
+        const now = await state(page);
+        return now.shown ? now : null;
+    }, 60000, 'the game scene after the reload');
     assert.equal(after.level, 2, 'the level is kept');
     assert.equal(after.owned_chars[1], 1, 'the purchase is kept');
     assert.equal(after.coins, s.coins, 'the coins are kept');
