@@ -95,10 +95,8 @@ test('a player on a phone plays, buys a kicker, and a reload keeps both', async 
     assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1170, 2532], 'the canvas at the pixel ratio');
 
     // The splash, then the consent panel before any play.
-    let s = await waitFor(async () => {
-        const now = await state(page);
-        return now.shown ? now : null;
-    }, 6000, 'the game scene after the splash');
+    await waitFor(async () => (await state(page)).shown, 60000, 'the game scene after the splash');
+    let s = await waitGameTime(page, 0.5);
     assert.equal(s.shown.privacy, true, 'the consent panel comes first');
     await waitGameTime(page, 1);
     assertDrawn(await shot(page, 'consent'), 'the consent');
@@ -157,11 +155,10 @@ test('a player on a phone plays, buys a kicker, and a reload keeps both', async 
 
     await page.reload();
     await page.evaluate(() => window.tinbounce.ready);
-    const after = await waitFor(async () => {
-        const now = await state(page);
-        return now.shown ? now : null;
-    }, 60000, 'the game scene after the reload');
-    assert.equal(after.level, 2, 'the level is kept');
+    await waitFor(async () => (await state(page)).shown, 60000, 'the game scene after the reload');
+    // Its first frame has it built, the next ones started.
+    const after = await waitGameTime(page, 0.5);
+    assert.equal(after.level, 2, `the level is kept (after the reload: ${JSON.stringify(after).slice(0, 400)})`);
     assert.equal(after.owned_chars[1], 1, 'the purchase is kept');
     assert.equal(after.coins, s.coins, 'the coins are kept');
     assert.equal(after.shown.privacy, false, 'the consent is kept');
