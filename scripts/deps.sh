@@ -5,6 +5,9 @@ TB_PACKAGES=(cmake ninja-build g++ pkg-config ccache
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev zlib1g-dev fonts-dejavu-core
     libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev)
+# What the test suite needs beyond the build: the window's recording test plays the real window on a
+# virtual display with X input and compares its pictures.
+TB_TEST_PACKAGES=(xvfb xdotool imagemagick)
 
 tb_install_deps() {
     local missing=() pkg

@@ -101,7 +101,7 @@ void BottleControl::OnPress() {
     charging_ = true;
     pressTime_ = engine::Time::time();
     power_ = 0;
-    gs->m_ekState = KGAME_STATE::CHARGING;
+    gs->BeginTry();
     Play(gs->m_audioThrow);
     for (engine::SceneObject* o : {gs->m_objectEarned, gs->m_objectTutorial, gs->m_objectNoInternet})
         if (o) o->SetActive(false);
@@ -109,12 +109,23 @@ void BottleControl::OnPress() {
 
 void BottleControl::Update() {
     if (!charging_) return;
+    // A panel opened over the field ended the hold: nothing is thrown.
+    if (m_gameScene && m_gameScene->m_ekState != KGAME_STATE::CHARGING) {
+        charging_ = false;
+        power_ = 0;
+        if (m_powerFill) m_powerFill->transform().SetLocalScale({0, 1, 1});
+        return;
+    }
     power_ = PowerAfter(engine::Time::time() - pressTime_);
     if (m_powerFill) m_powerFill->transform().SetLocalScale({power_, 1, 1});
 }
 
 void BottleControl::OnRelease() {
     if (!charging_) return;
+    if (m_gameScene && m_gameScene->m_ekState != KGAME_STATE::CHARGING) {
+        charging_ = false; // the hold was ended under a panel
+        return;
+    }
     Throw(PowerAfter(engine::Time::time() - pressTime_));
 }
 

@@ -134,6 +134,9 @@ int Driver::Run(std::istream& script) {
             break;
         }
     }
+    // A recorded session may have written into its data folder (a shared picture); its replay gets a
+    // folder of its own for that, never the player's.
+    if (replay_.recording && options_.dataDir.empty()) options_.dataDir = replay_.MakeOwnDataDir();
     engine_.emplace(Config(options_));
     pictures_.emplace(*engine_);
     engine_->SetRenderer(&*pictures_);

@@ -2,6 +2,8 @@
 #include "app/replay_state.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/driver_steps.h"
 #include "engine/core/engine.h"
@@ -9,7 +11,21 @@
 namespace app {
 
 ReplayState::ReplayState() = default;
-ReplayState::~ReplayState() = default;
+
+ReplayState::~ReplayState() {
+    if (ownDataDir_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(ownDataDir_, ec);
+}
+
+std::string ReplayState::MakeOwnDataDir() {
+    std::error_code ec;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (ec ? std::filesystem::path("/tmp") : temp).string() + "/tinbounce-replay-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    ownDataDir_ = pattern;
+    return ownDataDir_;
+}
 
 void ReplayState::AfterFrame(engine::Engine& engine) {
     if (!recording) return;

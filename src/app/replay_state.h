@@ -40,6 +40,9 @@ public:
     std::vector<std::pair<int, std::string>> startLines;
 
     // ---- the window's world, as a replay gives it
+    /// A data folder of the replay's own, made when a recording is replayed without one (a session that
+    /// shared a picture wrote it there), and removed with the state.
+    std::string MakeOwnDataDir();
     /// The files of the game service's copy (they outlive the engine that reads them).
     MemoryFileOps serviceFiles;
     /// Lays out the UI in every frame, as the window's drawing does, and draws when a picture is asked for.
@@ -60,6 +63,7 @@ public:
     nlohmann::ordered_json Verdict(uint64_t frame) const;
 
 private:
+    std::string ownDataDir_;
     std::vector<std::string> digests_; // by frame - 1
     size_t frames_ = 0, keys_ = 0;
     std::optional<uint64_t> firstDifferent_;

@@ -4,6 +4,7 @@
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
+#include "engine/ui/ui_text.h"
 #include "platform/java/desktop_java_bridge.h"
 #include "platform/game_services/local_game_service.h"
 #include "services/z_privacy_mgr.h"
@@ -41,6 +42,11 @@ void DumpServices(engine::Engine& engine, nlohmann::ordered_json& dump) {
         dump["shown"]["achievements"] = screens && screens->achievementsShown();
         dump["shown"]["privacy"] = privacy;
     }
+    // The title of the board on screen: which mode's board it is.
+    if (dump.contains("texts"))
+        dump["texts"]["board"] = screens && screens->boardShown() && screens->m_boardTitle
+                                     ? screens->m_boardTitle->text()
+                                     : std::string();
 }
 
 nlohmann::ordered_json DumpGameService(engine::Engine& engine) {

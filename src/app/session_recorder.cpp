@@ -157,7 +157,8 @@ std::string SessionRecorder::Script(const std::string& heading) const {
     if (!digests_.empty()) s += DigestsLine() + "\n";
     const nlohmann::ordered_json dump = RecordedDump(engine_);
     for (const auto& [key, value] : dump.items()) s += "expect " + key + " " + ToLine(value) + "\n";
-    s += "verdict\n";
+    // The replay's own dump of that frame, to set beside the expected one, then whether they agree.
+    s += "dump\nverdict\n";
     return s;
 }
 

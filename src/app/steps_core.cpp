@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver_steps.h"
+#include "app/recording_format.h"
+#include "app/replay_state.h"
 #include "app/state_dump.h"
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
@@ -104,7 +106,9 @@ StepResult Pref(StepContext& ctx, const StepArgs& a) {
 }
 
 StepResult Dump(StepContext& ctx, const StepArgs&) {
-    ctx.out() << ToLine(DumpState(ctx.engine())) << "\n";
+    // A recording's replay writes the data folder's addresses as its checks do, relative to the folder.
+    const bool recording = ctx.replay() && ctx.replay()->recording;
+    ctx.out() << ToLine(recording ? RecordedDump(ctx.engine()) : DumpState(ctx.engine())) << "\n";
     return StepResult::Ok();
 }
 
@@ -133,9 +137,9 @@ constexpr StepVerb kCore[] = {
     {"focus-lost", 0, 0, AppEvent<T::FOCUS_LOST>},
     {"focus-gained", 0, 0, AppEvent<T::FOCUS_GAINED>},
     {"click", 1, 1, Click},
-    {"screenshot", 1, 1, Screenshot},
+    {"screenshot", 1, 1, Screenshot, true},
     {"pref", 2, 2, Pref},
-    {"dump", 0, 0, Dump},
+    {"dump", 0, 0, Dump, true},
     {"prefs", 0, 0, Prefs},
     {"log", 0, 0, Log},
 };

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver_steps.h"
-#include "app/state_dump.h"
 #include "engine/core/engine.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -97,24 +96,25 @@ StepResult PointerUp(StepContext& ctx, const StepArgs&) {
     return StepResult::Running(ctx.Frames(1));
 }
 
-// Where a tap on the element would land, in screen pixels: what a test driving a real window or a browser
-// needs to press it as a player would.
-StepResult Locate(StepContext& ctx, const StepArgs& a) {
-    if (std::string why = CheckFractions(a); !why.empty()) return StepResult::Malformed("locate " + why);
-    engine::Vec2 at;
-    if (!PointOf(ctx, a, at)) {
-        NotFound(ctx, "locate", a[0]);
+/// Where an element is on the screen, in pixels: what a test needs to point at it in the window.
+StepResult Where(StepContext& ctx, const StepArgs& a) {
+    engine::Engine& e = ctx.engine();
+    e.ui().UpdateLayout();
+    for (engine::RectTransform* rt : e.scenes().FindObjectsOfType<engine::RectTransform>()) {
+        if (rt->object().name() != a[0] || !rt->object().activeInHierarchy()) continue;
+        const engine::UiRect r = rt->screenRect();
+        ctx.out() << ToLine(nlohmann::ordered_json(
+                         {{"where", a[0]}, {"found", true}, {"x", r.x}, {"y", r.y}, {"w", r.width}, {"h", r.height}}))
+                  << "\n";
         return StepResult::Ok();
     }
-    ctx.out() << ToLine(nlohmann::ordered_json({{"locate", a[0]}, {"found", true},
-                                                {"at", {RoundForDump(at.x), RoundForDump(at.y)}}}))
-              << "\n";
+    NotFound(ctx, "where", a[0]);
     return StepResult::Ok();
 }
 
 constexpr StepVerb kPointer[] = {
+    {"where", 1, 1, Where},
     {"tap", 1, 3, Tap},
-    {"locate", 1, 3, Locate},
     {"pointer-down", 1, 3, PointerDown},
     {"pointer-up", 0, 0, PointerUp},
 };

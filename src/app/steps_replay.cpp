@@ -225,9 +225,8 @@ StepResult Digests(StepContext& ctx, const StepArgs& a) {
         std::string digest;
         if (a[i].size() != 8 || a[i].find_first_not_of("0123456789abcdef") != std::string::npos)
             return StepResult::Malformed("digests takes digests of 8 hex digits");
-        if (!replay.FrameDigest(frame, digest))
-            return StepResult::Malformed("digests: frame " + std::to_string(frame) + " has not run");
-        replay.Checked(frame, digest == a[i]);
+        // A frame the replay never reached (its game quit sooner) differs from the one recorded.
+        replay.Checked(frame, replay.FrameDigest(frame, digest) && digest == a[i]);
     }
     return StepResult::Ok();
 }

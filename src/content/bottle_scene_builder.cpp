@@ -8,6 +8,7 @@
 #include "content/content_doc.h"
 #include "content/game_scene_wiring.h"
 #include "content/hud_builder.h"
+#include "content/menu_layer_builder.h"
 #include "content/platform_table.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_pointer_events.h"
 #include "framework/z_game_mgr.h"
@@ -146,6 +148,9 @@ void Builder::BuildHud(game::GameScene& gs, SceneObject& canvas) {
     gs.m_objectSuccess = HudBanner(kit_, canvas, "banner_success");
     gs.m_objectHeadshot = HudBanner(kit_, canvas, "banner_headshot");
     gs.m_objectTutorial = HudBanner(kit_, canvas, "tutorial", bottle_.String("tutorial"));
+    // Up in the sky: the kick game's place for it lies over the waiting bottle.
+    if (auto* rt = gs.m_objectTutorial->GetComponent<engine::RectTransform>())
+        rt->SetAnchoredPosition(bottle_.Vec2("tutorialPos"));
     gs.m_objectEarned = HudBanner(kit_, canvas, "notice_earned");
     gs.m_objectNoInternet = HudBanner(kit_, canvas, "notice_no_internet");
     gs.m_objectReadyUnlock = HudBanner(kit_, canvas, "notice_ready_unlock");
@@ -165,7 +170,7 @@ SceneObject& Builder::BuildGauge(SceneObject& canvas) {
 
 void Builder::WireSettings(game::GameScene& gs, const game::ZGameMgr& gameMgr, const PlatformTable& table) {
     WireThrowSounds(gs);
-    WireVerdictTexts(gs, kit_.texts);
+    WireVerdictTexts(gs, kit_.texts, "bottle"); // the bottle's own words, not the kick game's
     WireModes(gs, gameMgr);
     WireShop(gs, ShopCatalog::Read(ContentDoc::Load("shop")));
     gs.m_listPlatformStats = table.stats;
@@ -225,6 +230,7 @@ void Builder::Build() {
     game::BottleControl& control = BuildControl(gs, bottle, camera, fill, water);
     hud.playControl->AddOnDown([&control](Vec2) { control.OnPress(); });
     hud.playControl->AddOnUp([&control](Vec2) { control.OnRelease(); });
+    BuildMenuLayer(kit_.scene, gs, SceneKit::Clip("button"), MenuOf::OTHER_STYLE);
     BuildServices(kit_.scene, gs, gameMgr);
 }
 

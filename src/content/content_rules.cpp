@@ -131,7 +131,11 @@ DocumentRules TextsDoc() {
     return {"texts",
             {C("colors.{textCorrect,textMiss,textSuccess}"), L("scoreMessages", 1, 100),
              S("scoreMessages.*.text"), Opt(I("scoreMessages.*.upTo", 0, kInt)),
-             Texts("missMessages.byDraw", 1, 100), S("missMessages.otherwise")}};
+             Texts("missMessages.byDraw", 1, 100), S("missMessages.otherwise"),
+             // The bottle's own words.
+             L("styles.bottle.scoreMessages", 1, 100), S("styles.bottle.scoreMessages.*.text"),
+             Opt(I("styles.bottle.scoreMessages.*.upTo", 0, kInt)), Texts("styles.bottle.missMessages.byDraw", 1, 100),
+             S("styles.bottle.missMessages.otherwise")}};
 }
 
 DocumentRules Hud() {
@@ -161,7 +165,8 @@ DocumentRules Menu() {
             {Order("sortingOrder"), S("face"), Size("buttonSize"), Size("iconSize"),
              Object("columns"), Object("columns.?"), Anchor("columns.?.anchor"), Pos("columns.?.start"), Pos("columns.?.step"),
              Anchor("topBar.anchor"), Pos("topBar.pos"), Size("topBar.size"), S("topBar.image"),
-             L("buttons", 0, 32), S("buttons.*.{name,column,icon}"), Opt(S("buttons.*.iconOff"))}};
+             L("buttons", 0, 32), S("buttons.*.{name,column,icon}"), Opt(S("buttons.*.iconOff")),
+             L("styleButtons", 0, 32), S("styleButtons.*.{name,column,icon}"), Opt(S("styleButtons.*.iconOff"))}};
 }
 
 DocumentRules Shop() {
@@ -305,7 +310,7 @@ DocumentRules Bottle() {
              N("platforms.*.width", 0, kLength), N("platforms.*.height", -kWorld, kWorld),
              L("controlledRandom", 1, 10000), I("controlledRandom.*", 0, 10000),
              L("controlledRandomRelax", 1, 10000), I("controlledRandomRelax.*", 0, 10000),
-             Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), S("tutorial")}};
+             Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), S("tutorial"), Pos("tutorialPos")}};
 }
 
 DocumentRules Runner() {
@@ -370,11 +375,11 @@ void CupsOfLevels(const ContentSet& docs) {
 }
 
 /// Each score message takes the counts up to its 'upTo', rising; the last takes the rest and has none.
-void ScoreMessages(const ContentSet& docs) {
-    const nlohmann::json& rules = At(docs, "texts")["scoreMessages"];
+/// So in the kick game's list (`list` "scoreMessages") and in each play style's own.
+void ScoreMessagesAt(const std::string& list, const nlohmann::json& rules) {
     double last = -1;
     for (size_t i = 0; i < rules.size(); ++i) {
-        const std::string at = "scoreMessages." + std::to_string(i) + ".upTo";
+        const std::string at = list + "." + std::to_string(i) + ".upTo";
         const bool lastOne = i + 1 == rules.size();
         if (lastOne != !rules[i].contains("upTo"))
             Fail("texts", at, lastOne ? "must be left out: the last message takes every count left"
@@ -386,19 +391,29 @@ void ScoreMessages(const ContentSet& docs) {
     }
 }
 
+void ScoreMessages(const ContentSet& docs) {
+    const nlohmann::json& texts = At(docs, "texts");
+    ScoreMessagesAt("scoreMessages", texts["scoreMessages"]);
+    ScoreMessagesAt("styles.bottle.scoreMessages", texts["styles"]["bottle"]["scoreMessages"]);
+}
+
 /// Every menu button is one the game has an action for, listed once, in a column the menu has.
-void MenuButtons(const ContentSet& docs) {
-    const nlohmann::json& menu = At(docs, "menu");
+void MenuButtonsOf(const nlohmann::json& menu, const std::string& list) {
     std::set<std::string> names;
-    for (size_t i = 0; i < menu["buttons"].size(); ++i) {
-        const nlohmann::json& b = menu["buttons"][i];
-        const std::string at = "buttons." + std::to_string(i), name = b["name"].get<std::string>();
+    for (size_t i = 0; i < menu[list].size(); ++i) {
+        const nlohmann::json& b = menu[list][i];
+        const std::string at = list + "." + std::to_string(i), name = b["name"].get<std::string>();
         if (!FindMenuAction(name)) Fail("menu", at + ".name", "(" + name + ") has no action in the game");
         if (!names.insert(name).second) Fail("menu", at + ".name", "(" + name + ") is listed twice");
         const std::string column = b["column"].get<std::string>();
         if (!menu.contains("columns") || !menu["columns"].contains(column))
             Fail("menu", at + ".column", "names no column of 'columns' ('" + column + "')");
     }
+}
+
+/// The kick game's menu and the other play styles'.
+void MenuButtons(const ContentSet& docs) {
+    for (const char* list : {"buttons", "styleButtons"}) MenuButtonsOf(At(docs, "menu"), list);
 }
 
 /// The achievements the game unlocks are all listed.

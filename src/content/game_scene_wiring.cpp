@@ -84,11 +84,11 @@ void WireThrowSounds(game::GameScene& gs) {
     gs.m_audioBuy = SceneKit::Clip("buy");
 }
 
-void WireVerdictTexts(game::GameScene& gs, const ContentDoc& texts) {
+void WireVerdictTexts(game::GameScene& gs, const ContentDoc& texts, const std::string& style) {
     gs.m_colorTextCorrect = texts.Color("colors.textCorrect");
     gs.m_colorTextMiss = texts.Color("colors.textMiss");
     gs.m_colorTextSuccess = texts.Color("colors.textSuccess");
-    ReadOutcomeMessages(texts, gs);
+    ReadOutcomeMessages(texts, gs, style.empty() ? std::string() : "styles." + style + ".");
 }
 
 void WireShop(game::GameScene& gs, const ShopCatalog& shop) {

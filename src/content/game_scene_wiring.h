@@ -3,6 +3,7 @@
 // controller the modes, its sounds, the verdict texts' colours and messages, and the shop's prices.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "framework/leaderboard_data.h"
@@ -39,8 +40,9 @@ void WireVerdictSounds(game::GameScene& gs);
 /// The verdict sounds and those of a throw: the throw, the kick and a purchase.
 void WireThrowSounds(game::GameScene& gs);
 /// The colours of the correct, missed and successful verdict texts and the outcome messages, from
-/// content/texts.json; throws ContentError naming what is malformed.
-void WireVerdictTexts(game::GameScene& gs, const ContentDoc& texts);
+/// content/texts.json, the kick game's or the words of the play style `style` ('styles.<style>'); throws
+/// ContentError naming what is malformed.
+void WireVerdictTexts(game::GameScene& gs, const ContentDoc& texts, const std::string& style = "");
 /// The kickers' prices, the ball price, the coin cap and the characters on sale.
 void WireShop(game::GameScene& gs, const ShopCatalog& shop);
 

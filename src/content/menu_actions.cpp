@@ -3,6 +3,7 @@
 
 #include "content/scenes.h"
 #include "economy/sound_switch.h"
+#include "framework/z_audio_mgr.h"
 #include "engine/core/engine.h"
 #include "gameplay/game_scene.h"
 
@@ -15,6 +16,13 @@ const std::vector<MenuAction>& MenuActions() {
         // The bottle flip, a play style of its own; its back key comes back here.
         {"btn_style_bottle", [](game::GameScene&) { engine::Objects::LoadScene(kBottleScene); }, {}},
         {"btn_style_runner", [](game::GameScene&) { engine::Objects::LoadScene(kRunnerScene); }, {}},
+        // The way back from the other styles, as their back key goes.
+        {"btn_style_kick",
+         [](game::GameScene& gs) {
+             if (game::ZAudioMgr* audio = game::ZAudioMgr::Instance()) audio->PlaySFX(gs.m_audioButton);
+             engine::Objects::LoadScene(kGameScene);
+         },
+         {}},
         {"btn_sound",
          [](game::GameScene&) {
              if (game::SoundSwitch::instance)

@@ -52,10 +52,12 @@ const MenuAction& EntryAction(const nlohmann::json& b, const std::string& at, st
 
 } // namespace
 
-void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::AudioClip* click) {
+void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::AudioClip* click, MenuOf of) {
     const ContentDoc doc = ContentDoc::Load("menu");
     const std::string file = "content/menu.json: ";
-    gs.m_objectTopBar = &BuildTopBar(scene, doc);
+    const std::string list = of == MenuOf::KICK ? "buttons" : "styleButtons";
+    // The top bar backs the kick game's coin text and shop button; the other styles have neither there.
+    if (of == MenuOf::KICK) gs.m_objectTopBar = &BuildTopBar(scene, doc);
 
     // The buttons sit above the play control, which fills the screen below them.
     SceneObject& root = scene.CreateObject("MenuLayer");
@@ -69,12 +71,12 @@ void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::Aud
     const std::string face = doc.String("face");
     std::map<std::string, int> filled; // buttons placed so far in each column
     std::set<std::string> names;
-    const nlohmann::json& buttons = doc.At("buttons");
+    const nlohmann::json& buttons = doc.At(list);
     if (!buttons.is_array())
-        throw ContentError(file + "'buttons' must be a list");
+        throw ContentError(file + "'" + list + "' must be a list");
     for (size_t i = 0; i < buttons.size(); ++i) {
         const nlohmann::json& b = buttons[i];
-        const std::string at = file + "'buttons' entry " + std::to_string(i);
+        const std::string at = file + "'" + list + "' entry " + std::to_string(i);
         const MenuAction& action = EntryAction(b, at, names);
         const std::string name = b["name"].get<std::string>(), column = b["column"].get<std::string>();
         const std::string col = "columns." + column;

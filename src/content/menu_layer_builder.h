@@ -15,8 +15,13 @@ class GameScene;
 
 namespace content {
 
-/// Fills `GameScene::m_listButtons` and `m_objectTopBar`. Throws ContentError naming content/menu.json
-/// for a button without an action, a column that does not exist, or a name used twice.
-void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::AudioClip* click);
+/// Whose menu: the kick game's ('buttons', with the top bar) or the other play styles' ('styleButtons':
+/// the way back to the kick game, the boards, the awards and the sound).
+enum class MenuOf { KICK, OTHER_STYLE };
+
+/// Fills `GameScene::m_listButtons` (and for the kick game `m_objectTopBar`). Throws ContentError naming
+/// content/menu.json for a button without an action, a column that does not exist, or a name used twice.
+void BuildMenuLayer(engine::Scene& scene, game::GameScene& gs, const engine::AudioClip* click,
+                    MenuOf of = MenuOf::KICK);
 
 } // namespace content

@@ -10,6 +10,7 @@
 #include "content/content_doc.h"
 #include "content/game_scene_wiring.h"
 #include "content/hud_builder.h"
+#include "content/menu_layer_builder.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
 #include "content/services_builder.h"
@@ -348,6 +349,7 @@ void RunnerBuilder::Build() {
     BuildCheckers();
     BuildHud(gs);
     gs.m_fixedMode = runnerMode;
+    BuildMenuLayer(kit.scene, gs, SceneKit::Clip("button"), MenuOf::OTHER_STYLE);
     BuildServices(kit.scene, gs, gameMgr);
 }
 

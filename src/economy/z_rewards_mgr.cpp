@@ -52,6 +52,11 @@ void OpenShopScene(bool isNormal) {
         ShopPanel::live->SetupScene(isNormal, false);
 }
 
+// Whatever the reward button or the shop offer opens covers the field: a wind-up under it ends.
+void EndWindUp() {
+    if (GameScene::instance) GameScene::instance->EndWindUp();
+}
+
 void ShareGame() {
     if (ZFollowUsMgr* follow = ZFollowUsMgr::Instance()) follow->Share();
 }
@@ -349,6 +354,7 @@ void ZRewardsMgr::AnimateButton() {
 }
 
 void ZRewardsMgr::ShowShopButtonRoutine() {
+    EndWindUp();
     PlayButton();
     if (m_objectShop)
         m_objectShop->SetActive(true);
@@ -356,6 +362,7 @@ void ZRewardsMgr::ShowShopButtonRoutine() {
 }
 
 void ZRewardsMgr::ActionButton() {
+    EndWindUp();
     if (m_objectButtons)
         m_objectButtons->SetActive(false);
     PlayButton();
@@ -466,6 +473,7 @@ void ZRewardsMgr::RewardPlayerRoutine() {
 }
 
 void ZRewardsMgr::ShowShop() {
+    EndWindUp();
     if (m_objectShop)
         m_objectShop->SetActive(true);
 }

@@ -168,8 +168,8 @@ int GameScene::GetLevel() const {
 
 void GameScene::Later(float seconds, void (GameScene::*step)()) {
     // Nothing cancels these calls; should the scene go first, the call finds no one and does nothing.
-    engine::Tween::DelayedCall(seconds, [self = engine::ComponentRef<GameScene>(this), step] {
-        if (GameScene* scene = self.get()) (scene->*step)();
+    engine::Tween::DelayedCall(seconds, [self = engine::ComponentRef<GameScene>(this), step, of = tries_] {
+        if (GameScene* scene = self.get(); scene && scene->tries_ == of) (scene->*step)();
     });
 }
 

@@ -14,6 +14,7 @@
 // game_scene_internal.h holds the few file-local helpers more than one of those files uses.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -184,14 +185,23 @@ public:
     void Play() {}
 
 private:
-    /// A delayed call (game time) of one of this scene's steps.
+    /// A delayed call (game time) of one of this scene's steps, the follow-up of the try under way: it
+    /// is dropped should another try begin first (a skipped video's set-up must not cut into a hold).
     void Later(float seconds, void (GameScene::*step)());
     void PlaySFX(const engine::AudioClip* clip);
+    /// Tries begun since the scene started.
+    uint64_t tries_ = 0;
 
 public:
     // ======== the kick cycle and its verdict (game_scene_kick.cpp)
     void OnButtonDown();
     void OnButtonUp();
+    /// A try begins (the kicker winds up, the bottle's hold builds): the cycle is CHARGING, and the
+    /// follow-up steps still pending from earlier tries are dropped.
+    void BeginTry();
+    /// A panel opened over the field takes the finger: a wind-up in progress ends without a kick (the
+    /// kicker back at rest, the cycle IDLE); the press flag is cleared whatever the state.
+    void EndWindUp();
     /// One more attempt: the counters and the tries text (the kick's release, the bottle's throw).
     void IncreaseAttempts();
     /// The score message for `a` tries counted before the score, from m_listScoreMessages.
@@ -299,6 +309,13 @@ public:
     // ======== the endless platforms (game_scene_platforms.cpp)
     /// The statistics entry of a level: x = width to the next platform, y = height, z = template index.
     engine::Vec3 GetPlatform(int level) const;
+    /// The widths of the platforms before `level` added up (0 from level 0 down). Levels from 299 on
+    /// repeat the random list, so its whole rounds are multiplied, not added: any level costs at most
+    /// 299 entries and one round of the list.
+    double PlatformsBefore(int level) const;
+    /// The platform row starts again at x 0 every this many metres, so that the physics keeps its
+    /// precision however high the level.
+    static constexpr double kPlatformRowSpan = 4096;
     engine::SceneObject* SpawnObject(int index, engine::Vec3 position);
     /// Lays out the current platform (numbered with the level) and the target one; returns the current.
     engine::SceneObject* ResetPlatforms();

@@ -122,9 +122,9 @@ void GameScene::ShowShop() {
     if (ShopPanel::live) ShopPanel::live->SetupScene(true, false);
     PlaySFX(m_audioButton);
     if (ZAnalytics* analytics = ZAnalytics::Instance()) analytics->SendShopButton();
-    // The press that opened the shop must not wind the kicker up.
+    // The press that opened the shop must not wind the kicker up, nor a wind-up under it go on.
     m_eState = GAME_STATE::START;
-    mouseDown = false;
+    EndWindUp();
 }
 
 void GameScene::ShowShopAvailable() {
@@ -155,7 +155,9 @@ bool GameScene::IsPointerOverUIObject() const {
 }
 
 void GameScene::GameButtonCallback(int getIndex) {
-    if (getIndex == 0 && m_openCrossPromotion) m_openCrossPromotion();
+    if (getIndex != 0 || !m_openCrossPromotion) return;
+    EndWindUp();
+    m_openCrossPromotion();
 }
 
 } // namespace game

@@ -23,6 +23,7 @@ using engine::Prefs;
 using namespace game_scene_internal;
 
 void GameScene::ShowRewardedVideo() {
+    EndWindUp(); // the video covers the field
     engine::Engine::Current().platform().video().Show(
         "rewardedVideo", [self = engine::ComponentRef<GameScene>(this)](engine::VideoResult result) {
             if (GameScene* scene = self.get()) scene->AdCallbackhanler(result);

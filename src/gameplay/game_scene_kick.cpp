@@ -41,7 +41,7 @@ void GameScene::OnButtonDown() {
     engine::Tween::Cancel(*m_objectCharacter);
     const float z = m_objectCharacter->transform().localEulerZ();
     engine::Tween::RotateZ(*m_objectCharacter, z - 170, 6);
-    m_ekState = KGAME_STATE::CHARGING;
+    BeginTry();
     SetShown(m_objectEarned, false);
     SetShown(m_objectTutorial, false);
     SetShown(m_objectNoInternet, false);
@@ -61,6 +61,21 @@ void GameScene::OnButtonUp() {
     PlaySFX(m_audioKick);
     IncreaseAttempts();
     SetShown(m_objectWatchVideo, false);
+}
+
+void GameScene::BeginTry() {
+    ++tries_;
+    m_ekState = KGAME_STATE::CHARGING;
+}
+
+void GameScene::EndWindUp() {
+    mouseDown = false;
+    if (m_ekState != KGAME_STATE::CHARGING) return;
+    if (m_objectCharacter) {
+        engine::Tween::Cancel(*m_objectCharacter);
+        m_objectCharacter->transform().SetLocalRotation({});
+    }
+    m_ekState = KGAME_STATE::IDLE;
 }
 
 void GameScene::KickRoutine() {

@@ -3,7 +3,9 @@
 // layout of a level.
 #include "gameplay/game_scene.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -26,7 +28,9 @@ const std::string& GameScene::ModeSaveName() const {
 std::string GameScene::ModeKey(const std::string& prefix) const { return prefix + std::to_string(m_currentMode); }
 
 void GameScene::RefreshMode() {
-    m_currentLevel = Prefs::GetInt(ModeSaveName());
+    // A damaged or edited store may hold any number: the game plays from level 0 up to one below the
+    // largest, so that the next level (the bottle's target platform) still has a number.
+    m_currentLevel = std::clamp(Prefs::GetInt(ModeSaveName()), 0, std::numeric_limits<int>::max() - 1);
     ResetScore();
 }
 

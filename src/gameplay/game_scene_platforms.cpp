@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/engine.h"
@@ -41,6 +42,26 @@ engine::Vec3 GameScene::GetPlatform(int level) const {
     return e;
 }
 
+double GameScene::PlatformsBefore(int level) const {
+    constexpr int kDrawnFrom = 299;
+    const int n = std::max(level, 0);
+    double sum = 0;
+    for (int i = 0; i < std::min(n, kDrawnFrom); ++i) sum += double(GetPlatform(i).x);
+    if (n <= kDrawnFrom) return sum;
+    // From there on the entries come round with the random list (the table itself when it has none).
+    const size_t listed = m_listPlatformStatsControlledRandom.empty() ? m_listPlatformStats.size()
+                                                                       : m_listPlatformStatsControlledRandom.size();
+    const long long period = static_cast<long long>(listed);
+    const long long rest = static_cast<long long>(n) - kDrawnFrom;
+    const long long part = rest % period;
+    double round = 0, partial = 0;
+    for (long long k = 0; k < period; ++k) {
+        if (k == part) partial = round;
+        round += double(GetPlatform(int(kDrawnFrom + k)).x);
+    }
+    return sum + double(rest / period) * round + partial;
+}
+
 engine::SceneObject* GameScene::SpawnObject(int index, engine::Vec3 position) {
     const engine::Prefab* prefab = m_listPlatformPrefabObjects.at(size_t(index));
     ZObjectMgr* pool = ZObjectMgr::Instance();
@@ -67,9 +88,9 @@ MOVESTATES MovingOf(const engine::SceneObject* platform) {
 } // namespace
 
 engine::SceneObject* GameScene::ResetPlatforms() {
-    const int L = m_currentLevel;
-    float sum = 0;
-    for (int i = 0; i < L; ++i) sum += GetPlatform(i).x;
+    // The target is numbered one above the current platform: the level stops one below the largest.
+    const int L = std::min(m_currentLevel, std::numeric_limits<int>::max() - 1);
+    const float sum = float(std::fmod(PlatformsBefore(L), kPlatformRowSpan));
     if (ZObjectMgr* pool = ZObjectMgr::Instance()) pool->ResetAll();
     const engine::Vec3 p = GetPlatform(L);
     engine::SceneObject* current = Numbered(SpawnObject(int(std::floor(p.z)), {sum, p.y, 0}), L);

@@ -48,11 +48,13 @@ void GameScene::MoreGames() {
 // ---------------------------------------------------------------- game service
 
 void GameScene::OpenLeaderboard() {
+    EndWindUp(); // the board's screen covers the field
     const LeaderboardData& mode = ZGameMgr::instance->m_listLeaderboard.at(size_t(m_currentMode));
     if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->ShowLeaderboardUI(mode.leaderboardAndroid);
 }
 
 void GameScene::OpenAchievements() {
+    EndWindUp();
     if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->OpenAchievements();
 }
 

@@ -3,10 +3,14 @@
 // the layout of a try, the hold-to-throw mapping, levels beyond the table and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "actors/bottle_control.h"
 #include "actors/water_bottle.h"
+#include "content/content_doc.h"
 #include "content/scenes.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "game_fixture.h"
@@ -101,6 +105,83 @@ TEST_F(BottleSceneTest, AStoredLevelBeyondTheTablePlaysOnTheRandomRuleAndIsKept)
     EXPECT_EQ(engine.prefs().GetInt("LevelBottle"), 150);
 }
 
+/// The two platforms a try lays out, the current one first.
+std::vector<const game::PlatformObject*> LaidOut(engine::Engine& engine) {
+    std::vector<const game::PlatformObject*> out;
+    for (const game::PlatformObject* p : engine.scenes().FindObjectsOfType<game::PlatformObject>())
+        if (p->object().activeInHierarchy()) out.push_back(p);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->currentNumber < b->currentNumber; });
+    return out;
+}
+
+struct StoredLevel {
+    const char* name;
+    int stored, plays;
+};
+void PrintTo(const StoredLevel& c, std::ostream* os) { *os << c.name; }
+
+class BottleStoredLevelTest : public BottleSceneTest, public ::testing::WithParamInterface<StoredLevel> {};
+
+TEST_P(BottleStoredLevelTest, LaysOutAPlatformWithinTheWorldWithinReachAndNumberedAboveTheLevel) {
+    const StoredLevel& c = GetParam();
+    engine.prefs().SetInt("LevelBottle", c.stored);
+    StartBottle();
+    EXPECT_EQ(gs().GetLevel(), c.plays);
+    const auto platforms = LaidOut(engine);
+    ASSERT_EQ(platforms.size(), 2u);
+    const game::PlatformObject& current = *platforms[0];
+    const game::PlatformObject& target = *platforms[1];
+    EXPECT_EQ(current.currentNumber, c.plays);
+    EXPECT_EQ(static_cast<long long>(target.currentNumber), static_cast<long long>(c.plays) + 1);
+    EXPECT_EQ(&target.object(), gs().m_targetPlatform);
+    EXPECT_LT(gs().GetLevel(), target.currentNumber) << "a landing on the target counts";
+
+    const engine::Vec3 from = current.transform().position(), to = target.transform().position();
+    for (float v : {from.x, from.y, to.x, to.y}) ASSERT_TRUE(std::isfinite(v));
+    EXPECT_GE(from.x, 0);
+    EXPECT_LT(from.x, game::GameScene::kPlatformRowSpan);
+    const content::ContentDoc doc = content::ContentDoc::Load("bottle");
+    const float gap = to.x - from.x, rise = to.y - from.y;
+    EXPECT_GE(gap, doc.Float("reach.minWidth") - 1e-3f);
+    EXPECT_LE(gap, doc.Float("reach.maxWidth") + 1e-3f);
+    EXPECT_LE(rise, doc.Float("reach.maxRise") + 1e-3f);
+    EXPECT_LE(-rise, doc.Float("reach.maxDrop") + 1e-3f);
+    EXPECT_FLOAT_EQ(WaterBottle::Instance->transform().position().x, current.spawnArea->transform().position().x)
+        << "the bottle waits on the current platform";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BottleStoredLevelTest,
+                         ::testing::Values(StoredLevel{"Zero", 0, 0}, StoredLevel{"Negative", -7, 0},
+                                           StoredLevel{"Lowest", INT_MIN, 0}, StoredLevel{"LastOfTheTable", 99, 99},
+                                           StoredLevel{"FirstDrawn", 299, 299},
+                                           StoredLevel{"AMillion", 1000000, 1000000},
+                                           StoredLevel{"OneBelowTheTop", INT_MAX - 1, INT_MAX - 1},
+                                           StoredLevel{"Top", INT_MAX, INT_MAX - 1}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(BottleSceneTest, AtTheTopLevelALandingScoresAndTheNextTryIsTheSame) {
+    engine.prefs().SetInt("LevelBottle", INT_MAX - 1);
+    StartBottle();
+    const game::BottleThrowSettings& s = control->m_throw;
+    const float gap = gs().m_targetPlatform->transform().position().x - LaidOut(engine)[0]->transform().position().x;
+    // The hold that throws the gap on flat ground, then holds around it until one lands.
+    const double guess = (gap - s.minRange) / (s.maxRange - s.minRange) * s.holdFull / 1.1;
+    bool landed = false;
+    for (double d = -0.2; d <= 0.2 && !landed; d += 0.05) {
+        for (int i = 0; i < 600 && gs().m_ekState != KGAME_STATE::IDLE && gs().m_ekState != KGAME_STATE::START; ++i)
+            Frame();
+        Throw(guess + d);
+        UntilJudged();
+        landed = gs().m_currentScore == INT_MAX;
+    }
+    ASSERT_TRUE(landed) << "no hold near " << guess << " s lands on the target";
+    EXPECT_EQ(engine.prefs().GetInt("LevelBottle"), INT_MAX);
+    Seconds(2.5);
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::IDLE);
+    EXPECT_EQ(gs().GetLevel(), INT_MAX - 1);
+    EXPECT_EQ(gs().m_targetPlatform->GetComponent<game::PlatformObject>()->currentNumber, INT_MAX);
+}
+
 TEST_F(BottleSceneTest, AThrowThatFallsShortIsAMissAndTheBottleComesBack) {
     StartBottle();
     const engine::Vec3 start = WaterBottle::Instance->object().transform().position();
@@ -113,6 +194,23 @@ TEST_F(BottleSceneTest, AThrowThatFallsShortIsAMissAndTheBottleComesBack) {
     EXPECT_EQ(gs().m_ekState, KGAME_STATE::IDLE);
     EXPECT_EQ(WaterBottle::Instance->isFlipped, 0);
     EXPECT_EQ(WaterBottle::Instance->object().transform().position(), start);
+}
+
+TEST_F(BottleSceneTest, AHoldEndedUnderAPanelThrowsNothingAndTheNextHoldThrows) {
+    StartBottle();
+    Press();
+    Seconds(0.5);
+    ASSERT_TRUE(control->charging());
+    gs().EndWindUp(); // what a panel opened over the field does
+    Frame();
+    EXPECT_FALSE(control->charging());
+    Release();
+    Seconds(0.5);
+    EXPECT_EQ(WaterBottle::Instance->isFlipped, 0) << "nothing thrown";
+    EXPECT_EQ(gs().m_currentAttempts, 0);
+    Throw(0.6);
+    EXPECT_EQ(gs().m_currentAttempts, 1);
+    EXPECT_NE(WaterBottle::Instance->isFlipped, 0);
 }
 
 TEST_F(BottleSceneTest, TheBackKeyReturnsToTheKickGame) {

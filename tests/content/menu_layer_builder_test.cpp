@@ -70,7 +70,8 @@ TEST_F(MenuLayerBuilderTest, AButtonWithoutAnActionStopsTheStart) {
     engine.resources().RegisterText("content/menu.json", R"({"sortingOrder": 5, "face": "menu_button",
         "buttonSize": [92, 92], "iconSize": [58, 58], "columns": {"right": {"anchor": [1, 1], "start": [-60, -136], "step": [0, -108]}},
         "topBar": {"anchor": [1, 1], "pos": [-170, -46], "size": [320, 64], "image": "top_bar"},
-        "buttons": [{"name": "btn_shop", "column": "right", "icon": "icon_shop"}, {"name": "btn_nothing", "column": "right", "icon": "icon_shop"}]})");
+        "buttons": [{"name": "btn_shop", "column": "right", "icon": "icon_shop"}, {"name": "btn_nothing", "column": "right", "icon": "icon_shop"}],
+        "styleButtons": []})");
     try {
         StartGame();
         FAIL() << "started";

@@ -31,7 +31,7 @@ TEST_F(BottleE2E, ABottleThatLandsUprightScoresAndTheNextTryMovesOnAPlatform) {
     EXPECT_EQ(r.lines[1], json({{"judged", true}}));
     EXPECT_EQ(d[1]["level"], 1);
     EXPECT_EQ(d[1]["coins"], 1);
-    EXPECT_EQ(d[1]["texts"]["miss"], "KICK MASTER!");
+    EXPECT_EQ(d[1]["texts"]["miss"], "PERFECT FLIP!") << "the bottle's own words";
     EXPECT_LT(std::abs(d[1]["bottle"]["angle"].get<double>() - (d[1]["bottle"]["angle"].get<double>() > 180 ? 360 : 0)),
               20) << "upright";
     EXPECT_EQ(d[2]["state"], "IDLE");

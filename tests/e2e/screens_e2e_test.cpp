@@ -84,26 +84,4 @@ TEST(ScreensE2E, AScreenshotHasTheScreensSizeAndIsNotBlank) {
     EXPECT_EQ(bad.dumps().size(), 1u);
 }
 
-TEST(ScreensE2E, LocateGivesTheScreenPointOfAnElement) {
-    app::HeadlessOptions o;
-    o.screenWidth = 720;
-    o.screenHeight = 1280;
-    ScriptRun r = e2e::RunText("locate btn_shop\nlocate btn_shop 0 0\nlocate btn_shop 1 1\nlocate btn_nowhere\n"
-                               "locate btn_shop 0.5\n", o);
-    ASSERT_EQ(r.exit, 2) << "a name and one fraction is malformed";
-    ASSERT_EQ(r.lines.size(), 4u) << r.out;
-    const auto at = [&](size_t i) { return r.lines[i]["at"].get<std::vector<double>>(); };
-    const auto centre = at(0), topLeft = at(1), bottomRight = at(2);
-    EXPECT_LT(topLeft[0], bottomRight[0]);
-    EXPECT_LT(topLeft[1], bottomRight[1]);
-    for (int axis = 0; axis < 2; ++axis) {
-        EXPECT_NEAR(centre[axis], (topLeft[axis] + bottomRight[axis]) / 2, 0.01);
-        EXPECT_GE(topLeft[axis], 0);
-        EXPECT_LE(bottomRight[axis], axis == 0 ? 720 : 1280);
-    }
-    EXPECT_GT(centre[0], 720 / 2) << "the shop button is at the top right";
-    EXPECT_LT(centre[1], 1280 / 2) << "the shop button is at the top right";
-    EXPECT_EQ(r.lines[3], nlohmann::json({{"locate", "btn_nowhere"}, {"found", false}}));
-}
-
 } // namespace

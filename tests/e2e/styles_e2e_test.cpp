@@ -145,7 +145,8 @@ TEST_P(StyleVisitsE2E, EveryVisitPlaysAsAFreshStartDoes) {
     for (size_t i = 0; i < visits.size(); ++i) {
         if (i > 0) {
             ASSERT_TRUE((visits[i] == "kick") != (visits[i - 1] == "kick")) << "the styles meet at the kick game";
-            script += visits[i] == "kick" ? "key back\nframes 2\n" : "click btn_style_" + visits[i] + "\nframes 2\n";
+            // The way a player goes: the menu button there, the back button on the way back.
+            script += "tap btn_style_" + visits[i] + "\nframes 2\n";
         }
         script += e2e::ScriptText("visit_" + visits[i] + ".tbs");
     }
@@ -186,5 +187,33 @@ INSTANTIATE_TEST_SUITE_P(
         VisitOrder{"RunnerFirstThenTurnAbout",
                    {"runner", "kick", "bottle", "kick", "runner", "kick", "bottle", "kick", "runner", "kick", "bottle"}}),
     [](const ::testing::TestParamInfo<VisitOrder>& order) { return std::string(order.param.name); });
+
+} // namespace
+
+namespace {
+
+class StyleMenuE2E : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(StyleMenuE2E, TheMenuOpensTheStylesBoardAndTheAwardsAndLeadsBackToTheKickGame) {
+    const std::string style = GetParam();
+    e2e::DataDir dir;
+    app::HeadlessOptions o;
+    o.dataDir = dir.path();
+    o.scene = style;
+    ScriptRun r = e2e::RunText(e2e::ScriptText("style_menu.tbs"), o);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    const auto d = r.dumps();
+    ASSERT_EQ(d.size(), 4u) << r.out;
+    EXPECT_TRUE(d[0]["shown"]["leaderboard"]);
+    EXPECT_EQ(d[0]["texts"]["board"], style == "bottle" ? "BOTTLE MODE" : "RUNNER MODE") << "the style's own board";
+    // The tap went to the button alone: no throw begun, no flight started.
+    EXPECT_EQ(style == "bottle" ? d[0]["state"] : d[0]["play_state"], "START");
+    EXPECT_FALSE(d[1]["shown"]["leaderboard"]);
+    EXPECT_EQ(d[1]["scene"], style) << "the back key closed the board first";
+    EXPECT_TRUE(d[2]["shown"]["achievements"]);
+    EXPECT_EQ(d[3]["scene"], "kick");
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, StyleMenuE2E, ::testing::Values("bottle", "runner"));
 
 } // namespace

@@ -144,8 +144,11 @@ TEST_F(GameSceneCoinsTest, OpeningTheShopWhileWindingUpDoesNotKick) {
     EXPECT_FALSE(gs().mouseDown);
     EXPECT_EQ(gs().m_eState, GAME_STATE::START);
     EXPECT_TRUE(gs().m_objectShop->activeSelf());
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::IDLE) << "the wind-up ends with the shop's opening";
+    EXPECT_FLOAT_EQ(gs().m_objectCharacter->transform().localEulerZ(), 0) << "the kicker is back at rest";
     Release();
-    EXPECT_EQ(gs().m_ekState, KGAME_STATE::CHARGING) << "the release after opening the shop kicks nothing";
+    EXPECT_EQ(gs().m_ekState, KGAME_STATE::IDLE) << "the release after opening the shop kicks nothing";
+    EXPECT_EQ(gs().m_currentAttempts, 0);
 }
 
 TEST_F(GameSceneCoinsTest, TheReadyToUnlockBadgeLastsUntilTheNextSetUp) {

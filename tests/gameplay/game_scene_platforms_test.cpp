@@ -3,6 +3,7 @@
 // and target platforms from the pool, height locks and the motion of moving platforms.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -120,6 +121,45 @@ TEST_F(PlatformsTest, TheLayoutAtALevelSumsTheWidthsBeforeItAndLocksHeights) {
     EXPECT_FLOAT_EQ(current->transform().localPosition().y, 0.3f);
     EXPECT_EQ(gs->m_targetPlatform->transform().localPosition(), Vec3(12 + 6, -1.5f, 0));
     EXPECT_EQ(Of(gs->m_targetPlatform).currentNumber, 4);
+}
+
+TEST_F(PlatformsTest, TheWidthsBeforeALevelAddUpInClosedFormInEveryMode) {
+    for (int mode : {0, 3}) {
+        gs->m_currentMode = mode;
+        double running = 0;
+        // Across the table, the drawn levels from 299 on and several rounds of the random list.
+        for (int level = 0; level <= 340; ++level) {
+            EXPECT_NEAR(gs->PlatformsBefore(level), running, 1e-6) << "mode " << mode << " level " << level;
+            running += double(gs->GetPlatform(level).x);
+        }
+    }
+    gs->m_currentMode = 0;
+    EXPECT_DOUBLE_EQ(gs->PlatformsBefore(-5), 0);
+    // R = {7, 11, 13} has widths 10, 14, 16: a round of 40 m.
+    const double first = gs->PlatformsBefore(299);
+    EXPECT_NEAR(gs->PlatformsBefore(299 + 3 * 1000000 + 1), first + 40.0 * 1000000 + 10, 1e-3);
+    gs->m_listPlatformStatsControlledRandom.clear(); // without a list the table itself comes round
+    EXPECT_NEAR(gs->PlatformsBefore(299 + 320), gs->PlatformsBefore(299) + 320 * 3 + 319 * 320 / 2, 1e-6);
+}
+
+TEST_F(PlatformsTest, AHighLevelIsLaidOutWithinTheRowSpanAndTheTopLevelsTargetIsNumbered) {
+    struct Case {
+        int level, current, target;
+    } cases[] = {{400, 400, 401}, {123456789, 123456789, 123456790}, {INT_MAX - 1, INT_MAX - 1, INT_MAX},
+                 {INT_MAX, INT_MAX - 1, INT_MAX}};
+    for (const Case& c : cases) {
+        gs->m_currentLevel = c.level;
+        engine::SceneObject* current = gs->ResetPlatforms();
+        const float x = current->transform().localPosition().x;
+        const double expected = std::fmod(gs->PlatformsBefore(c.current), GameScene::kPlatformRowSpan);
+        EXPECT_NEAR(x, expected, 1e-3) << c.level;
+        EXPECT_GE(x, 0) << c.level;
+        EXPECT_LT(x, GameScene::kPlatformRowSpan) << c.level;
+        EXPECT_FLOAT_EQ(gs->m_targetPlatform->transform().localPosition().x - x, gs->GetPlatform(c.current).x)
+            << c.level << ": the gap is the entry's own";
+        EXPECT_EQ(Of(current).currentNumber, c.current);
+        EXPECT_EQ(Of(gs->m_targetPlatform).currentNumber, c.target);
+    }
 }
 
 TEST_F(PlatformsTest, MovingPlatformsSweepEightMetresAndCarryTheBottle) {

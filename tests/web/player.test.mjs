@@ -54,13 +54,14 @@ export async function putSavedFiles(browser, url, files) {
     await page.close();
 }
 
-// Where an element of the game is on the page, in CSS points: the driver's `locate` at the phone's screen.
+// Where the middle of an element of the game is on the page, in CSS points: the driver's `where` at the
+// phone's screen size, in a script run of the page.
 async function locate(page, name, {script = '', args = []} = {}) {
     const out = await page.evaluate((s, a, screen) => window.tinbounce.run(s, {screen, args: a}),
-        `${script}locate ${name}\n`, args, SCREEN);
+        `${script}where ${name}\n`, args, SCREEN);
     const line = JSON.parse(out.trim().split('\n').pop());
     assert.ok(line.found, `${name} is on the screen`);
-    return {x: line.at[0] / PHONE.deviceScaleFactor, y: line.at[1] / PHONE.deviceScaleFactor};
+    return {x: (line.x + line.w / 2) / PHONE.deviceScaleFactor, y: (line.y + line.h / 2) / PHONE.deviceScaleFactor};
 }
 
 async function state(page) {

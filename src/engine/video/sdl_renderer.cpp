@@ -97,6 +97,12 @@ struct SdlRenderer::Impl : public UiVisitor {
         for (SmoothCopy& c : smoothCopies)
             SDL_DestroyTexture(c.scaled);
         smoothCopies.clear();
+        for (UiCopy& c : uiCopies) {
+            SDL_DestroyTexture(c.scaled);
+            if (c.band)
+                SDL_DestroyTexture(c.band);
+        }
+        uiCopies.clear();
         for (Spare& s : spares)
             SDL_DestroyTexture(s.texture);
         spares.clear();
@@ -121,6 +127,17 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// Draws `part` of `texture` scaled to `at`, pixel for pixel as SDL would (scaled in the texture's
     /// format, then blended one to one), without the temporary surfaces SDL makes for every such copy.
     void CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to, const SDL_Rect& at);
+    /// The screen rect a UI picture of `src` laid out at `dst` is drawn to: SDL's whole pixels, with a
+    /// size within a hair of the picture's own taken as that size (the layout's rounding).
+    /// `part` of `texture` copied one to one into a new w x h target of the screen's format.
+    SDL_Texture* Converted(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    static SDL_Rect UiPictureRect(const SDL_Rect& src, const SDL_FRect& dst);
+    /// Draws a UI picture one to one from a copy of `src` made once at its on-screen size: a list that
+    /// scrolls, a clip or the screen's edge cut only what is copied, never what is scaled.
+    void CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+    /// A repeating raw image drawn as whole tiles of one size from one copy, clipped to its rect; false
+    /// when the image is not of that kind (turned, mirrored), for the general way.
+    bool DrawTiles(const UiNode& node, SDL_Texture* texture, const UvRect& uv, SDL_Color color);
 
     void Draw();
     /// Index of the last UI item that paints every pixel of the screen (a full-screen opaque panel): it
@@ -147,6 +164,9 @@ struct SdlRenderer::Impl : public UiVisitor {
     void DropUnusedPrescaled();
     struct Prescaled;
     void FindOpaqueBand(Prescaled& entry);
+    /// The longest run of wholly opaque rows of the current render target (w x h) in a texture of its
+    /// own, when worth one.
+    SDL_Texture* OpaqueBand(int w, int h, int& top, int& bottom);
     void FindUniformRows(Prescaled& entry);
     std::vector<Uint32> bandPixels;
     /// Clears the frame unless the first thing drawn is an opaque copy over all of it, which makes the
@@ -214,6 +234,19 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t usedIn;
     };
     std::vector<SmoothCopy> smoothCopies;
+    /// UI pictures at their on-screen size (every size a picture is drawn at while it stays in use), with
+    /// the band of rows that are wholly opaque, copied without blending.
+    struct UiCopy {
+        SDL_Texture* source;
+        SDL_Rect part;
+        int w, h;
+        SDL_Texture* scaled;
+        uint64_t usedIn;
+        SDL_Texture* band = nullptr;
+        int bandTop = 0, bandBottom = 0;
+    };
+    std::vector<UiCopy> uiCopies;
+    bool uiPicture = false; // the quad being drawn is a UI image or label of a stable texture
     CaptureCallback onCapture;
     bool software = false;
     bool stableTexture = false; // the texture being drawn lives until the caches are invalidated
@@ -374,6 +407,9 @@ void SdlRenderer::Impl::ClearIfPending() {
 }
 
 namespace {
+// The off-screen frame's pixel format: copies in it need no conversion.
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
+
 // Small scaled pictures (a sprite pulsing through a few sizes comes back to each of them) are kept a
 // while after their last use: well within the time a label's texture outlives its own (sprites' live
 // until the caches are invalidated, which drops these too), so none outlives its source.
@@ -396,6 +432,12 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
     RemoveStale(
         smoothCopies, [&](const SmoothCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
         [&](SmoothCopy& c) { Recycle(c.scaled); });
+    RemoveStale(
+        uiCopies, [&](const UiCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
+        [&](UiCopy& c) {
+            Recycle(c.scaled);
+            Recycle(c.band);
+        });
     TrimSpares();
 }
 
@@ -531,6 +573,132 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         smoothCopies.push_back({texture, part, at.w, at.h, spare, frames});
     else
         Recycle(spare); // taken again only after a change of target has drawn what is queued
+}
+
+SDL_Texture* SdlRenderer::Impl::Converted(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
+    SDL_Texture* copy = TakeTexture(kScreenFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy)
+        return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, copy) != 0) {
+        Recycle(copy);
+        return nullptr;
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_RenderCopy(renderer, texture, &part, &whole);
+    SDL_SetRenderTarget(renderer, previous);
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, blend);
+    return copy;
+}
+
+SDL_Rect SdlRenderer::Impl::UiPictureRect(const SDL_Rect& src, const SDL_FRect& dst) {
+    // Whole pixels down, not toward zero: a picture moving past the screen's left or top edge keeps its
+    // pace.
+    SDL_Rect at{int(std::floor(dst.x)), int(std::floor(dst.y)), int(dst.w), int(dst.h)};
+    if (std::fabs(dst.w - float(src.w)) < 0.01f)
+        at.w = src.w;
+    if (std::fabs(dst.h - float(src.h)) < 0.01f)
+        at.h = src.h;
+    return at;
+}
+
+void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+    const SDL_Rect at = UiPictureRect(src, dst);
+    if (at.w <= 0 || at.h <= 0)
+        return;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    SDL_Rect view{0, 0, ow, oh};
+    if (clipOn && !SDL_IntersectRect(&view, &clipRect, &view))
+        return;
+    if (!SDL_HasIntersection(&at, &view))
+        return;
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const bool sameSize = at.w == src.w && at.h == src.h;
+    if (sameSize && format == kScreenFormat) {
+        if (!hidden)
+            SDL_RenderCopy(renderer, texture, &src, &at);
+        return;
+    }
+    UiCopy* kept = nullptr;
+    for (UiCopy& c : uiCopies)
+        if (c.source == texture && c.w == at.w && c.h == at.h && c.part.x == src.x && c.part.y == src.y &&
+            c.part.w == src.w && c.part.h == src.h) {
+            kept = &c;
+            break;
+        }
+    if (kept)
+        kept->usedIn = frames;
+    if (hidden)
+        return;
+    if (!kept) {
+        // Scaled as SDL scales (in the picture's format), then in the screen's format, so that every
+        // frame copies it without converting a pixel.
+        SDL_Texture* scaled = sameSize ? nullptr : ScaleToSpare(texture, src, at.w, at.h);
+        if (!sameSize && !scaled) {
+            SDL_RenderCopyF(renderer, texture, &src, &dst);
+            return;
+        }
+        if (format != kScreenFormat) {
+            const SDL_Rect whole{0, 0, at.w, at.h};
+            SDL_Texture* converted = Converted(scaled ? scaled : texture, scaled ? whole : src, at.w, at.h);
+            Recycle(scaled);
+            scaled = converted;
+            if (!scaled) {
+                SDL_RenderCopyF(renderer, texture, &src, &dst);
+                return;
+            }
+        }
+        UiCopy fresh{texture, src, at.w, at.h, scaled, frames};
+        SDL_BlendMode drawn = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(texture, &drawn);
+        // Blended pictures (rounded icons, badges) are mostly opaque rows: those are copied, not blended.
+        if (drawn == SDL_BLENDMODE_BLEND && at.w * at.h >= 4096) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            if (SDL_SetRenderTarget(renderer, scaled) == 0) {
+                fresh.band = OpaqueBand(at.w, at.h, fresh.bandTop, fresh.bandBottom);
+                SDL_SetRenderTarget(renderer, previous);
+            }
+        }
+        uiCopies.push_back(fresh);
+        kept = &uiCopies.back();
+    }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureColorMod(kept->scaled, r, g, b);
+    SDL_SetTextureAlphaMod(kept->scaled, a);
+    SDL_SetTextureBlendMode(kept->scaled, blend);
+    if (!kept->band || blend != SDL_BLENDMODE_BLEND || a != 255) {
+        SDL_RenderCopy(renderer, kept->scaled, nullptr, &at);
+        return;
+    }
+    // Blended above and below the band, copied within it.
+    const int t = kept->bandTop, bt = kept->bandBottom;
+    if (t > 0) {
+        const SDL_Rect from{0, 0, at.w, t}, into{at.x, at.y, at.w, t};
+        SDL_RenderCopy(renderer, kept->scaled, &from, &into);
+    }
+    SDL_SetTextureColorMod(kept->band, r, g, b);
+    const SDL_Rect into{at.x, at.y + t, at.w, bt - t};
+    SDL_RenderCopy(renderer, kept->band, nullptr, &into);
+    if (bt < at.h) {
+        const SDL_Rect from{0, bt, at.w, at.h - bt}, below{at.x, at.y + bt, at.w, at.h - bt};
+        SDL_RenderCopy(renderer, kept->scaled, &from, &below);
+    }
 }
 
 void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
@@ -694,15 +862,19 @@ void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
 }
 
 void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {
+    entry.band = OpaqueBand(entry.w, entry.h, entry.bandTop, entry.bandBottom);
+}
+
+SDL_Texture* SdlRenderer::Impl::OpaqueBand(int w, int h, int& top, int& bottom) {
     // Read back once, while the copy is the render target.
-    bandPixels.resize(size_t(entry.w) * size_t(entry.h));
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(), entry.w * 4) != 0)
-        return;
+    bandPixels.resize(size_t(w) * size_t(h));
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(), w * 4) != 0)
+        return nullptr;
     int bestTop = 0, bestBottom = 0, runTop = -1;
-    for (int y = 0; y <= entry.h; ++y) {
-        bool opaque = y < entry.h;
-        for (int x = 0; opaque && x < entry.w; ++x)
-            opaque = (bandPixels[size_t(y) * size_t(entry.w) + size_t(x)] >> 24) == 0xff;
+    for (int y = 0; y <= h; ++y) {
+        bool opaque = y < h;
+        for (int x = 0; opaque && x < w; ++x)
+            opaque = (bandPixels[size_t(y) * size_t(w) + size_t(x)] >> 24) == 0xff;
         if (opaque && runTop < 0)
             runTop = y;
         if (!opaque && runTop >= 0) {
@@ -712,16 +884,16 @@ void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {
         }
     }
     // Worth a second copy only for a good share of the picture.
-    if ((bestBottom - bestTop) * 4 < entry.h || entry.w * (bestBottom - bestTop) < 4096)
-        return;
-    SDL_Texture* band = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w, bestBottom - bestTop);
+    if ((bestBottom - bestTop) * 4 < h || w * (bestBottom - bestTop) < 4096)
+        return nullptr;
+    SDL_Texture* band = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, bestBottom - bestTop);
     if (!band)
-        return;
-    SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(bestTop) * size_t(entry.w)], entry.w * 4);
+        return nullptr;
+    SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(bestTop) * size_t(w)], w * 4);
     SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
-    entry.band = band;
-    entry.bandTop = bestTop;
-    entry.bandBottom = bestBottom;
+    top = bestTop;
+    bottom = bestBottom;
+    return band;
 }
 
 void SdlRenderer::Impl::SetClip(bool clipped, const UiRect& clip) {
@@ -809,6 +981,10 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
         const int sx = int(std::lround(u0 * float(tw))), sy = int(std::lround(v0 * float(th)));
         const SDL_Rect src{sx, sy, std::max(1, int(std::lround(u1 * float(tw))) - sx),
                            std::max(1, int(std::lround(v1 * float(th))) - sy)};
+        if (uiPicture && software) {
+            opaqueRects.push_back(UiPictureRect(src, dst));
+            return;
+        }
         SDL_Rect part{};
         SDL_FRect to{};
         if (VisiblePart(src, dst, part, to))
@@ -843,7 +1019,9 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
             // An opaque picture drawn at full alpha needs no blending: a plain copy is much cheaper.
             SDL_SetTextureBlendMode(texture, color.a == 255 && textures.IsOpaque(texture) ? SDL_BLENDMODE_NONE
                                                                                        : SDL_BLENDMODE_BLEND);
-            if (upright && !mirrored)
+            if (upright && !mirrored && uiPicture && software)
+                CopyUiPicture(texture, src, dst);
+            else if (upright && !mirrored)
                 CopyClipped(texture, src, dst);
             else if (!hidden)
                 SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr,
@@ -1039,9 +1217,9 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
                                                           : rect.y;
         // A label's texture is freed only after it has gone undrawn for a while, so a copy made
         // from it is never matched against a new texture at the same address.
-        stableTexture = true;
+        stableTexture = uiPicture = true;
         Quad(label.texture, node.toScreen, {x, y, w, h}, 0, 0, 1, 1, color);
-        stableTexture = false;
+        stableTexture = uiPicture = false;
         return;
     }
     if (auto* image = dynamic_cast<UiImage*>(&graphic)) {
@@ -1055,9 +1233,9 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         const SdlTextureCache::Sprite& tex =
             textures.Get(image->sprite(), onScreen / float(std::max(native.width, 1)));
         if (tex.texture) {
-            stableTexture = true;
+            stableTexture = uiPicture = true;
             Quad(tex.texture, node.toScreen, target, 0, 0, 1, 1, color);
-            stableTexture = false;
+            stableTexture = uiPicture = false;
         }
         return;
     }
@@ -1068,12 +1246,15 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
 void SdlRenderer::Impl::DrawRawImage(const UiNode& node, const UiRawImage& raw, SDL_Color color) {
     const UiRect rect = node.frame.rect();
     SDL_Texture* texture = nullptr;
+    // A named texture lives until the caches are invalidated; a pixel image's may be uploaded anew.
+    bool named = false;
     if (raw.image()) {
         texture = textures.ForImage(raw.image(), raw.version());
     } else if (!raw.texture().empty()) {
         const SdlTextureCache::Sprite& native = textures.Describe(raw.texture());
         const float onScreen = rect.width * LinearScale(node.toScreen);
         texture = textures.Get(raw.texture(), onScreen / float(std::max(native.width, 1))).texture;
+        named = true;
     }
     if (!texture) {
         Quad(nullptr, node.toScreen, rect, 0, 0, 1, 1, color);
@@ -1082,6 +1263,13 @@ void SdlRenderer::Impl::DrawRawImage(const UiNode& node, const UiRawImage& raw, 
     const UvRect uv = raw.uvRect();
     if (std::fabs(uv.width) < 1e-6f || std::fabs(uv.height) < 1e-6f)
         return;
+    if (named && DrawTiles(node, texture, uv, color))
+        return;
+    struct Stable {
+        Impl& impl;
+        Stable(Impl& i, bool on) : impl(i) { impl.stableTexture = impl.uiPicture = on; }
+        ~Stable() { impl.stableTexture = impl.uiPicture = false; }
+    } stable(*this, named);
     const float ux0 = std::min(uv.x, uv.x + uv.width), ux1 = std::max(uv.x, uv.x + uv.width);
     const float uy0 = std::min(uv.y, uv.y + uv.height), uy1 = std::max(uv.y, uv.y + uv.height);
     const int i0 = int(std::floor(ux0)), i1 = int(std::ceil(ux1)), j0 = int(std::floor(uy0)),
@@ -1111,6 +1299,57 @@ void SdlRenderer::Impl::DrawRawImage(const UiNode& node, const UiRawImage& raw, 
             Quad(texture, node.toScreen, part, uLeft, vTop, uRight, vBottom, color);
         }
     }
+}
+
+bool SdlRenderer::Impl::DrawTiles(const UiNode& node, SDL_Texture* texture, const UvRect& uv, SDL_Color color) {
+    const Affine2& m = node.toScreen;
+    // Upright and unmirrored: x to the right, the UI's y (up) down the screen.
+    if (!software || uv.width <= 0 || uv.height <= 0 || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0))
+        return false;
+    int tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0)
+        return false;
+    const UiRect rect = node.frame.rect();
+    const Vec2 topLeft = m.Apply({rect.x, rect.yMax()});
+    const float tileW = rect.width / uv.width * m.a, tileH = rect.height / uv.height * -m.d;
+    if (!(tileW > 0) || !(tileH > 0) || !std::isfinite(tileW) || !std::isfinite(tileH))
+        return false;
+    // Whole tiles of one size in whole pixels, so they meet edge to edge and share one copy.
+    const int w = std::max(1, int(std::lround(tileW))), h = std::max(1, int(std::lround(tileH)));
+    const int x0 = int(std::lround(topLeft.x)), y0 = int(std::lround(topLeft.y));
+    SDL_Rect area{x0, y0, int(std::lround(topLeft.x + rect.width * m.a)) - x0,
+                  int(std::lround(topLeft.y - rect.height * m.d)) - y0};
+    if (area.w <= 0 || area.h <= 0)
+        return true;
+    if ((area.w / w + 2) * (area.h / h + 2) > 1024)
+        return false; // a runaway texture rect: the general way draws it stretched
+    if (probing) {
+        if (textures.IsOpaque(texture) && color.a == 255)
+            opaqueRects.push_back(area);
+        return true;
+    }
+    if (clipOn && !SDL_IntersectRect(&area, &clipRect, &area))
+        return true;
+    SetClip(true, {float(area.x), float(area.y), float(area.w), float(area.h)});
+    // The tile whose left edge is at u = floor(u0), and the one whose top is at v = ceil(v1) (v runs up).
+    const float firstLeft = topLeft.x + (std::floor(uv.x) - uv.x) * tileW;
+    const float firstTop = topLeft.y + (uv.y + uv.height - std::ceil(uv.y + uv.height)) * tileH;
+    int left = int(std::lround(firstLeft)), top = int(std::lround(firstTop));
+    while (left > area.x)
+        left -= w;
+    while (top > area.y)
+        top -= h;
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_SetTextureBlendMode(texture, color.a == 255 && textures.IsOpaque(texture) ? SDL_BLENDMODE_NONE
+                                                                               : SDL_BLENDMODE_BLEND);
+    stableTexture = true;
+    const SDL_Rect whole{0, 0, tw, th};
+    for (int y = top; y < area.y + area.h; y += h)
+        for (int x = left; x < area.x + area.w; x += w)
+            CopyUiPicture(texture, whole, {float(x), float(y), float(w), float(h)});
+    stableTexture = false;
+    return true;
 }
 
 // ---- capture ----

@@ -311,6 +311,34 @@ TEST_F(OffscreenRendererTest, UiImageDrawsOverTheWorldAtItsAnchor) {
     EXPECT_EQ(frame.At(30, 30), Opaque(255, 0, 0)) << "the sprite outside the image";
 }
 
+TEST_F(OffscreenRendererTest, AUiPictureCutByTheScreensEdgeShowsWhatItShowsWhole) {
+    // A soft disc scaled smoothly to 62 x 62 pixels: cutting what is scaled would move its sampling.
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& icon = engine.scenes().CreateObject("Icon", &canvas);
+    auto& rt = icon.AddComponent<RectTransform>();
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetSizeDelta({450, 450});
+    icon.AddComponent<UiImage>().SetSprite("red_disc");
+    // 10.5 pixels from the left edge, then 20 pixels (144 canvas units) further left, half off screen.
+    const int shift = 20;
+    for (const float x : {75.6f, 75.6f - 144.0f}) {
+        rt.SetAnchoredPosition({x, 72});
+        renderer.DrawNow();
+    }
+    rt.SetAnchoredPosition({75.6f, 72});
+    const Image whole = renderer.DrawNow();
+    rt.SetAnchoredPosition({75.6f - 144.0f, 72});
+    const Image cut = renderer.DrawNow();
+    ASSERT_NE(whole.At(65, 159), cut.At(65, 159)) << "the disc moved";
+    int differing = 0;
+    for (int y = 120; y < 200; ++y)
+        for (int x = 0; x + shift < 100; ++x)
+            differing += cut.At(x, y) != whole.At(x + shift, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(OffscreenRendererTest, MissingSpriteDrawsPlaceholderAndWarnsOnce) {
     Sprite("no_such_sprite", {0, 0, 0});
     renderer.DrawNow();
