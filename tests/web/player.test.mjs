@@ -4,10 +4,10 @@
 // screenshot of each step is kept (build/web-test/) and its pixels looked at.
 import {test, before, after} from 'node:test';
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
-import {mkdirSync, writeFileSync, readFileSync, rmSync} from 'node:fs';
+import {mkdirSync} from 'node:fs';
 import {join} from 'node:path';
-import {NATIVE, ARTEFACTS, PHONE, serveSite, launchBrowser, openGame, sleep, waitFor} from './support.mjs';
+import {ARTEFACTS, PHONE, serveSite, launchBrowser, openGame, waitFor, nativeSave, putSavedFiles, state,
+        waitGameTime} from './support.mjs';
 import {decodePng, colourSummary, changedShare} from './png.mjs';
 
 const SCREEN = `${PHONE.width * PHONE.deviceScaleFactor}x${PHONE.height * PHONE.deviceScaleFactor}`;
@@ -23,37 +23,6 @@ after(async () => {
     served?.server.close();
 });
 
-// A saved game the native program writes: `steps` run on a fresh one.
-export function nativeSave(steps) {
-    const dir = `/tmp/tinbounce-web-save-${process.pid}`;
-    rmSync(dir, {recursive: true, force: true});
-    const run = spawnSync(NATIVE, ['--headless', '--data-dir', dir, '--script', '-'], {input: steps,
-        env: {...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy'}});
-    assert.equal(run.status, 0, run.stderr.toString());
-    const file = readFileSync(join(dir, 'prefs.json'));
-    rmSync(dir, {recursive: true, force: true});
-    return file;
-}
-
-// Puts files into the site's saved-game folder in IndexedDB, through the program's own file system, from
-// a page of the site that does not run the game. `files` maps names in the folder to their bytes.
-export async function putSavedFiles(browser, url, files) {
-    const page = await browser.newPage();
-    // Any same-origin page but the game's: the server's plain "not found" will do.
-    await page.goto(url + 'no-game-here');
-    await page.addScriptTag({url: url + 'tinbounce.js'});
-    await page.evaluate(async (entries) => {
-        const m = await createTinbounce({canvas: document.createElement('canvas'), locateFile: (p) => p});
-        const sync = (populate) => new Promise((resolve, reject) => m.FS.syncfs(populate, (e) => (e ? reject(e) : resolve())));
-        m.FS.mkdir('/tinbounce');
-        m.FS.mount(m.FS.filesystems.IDBFS, {}, '/tinbounce');
-        await sync(true);
-        for (const [name, bytes] of entries) m.FS.writeFile('/tinbounce/' + name, new Uint8Array(bytes));
-        await sync(false);
-    }, Object.entries(files).map(([name, bytes]) => [name, [...bytes]]));
-    await page.close();
-}
-
 // Where the middle of an element of the game is on the page, in CSS points: the driver's `where` at the
 // phone's screen size, in a script run of the page.
 async function locate(page, name, {script = '', args = []} = {}) {
@@ -62,20 +31,6 @@ async function locate(page, name, {script = '', args = []} = {}) {
     const line = JSON.parse(out.trim().split('\n').pop());
     assert.ok(line.found, `${name} is on the screen`);
     return {x: (line.x + line.w / 2) / PHONE.deviceScaleFactor, y: (line.y + line.h / 2) / PHONE.deviceScaleFactor};
-}
-
-async function state(page) {
-    return JSON.parse(await page.evaluate(() => window.tinbounce.state()));
-}
-
-// The game counts its own time (1/60 s a frame, as the driver does): under a software renderer in a busy
-// machine's headless browser a frame can take longer than that, so waits and holds count game time.
-async function waitGameTime(page, seconds) {
-    const start = (await state(page)).time;
-    return waitFor(async () => {
-        const now = await state(page);
-        return now.time - start >= seconds ? now : null;
-    }, 120000, `${seconds} s of game time`);
 }
 
 async function shot(page, name) {
