@@ -48,6 +48,8 @@ set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${T
 # Everything compiles with C++ exceptions on (emscripten's default catches none) and sees web/include first:
 # its <coroutine> maps the standard names onto libc++'s experimental coroutine library.
 add_compile_options(-fexceptions)
+# clang 14 calls the experimental coroutine library deprecated; it is the only one this libc++ has.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/include")
 

@@ -13,7 +13,7 @@
 #include "engine/ui/ui_text.h"
 
 namespace engine {
-class AudioClip;
+struct AudioClip;
 class BoxCollider2D;
 class Camera;
 class Scene;

@@ -319,7 +319,7 @@ std::shared_ptr<const Image> RasterCache::ReadFile(const std::string& path, uint
     if (!in || size < std::streamoff(kHeader + 8) || size > std::streamoff(kMaxFileBytes))
         return damaged();
     std::vector<unsigned char> file(size_t(size), 0);
-    in.read(reinterpret_cast<char*>(file.data()), size);
+    in.read(reinterpret_cast<char*>(file.data()), std::streamsize(size));
     if (in.gcount() != size || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
         return damaged();
     const unsigned char* head = file.data();

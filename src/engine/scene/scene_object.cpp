@@ -54,8 +54,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         transform_.SetPosition(worldPos);
         transform_.SetRotation(worldRot);
         const Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3{1, 1, 1};
-        transform_.SetLocalScale({ps.x ? worldScale.x / ps.x : worldScale.x, ps.y ? worldScale.y / ps.y : worldScale.y,
-                                  ps.z ? worldScale.z / ps.z : worldScale.z});
+        transform_.SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                                  ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+                                  ps.z != 0 ? worldScale.z / ps.z : worldScale.z});
     }
     if (parent_ && &parent_->scene() != scene_) scene_->manager().MoveToSceneOf(*this, *parent_);
     if (before != activeInHierarchy()) scene_->manager().RefreshSubtree(*this);

@@ -44,8 +44,10 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 uint32_t Crc32(std::string_view data) {
     static constexpr std::array<uint32_t, 256> kTable = MakeCrcTable();
     uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : data)
+    for (char ch : data) {
+        const auto b = static_cast<unsigned char>(ch);
         c = kTable[(c ^ b) & 0xFF] ^ (c >> 8);
+    }
     return c ^ 0xFFFFFFFFu;
 }
 

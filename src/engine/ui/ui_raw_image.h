@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct Image;
+class Image;
 
 /// A part of a texture in texture units: (0, 0) is its bottom-left corner and (1, 1) its top-right, as
 /// the UI's y axis points up. Coordinates outside 0..1 repeat the texture.
