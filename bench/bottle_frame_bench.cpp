@@ -9,6 +9,7 @@
 
 #include "support/flight_frames.h"
 #include "support/flying_bottle.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -23,7 +24,10 @@ void BM_SetUpAtStoredLevel(benchmark::State& state) {
     bench::StartedGame game(content::kBottleScene, bench::Drawing::NONE,
                             [level](engine::Engine& engine) { engine.prefs().SetInt("LevelBottle", level); });
     game::GameScene& gs = *game::GameScene::instance;
-    for (auto _ : state) gs.SetupLevel();
+    for (auto _ : state) {
+        gs.SetupLevel();
+        bench::OffTheClock(state, [&] { game.Frames(1); }); // as in play, frames pass between set-ups
+    }
     state.counters["level"] = static_cast<double>(gs.GetLevel());
 }
 BENCHMARK(BM_SetUpAtStoredLevel)->Arg(0)->Arg(299)->Arg(1000000)->Arg(2147483646)->Arg(2147483647)

@@ -6,8 +6,9 @@ TB_PACKAGES=(cmake ninja-build g++ pkg-config ccache
     libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev)
 # What the test suite needs beyond the build: the window's recording test plays the real window on a
-# virtual display with X input and compares its pictures.
-TB_TEST_PACKAGES=(xvfb xdotool imagemagick)
+# virtual display with X input and compares its pictures; the fuzz targets ./check runs are built with
+# clang and its libFuzzer runtime.
+TB_TEST_PACKAGES=(xvfb xdotool imagemagick clang libclang-rt-14-dev)
 
 tb_install_deps() {
     local missing=() pkg

@@ -38,6 +38,15 @@ BottleLaunch BottleControl::LaunchFor(const BottleThrowSettings& s, float power,
     return {{speed * std::cos(a), speed * std::sin(a)}, -turn / std::max(decay, 0.05f)};
 }
 
+engine::Vec2 BottleControl::ApexThrough(engine::Vec2 to, float angleDegrees, float g) {
+    const float a = angleDegrees * kPi / 180;
+    // y = x tan a - g x^2 / (2 v^2 cos^2 a) through `to` gives v^2; the apex follows from it.
+    const float rise = to.x * std::tan(a) - to.y;
+    if (to.x <= 0 || rise <= 0 || g <= 0) return to;
+    const float v2 = g * to.x * to.x / (2 * std::cos(a) * std::cos(a) * rise);
+    return {v2 * std::sin(a) * std::cos(a) / g, v2 * std::sin(a) * std::sin(a) / (2 * g)};
+}
+
 float BottleControl::PowerAfter(double gameSeconds) const {
     if (m_throw.holdFull <= 0) return 1;
     return std::clamp(float(gameSeconds / double(m_throw.holdFull)), 0.0f, 1.0f);
@@ -78,6 +87,29 @@ void BottleControl::SetUpTry() {
     if (m_water && current)
         m_water->transform().SetPosition({current->transform().position().x, m_water->transform().position().y, 0});
     FitCamera();
+    PlaceCoin();
+}
+
+void BottleControl::PlaceCoin() {
+    GameScene* gs = m_gameScene;
+    if (!m_coin) return;
+    const bool shown = gs && m_bottle && gs->m_targetPlatform && m_coinEveryLevels > 0 &&
+                       gs->m_currentLevel >= 0 && gs->m_currentLevel % m_coinEveryLevels == 0;
+    m_coin->SetActive(shown);
+    if (!shown) return;
+    // On the way a good throw takes: the top of the arc from the bottle to its place on the target.
+    const engine::Vec3 from = m_bottle->object().transform().position();
+    engine::Vec3 to = gs->m_targetPlatform->transform().position();
+    if (auto* p = gs->m_targetPlatform->GetComponent<PlatformObject>(); p && p->spawnArea)
+        to = p->spawnArea->transform().position();
+    const auto* body = m_bottle->object().GetComponent<engine::RigidBody2D>();
+    const float g = 9.81f * std::max(body ? body->gravityScale() : 1.0f, 0.01f);
+    const engine::Vec2 apex = ApexThrough({to.x - from.x, to.y - from.y}, m_throw.angle, g);
+    // The bottle turns about its centre of mass, which flies the plain arc: the coin hangs on that
+    // arc, so the spinning bottle sweeps over it (the centre of mass lies inside the bottle).
+    const engine::Vec2 mass = body ? body->centerOfMass() : engine::Vec2{};
+    m_coin->transform().SetPosition(
+        {from.x + mass.x + apex.x, from.y + mass.y + apex.y, m_coin->transform().position().z});
 }
 
 void BottleControl::FitCamera() {

@@ -52,6 +52,10 @@ public:
     float m_gravity = 1;
     /// The camera's least half-height, its height above the platforms, and the margin it keeps beside them.
     float m_cameraOrtho = 7, m_cameraLift = 2, m_cameraMargin = 2.5f;
+    /// The coin (a "Coin" trigger) hung on the way to the target: on every try whose level is a multiple of
+    /// `m_coinEveryLevels`, at the top of the throw that lands on the target. None, or 0: no coins.
+    engine::SceneObject* m_coin = nullptr;
+    int m_coinEveryLevels = 0;
 
     void Start() override;
     void Update() override;
@@ -71,9 +75,13 @@ public:
 
     /// The launch of a throw of `power` under gravity g (m/s², positive) with angular drag `drag` (1/s).
     static BottleLaunch LaunchFor(const BottleThrowSettings& settings, float power, float g, float drag);
+    /// The highest point, from the launch, of the throw at `angleDegrees` that passes through `to` (also
+    /// from the launch; ahead and below the launch line) under gravity g; `to` itself when none does.
+    static engine::Vec2 ApexThrough(engine::Vec2 to, float angleDegrees, float g);
 
 private:
     void FitCamera();
+    void PlaceCoin();
     bool charging_ = false;
     double pressTime_ = 0;
     float power_ = 0;

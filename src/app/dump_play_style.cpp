@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The dump's play-style section: which scene runs, the continue caption, the bottle and its platforms.
+// The dump's play-style section: which scene runs, the continue caption, the bottle, its platforms and coin.
 #include <algorithm>
 
+#include "actors/bottle_control.h"
 #include "actors/water_bottle.h"
 #include "app/state_dump.h"
 #include "content/scenes.h"
@@ -47,6 +48,14 @@ void DumpPlayStyle(engine::Engine& engine, nlohmann::ordered_json& j) {
                              {"move", game::Name(p->isMoving)}});
     }
     j["platforms"] = platforms;
+    // The coin hung on the way to the target: null when none waits.
+    const game::BottleControl* control = engine.scenes().FindObjectOfType<game::BottleControl>();
+    const engine::SceneObject* coin = control ? control->m_coin : nullptr;
+    if (coin && coin->activeSelf())
+        j["bottle_coin"] = {{"x", RoundForDump(coin->transform().position().x)},
+                            {"y", RoundForDump(coin->transform().position().y)}};
+    else
+        j["bottle_coin"] = nullptr;
 }
 
 } // namespace app

@@ -16,7 +16,11 @@ SessionRecorder::~SessionRecorder() { engine_.input().SetObserver(nullptr); }
 
 void SessionRecorder::Input(const engine::InputEvent& e) {
     using T = engine::InputEvent::Type;
-    const std::string at = " " + NumberText(e.position.x) + " " + NumberText(e.position.y);
+    // Appended rather than `" " + text`: g++ 12 warns falsely (-Wrestrict) on that form at -O3.
+    std::string at = " ";
+    at += NumberText(e.position.x);
+    at += ' ';
+    at += NumberText(e.position.y);
     switch (e.type) {
     case T::POINTER_MOVE:
         // With nothing pressed a move only sets where the pointer is, so within a frame the last one tells.

@@ -199,6 +199,15 @@ game::BottleControl& Builder::BuildControl(game::GameScene& gs, game::WaterBottl
     control.m_cameraOrtho = bottle_.Float("camera.ortho");
     control.m_cameraLift = bottle_.Float("camera.lift");
     control.m_cameraMargin = bottle_.Float("camera.margin");
+    // The coin on the way to the target, picked up by the bottle in flight.
+    SceneObject& coin = kit_.Make("Coin");
+    coin.SetTag("Coin");
+    const float coinSize = bottle_.Float("coin.size");
+    SceneKit::Box(coin, {coinSize, coinSize}, {}, true);
+    SceneKit::FitCentred("CoinSprite", coin, bottle_.String("coin.sprite"), {coinSize, coinSize}, 9);
+    coin.SetActive(false);
+    control.m_coin = &coin;
+    control.m_coinEveryLevels = bottle_.Int("coin.everyLevels");
     gs.m_onSetupLevel = [ref = engine::ComponentRef<game::BottleControl>(&control)] {
         if (game::BottleControl* c = ref.get())
             c->SetUpTry();

@@ -135,7 +135,9 @@ DocumentRules TextsDoc() {
              // The bottle's own words.
              L("styles.bottle.scoreMessages", 1, 100), S("styles.bottle.scoreMessages.*.text"),
              Opt(I("styles.bottle.scoreMessages.*.upTo", 0, kInt)), Texts("styles.bottle.missMessages.byDraw", 1, 100),
-             S("styles.bottle.missMessages.otherwise")}};
+             S("styles.bottle.missMessages.otherwise"),
+             // The runner's.
+             S("styles.runner.{levelCaption,levelUp}"), Texts("styles.runner.{hitMessages,missMessages}", 1, 100)}};
 }
 
 DocumentRules Hud() {
@@ -310,7 +312,8 @@ DocumentRules Bottle() {
              N("platforms.*.width", 0, kLength), N("platforms.*.height", -kWorld, kWorld),
              L("controlledRandom", 1, 10000), I("controlledRandom.*", 0, 10000),
              L("controlledRandomRelax", 1, 10000), I("controlledRandomRelax.*", 0, 10000),
-             Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), S("tutorial"), Pos("tutorialPos")}};
+             Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), S("tutorial"), Pos("tutorialPos"),
+             S("coin.sprite"), N("coin.size", 0.05, kLength), I("coin.everyLevels", 0, 1000000)}};
 }
 
 DocumentRules Runner() {
@@ -343,7 +346,6 @@ DocumentRules Runner() {
              Seconds("play.spawn.firstDelay"), I("play.spawn.maxAlive", 1, 100), N("play.spawn.yJitter", 0, kLength),
              V2("play.spawn.scale", kTiny, 100), Share("play.spawn.turningShare"), I("play.spawn.chantSets", 1, 100),
              Seconds("play.restartDelay"), I("play.coinsPerStrike", 0, 1000000),
-             S("texts.{levelCaption,levelUp}"), Texts("texts.{hitMessages,missMessages}", 1, 100),
              S("ball.sprite"), N("ball.radius", kTiny, kLength), Mass("ball.mass"), I("ball.fromLevel", 0, kInt),
              N("ball.interval", 0.1, 3600), Share("ball.curveShare"), N("ball.startY", -kWorld, kWorld),
              V2("ball.xRange", -kWorld, kWorld), Order("ball.order"),

@@ -111,10 +111,12 @@ game::RunnerSettings RunnerBuilder::Settings() {
     s.removeBelowY = doc.Float("play.removeBelowY");
     s.restartDelay = doc.Float("play.restartDelay");
     s.coinsPerStrike = doc.Int("play.coinsPerStrike");
-    s.levelCaption = doc.String("texts.levelCaption");
-    s.levelUp = doc.String("texts.levelUp");
-    s.hitMessages = doc.StringList("texts.hitMessages");
-    s.missMessages = doc.StringList("texts.missMessages");
+    // The style's own words, with the others' in content/texts.json.
+    const ContentDoc& texts = kit.texts;
+    s.levelCaption = texts.String("styles.runner.levelCaption");
+    s.levelUp = texts.String("styles.runner.levelUp");
+    s.hitMessages = texts.StringList("styles.runner.hitMessages");
+    s.missMessages = texts.StringList("styles.runner.missMessages");
     return s;
 }
 

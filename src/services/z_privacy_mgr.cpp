@@ -19,7 +19,9 @@ void ZPrivacyMgr::Start() {
     setOkButtonEnabled(false);
 }
 
-bool ZPrivacyMgr::isTransitioning() const { return m_PanelCanvasGroup && m_PanelCanvasGroup->alpha() != 1.0f; }
+bool ZPrivacyMgr::isTransitioning() const {
+    return fading_ || (m_PanelCanvasGroup && m_PanelCanvasGroup->alpha() != 1.0f);
+}
 
 void ZPrivacyMgr::setOkButtonEnabled(bool enabled) {
     if (!m_OkButton) return;
@@ -48,6 +50,9 @@ void ZPrivacyMgr::acceptToggleChange() {
 
 void ZPrivacyMgr::PrivacyPolicyDone(bool _setPref) {
     if (_setPref) engine::Prefs::SetInt(ZGameMgr::m_PrivacyPref, 1);
+    // One fade: a second would double its pace.
+    if (fading_) return;
+    fading_ = true;
     StartRoutine("PanelFadeSequence", PanelFadeSequence());
 }
 

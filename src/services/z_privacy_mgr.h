@@ -31,12 +31,14 @@ public:
 
     /// The panel's buttons: 0 the accept box, 1 OK, 2 the privacy policy.
     void buttonCallback(int _getIndex);
-    /// Whether the panel is fading (its alpha is not exactly 1).
+    /// Whether the panel is fading: from the press of OK on (its alpha leaves 1 only at the end of that
+    /// frame), or whenever its alpha is not exactly 1.
     bool isTransitioning() const;
     /// On: full alpha, blocks hits and takes input. Off: 0.75 alpha, neither.
     void setOkButtonEnabled(bool enabled);
 
 private:
+    bool fading_ = false;
     void acceptToggleChange();
     void PrivacyPolicyDone(bool _setPref);
     engine::Routine PanelFadeSequence();

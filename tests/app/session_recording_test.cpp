@@ -170,6 +170,10 @@ struct SessionCase {
     std::vector<Act> acts;
     int frames;
 };
+// A failure names the case, not its bytes.
+void PrintTo(const SessionCase& c, std::ostream* os) {
+    *os << c.scene << " (" << c.acts.size() << " inputs over " << c.frames << " frames)";
+}
 
 class RecordedSessionTest : public testing::TestWithParam<SessionCase> {};
 
@@ -302,6 +306,7 @@ struct Damage {
     const char* line;   // the line it damages: the first that starts so
     const char* with;   // what takes its place
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name << ": '" << d.line << "...' as '" << d.with << "'"; }
 
 class DamagedRecordingTest : public testing::TestWithParam<Damage> {};
 

@@ -57,7 +57,7 @@ TEST_F(BottleSceneTest, KeepsItsLevelUnderItsOwnKeyAndLeavesTheKickGamesAlone) {
     EXPECT_EQ(engine.prefs().GetInt("Mode"), 2);
     EXPECT_EQ(engine.prefs().GetInt("Level"), 9);
     EXPECT_EQ(engine.prefs().GetInt("Attempts0"), 5) << "the kick game's tries are its own";
-    EXPECT_EQ(gs().m_currentHits, 1) << "the same coin balance";
+    EXPECT_EQ(gs().m_currentHits, 2) << "the same coin balance: the landing's coin and the one on the way";
 }
 
 TEST_F(BottleSceneTest, ATryHoldsTheBottleAboveTheCurrentPlatformWithTheTargetNumberedNext) {
@@ -221,6 +221,53 @@ TEST_F(BottleSceneTest, TheBackKeyReturnsToTheKickGame) {
     EXPECT_EQ(engine.scenes().activeScene().buildIndex(), content::kGameScene);
     ASSERT_NE(game::GameScene::instance, nullptr);
     EXPECT_NE(gs().m_objectCan, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The coin hangs on the way to the target every other level: the throw that lands picks it up in
+// flight, a throw that falls short leaves it, and a level without one shows none.
+TEST_F(BottleSceneTest, ACoinHangsOnTheWayToTheTargetAndALandingThrowPicksItUp) {
+    engine.prefs().SetInt("LevelBottle", 0);
+    StartBottle();
+    engine::SceneObject* coin = control->m_coin;
+    ASSERT_NE(coin, nullptr);
+    ASSERT_TRUE(coin->activeSelf()) << "level 0 has a coin";
+    const engine::Vec3 bottle = game::WaterBottle::Instance->object().transform().position();
+    const engine::Vec3 target = gs().m_targetPlatform->transform().position();
+    EXPECT_GT(coin->transform().position().x, bottle.x);
+    EXPECT_LT(coin->transform().position().x, target.x);
+    EXPECT_GT(coin->transform().position().y, bottle.y) << "up on the arc";
+    float nearest = 1e9f;
+    Press();
+    Seconds(0.6);
+    Release();
+    for (int i = 0; i < 600 && gs().m_ekState != KGAME_STATE::RESULT; ++i) {
+        const engine::Vec3 b = game::WaterBottle::Instance->object().transform().position();
+        const engine::Vec3 c = coin->transform().position();
+        nearest = std::min(nearest, std::hypot(b.x - c.x, b.y - c.y));
+        Frame();
+    }
+    ASSERT_EQ(gs().m_currentLevel, 1) << "the throw should land";
+    EXPECT_FALSE(coin->activeSelf()) << "picked up in flight; nearest " << nearest;
+    EXPECT_EQ(gs().m_currentHits, 2) << "the landing's coin and the one picked up";
+    EXPECT_GE(PlaysOf("coin"), 1);
+
+    Seconds(2.5); // the next try, level 1: no coin
+    EXPECT_FALSE(coin->activeSelf());
+}
+
+TEST_F(BottleSceneTest, AThrowThatFallsShortLeavesTheCoinForTheNextTry) {
+    engine.prefs().SetInt("LevelBottle", 0);
+    StartBottle();
+    Throw(0.05);
+    UntilJudged();
+    ASSERT_EQ(gs().m_currentLevel, 0);
+    EXPECT_EQ(gs().m_currentHits, 0);
+    Seconds(2);
+    EXPECT_TRUE(control->m_coin->activeSelf()) << "still there on the same level";
 }
 
 } // namespace

@@ -32,6 +32,7 @@ bool Overlap(const engine::UiRect& a, const engine::UiRect& b) {
 struct Screen {
     int width, height;
 };
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height; }
 
 class StyleLayoutTest : public GameFixture, public ::testing::WithParamInterface<Screen> {
 protected:

@@ -28,9 +28,12 @@ TEST_F(BottleE2E, ABottleThatLandsUprightScoresAndTheNextTryMovesOnAPlatform) {
     EXPECT_EQ(d[0]["bottle"]["phase"], 0);
     EXPECT_EQ(d[0]["platforms"], json::parse(R"([{"number":0,"x":0.0,"y":0.0,"move":"STATIC"},
                                                    {"number":1,"x":4.0,"y":-0.8,"move":"STATIC"}])"));
+    ASSERT_TRUE(d[0]["bottle_coin"].is_object()) << "a coin hangs on the way on level 0";
+    EXPECT_GT(d[0]["bottle_coin"]["y"].get<double>(), d[0]["bottle"]["y"].get<double>());
+    EXPECT_TRUE(d[1]["bottle_coin"].is_null()) << "picked up in flight";
     EXPECT_EQ(r.lines[1], json({{"judged", true}}));
     EXPECT_EQ(d[1]["level"], 1);
-    EXPECT_EQ(d[1]["coins"], 1);
+    EXPECT_EQ(d[1]["coins"], 2) << "the landing's coin and the one hung on the way";
     EXPECT_EQ(d[1]["texts"]["miss"], "PERFECT FLIP!") << "the bottle's own words";
     EXPECT_LT(std::abs(d[1]["bottle"]["angle"].get<double>() - (d[1]["bottle"]["angle"].get<double>() > 180 ? 360 : 0)),
               20) << "upright";

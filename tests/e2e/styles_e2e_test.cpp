@@ -122,6 +122,11 @@ struct VisitOrder {
     const char* name;
     std::vector<std::string> visits; // the first is the scene the game starts in
 };
+// A failure names the order of the visits, not their bytes.
+void PrintTo(const VisitOrder& order, std::ostream* os) {
+    *os << order.name << ":";
+    for (const std::string& v : order.visits) *os << " " << v;
+}
 
 class StyleVisitsE2E : public ::testing::TestWithParam<VisitOrder> {};
 

@@ -172,13 +172,15 @@ grep -q '^expect owned_chars \[1,1,' "$kick" || fail "the kicker was not bought:
 grep -q '^expect attempts ' "$kick" || fail "no attempts in the recorded dump"
 replay_matches "$kick"
 
-# ---- a runner session and a bottle session, each back to the kick game with Esc, where the consent
-# is asked and given, then Esc again quits
+# ---- a runner session and a bottle session: the first start asks for consent there, in the style, and
+# once it is given the play goes on; each goes back to the kick game with Esc (no second asking), then
+# Esc again quits
 for scene in runner bottle; do
     rec="$work/$scene.tbs"
     mkdir "$work/$scene-data"
     open_window "$work/$scene-data" "$rec" --scene "$scene"
     sleep 1.5
+    consent
     if [ "$scene" = runner ]; then
         for _ in 1 2 3 4 5; do hold 270 600 0.1; sleep 0.7; done
         sleep 3
@@ -190,10 +192,12 @@ for scene in runner bottle; do
     fi
     xdotool key --window "$wid" Escape
     sleep 2
-    consent
     quit_window "$rec"
     grep -qx "start $scene privacy" "$rec" || fail "$scene: the recording does not start in $scene"
     [ "$(grep -c '^pointer down' "$rec")" -ge 4 ] || fail "$scene: the presses are not in the recording"
+    # The consent was asked in the style and stored (back in the kick game nothing asked again).
+    SDL_VIDEODRIVER=dummy "$game" --headless --data-dir "$work/$scene-data" --script - <<<'prefs' | grep -q '"PrivacyOk":1' ||
+        fail "$scene: the consent given in the style was not stored"
     replay_matches "$rec"
 done
 # The comparison tells frames apart: the runner session's last frame is not the consent panel of a first start.

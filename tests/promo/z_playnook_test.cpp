@@ -3,6 +3,7 @@
 // its input guard, the back key, the counter, the badges, the notch and the scroll.
 #include <vector>
 
+#include "content/scenes.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -188,6 +189,47 @@ TEST_F(PlaynookTest, BadgesShowTheTagStyleAndTheFeaturedSlotKeepsItsOwnLook) {
     EXPECT_EQ(featured.m_TextComponent->text(), "GET");
     EXPECT_EQ(nook().FeaturedGame->m_ImageComponent->sprite(), "Playnook/Icons/F");
 }
+
+struct Reopening {
+    const char* name;
+    bool visitAnotherStyle; // between the openings the player plays the bottle style and comes back
+};
+void PrintTo(const Reopening& r, std::ostream* os) { *os << r.name; }
+
+class BadgeReopeningTest : public PlaynookTest, public ::testing::WithParamInterface<Reopening> {};
+
+TEST_P(BadgeReopeningTest, EveryBadgeKeepsItsOwnLookAtTheNextOpening) {
+    http->Script(Store("a.hot"), {200, "", "<html>"});
+    http->Script(Store("a.gone"), {404, "", "gone"}); // the store says it is not there: SOON
+    StartWith(GameList({Entry("a.feat", "F", "0"), Entry("a.new", "N", "1"), Entry("a.hot", "H", "2"),
+                        Entry("a.soon", "S", "3"), Entry("a.gone", "G", "1")}));
+    const std::vector<std::string> looks{"NEW", "HOT", "SOON", "SOON"};
+    auto expectLooks = [&](const char* when) {
+        EXPECT_EQ(nook().FeaturedGame->gameTag->m_TextComponent->text(), "GET") << when << ": the featured look";
+        ASSERT_EQ(nook().NookGameListBtn.size(), looks.size());
+        for (size_t i = 0; i < looks.size(); ++i) {
+            const game::PlaynookBtnTag& badge = *nook().NookGameListBtn[i]->gameTag;
+            EXPECT_TRUE(badge.object().activeSelf()) << when << ": " << nook().NookGameList[i].BundleId;
+            EXPECT_EQ(badge.m_TextComponent->text(), looks[i]) << when << ": " << nook().NookGameList[i].BundleId;
+        }
+    };
+    OpenAndSettle();
+    expectLooks("first opening");
+    nook().ButtonCallback(0);
+    GameSeconds(0.5);
+    if (GetParam().visitAnotherStyle) {
+        engine::Objects::LoadScene(content::kBottleScene);
+        Frame(3);
+        engine::Objects::LoadScene(content::kGameScene);
+        Frame(3);
+    }
+    OpenAndSettle();
+    expectLooks("next opening");
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, BadgeReopeningTest,
+                         ::testing::Values(Reopening{"InTheSameVisit", false}, Reopening{"AfterABottleVisit", true}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PlaynookTest, TheNotchLowersTheTopBarOnlyAtTheFirstOpening) {
     StartWith(kFive);

@@ -68,6 +68,24 @@ TEST_F(PrivacyTest, OkStoresConsentAndFadesOutIgnoringPressesMeanwhile) {
     EXPECT_FALSE(panel->object().activeSelf());
 }
 
+TEST_F(PrivacyTest, PressesInTheFrameOfOkAreIgnoredAndTheFadeRunsOnce) {
+    StartGame();
+    game::ZPrivacyMgr* panel = Panel();
+    Click("privacy_accept");
+    const int sounds = PlaysOf("button");
+    // All in one frame: the panel's alpha is still 1 until the fade's first step.
+    ASSERT_TRUE(Click("privacy_ok"));
+    Click("privacy_ok");
+    Click("privacy_accept");
+    EXPECT_TRUE(panel->isTransitioning());
+    EXPECT_EQ(PlaysOf("button") - sounds, 1) << "only the first OK is taken";
+    EXPECT_TRUE(Ticked());
+    Seconds(0.55);
+    EXPECT_TRUE(panel->object().activeSelf()) << "one fade, at its own pace";
+    Seconds(0.1);
+    EXPECT_FALSE(panel->object().activeSelf());
+}
+
 TEST_F(PrivacyTest, ThePolicyButtonOpensThePageBeforeAndAfterTickingAndLeavesThePanel) {
     StartGame();
     ASSERT_TRUE(Click("privacy_policy"));

@@ -718,7 +718,8 @@ void PaintStrip(Canvas& canvas, const std::vector<Prepared>& shapes) {
 } // namespace
 
 Image Rasterize(const SpriteRecipe& recipe, float scale) {
-    // Plain names, not a structured binding: the lambda below captures them (clang 14 cannot).
+    // Plain ints, not a structured binding: the strip workers below capture them, which some compilers
+    // still in use refuse for bindings.
     const std::pair<int, int> size = CanvasSize(recipe, scale);
     const int w = size.first, h = size.second;
     std::vector<Prepared> shapes;

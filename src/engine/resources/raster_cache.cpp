@@ -309,31 +309,45 @@ std::shared_ptr<const Image> RasterCache::ReadFile(const std::string& path, uint
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return nullptr; // not made yet
-    auto damaged = [&result] {
-        result = ReadResult::DAMAGED;
-        return nullptr;
-    };
+    result = ReadResult::DAMAGED;
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0);
+    // Only a size a good file can have is read at all.
     if (!in || size < std::streamoff(kHeader + 8) || size > std::streamoff(kMaxFileBytes))
-        return damaged();
+        return nullptr;
     std::vector<unsigned char> file(size_t(size), 0);
     in.read(reinterpret_cast<char*>(file.data()), std::streamsize(size));
-    if (in.gcount() != size || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
-        return damaged();
+    if (in.gcount() != size)
+        return nullptr;
+    auto image = FromFileBytes(file, key);
+    if (image)
+        result = ReadResult::OK;
+    return image;
+}
+
+std::shared_ptr<const Image> RasterCache::FromFileBytes(const std::vector<unsigned char>& file, uint64_t key) {
+    if (file.size() < kHeader + 8 || file.size() > kMaxFileBytes || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0)
+        return nullptr;
     const unsigned char* head = file.data();
     const uint64_t w = GetLe(&head[8], 4), h = GetLe(&head[12], 4);
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide || GetLe(&head[16], 8) != key)
-        return damaged();
+        return nullptr;
     const size_t rows = file.size() - kHeader - 8;
     if (Checksum(head + kHeader, rows, Checksum(head, kHeader, 0)) != GetLe(head + kHeader + rows, 8))
-        return damaged();
+        return nullptr;
     auto image = std::make_shared<Image>(int(w), int(h));
     if (!DecodeRows(head + kHeader, rows, *image))
-        return damaged();
-    result = ReadResult::OK;
+        return nullptr;
     return image;
+}
+
+void RasterCache::Seal(std::vector<unsigned char>& file) {
+    if (file.size() < kHeader + 8)
+        return;
+    const size_t rows = file.size() - kHeader - 8;
+    const uint64_t sum = Checksum(file.data() + kHeader, rows, Checksum(file.data(), kHeader, 0));
+    for (size_t i = 0; i < 8; ++i) file[kHeader + rows + i] = static_cast<unsigned char>(sum >> (8 * i));
 }
 
 std::shared_ptr<const Image> RasterCache::Read(const std::string& path, uint64_t key) {

@@ -53,6 +53,16 @@ public:
     };
     const Stats& stats() const { return stats_; }
 
+    /// The file format (for tests and fuzzing as much as for the cache). The bytes an entry of `key` is
+    /// kept as; touches no member, so the helper threads may call it.
+    static std::vector<unsigned char> FileBytes(uint64_t key, const Image& image);
+    /// The picture a file's bytes hold, or null when they are damaged in any way (magic, size, key,
+    /// checksum, rows) or too big for a file.
+    static std::shared_ptr<const Image> FromFileBytes(const std::vector<unsigned char>& file, uint64_t key);
+    /// Rewrites the last 8 bytes of `file` as the checksum of the rest, so damage inside it reaches the
+    /// row decoder; a file too short for a header and a checksum is left alone.
+    static void Seal(std::vector<unsigned char>& file);
+
 private:
     static uint64_t KeyOf(const std::string& recipeText, float scale);
     enum class ReadResult { OK, MISSING, DAMAGED };
@@ -60,8 +70,6 @@ private:
     static std::shared_ptr<const Image> ReadFile(const std::string& path, uint64_t key, ReadResult& result);
     std::shared_ptr<const Image> Read(const std::string& path, uint64_t key);
     void Write(const std::string& path, uint64_t key, const Image& image);
-    /// The file of an entry. Touches no member, so the helper threads may call it.
-    static std::vector<unsigned char> FileBytes(uint64_t key, const Image& image);
     void WriteFile(const std::string& path, const std::vector<unsigned char>& data);
 
     std::string folder_;

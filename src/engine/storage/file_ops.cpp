@@ -65,6 +65,17 @@ bool FileOps::Exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool FileOps::IsFolder(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
 int FileOps::ReadFile(const std::string& path, std::string& out, size_t maxBytes) {
     out.clear();
     int fd;
@@ -93,6 +104,22 @@ int FileOps::ReadFile(const std::string& path, std::string& out, size_t maxBytes
     return 0;
 }
 
+std::string ParentFolder(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    const size_t slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return p.substr(0, slash);
+}
+
+int FileOps::MakeDir(const std::string& path) {
+    return ::mkdir(path.c_str(), 0755);
+}
+
 int FileOps::MakeDirs(const std::string& path) {
     if (path.empty())
         return 0;
@@ -100,19 +127,18 @@ int FileOps::MakeDirs(const std::string& path) {
     for (size_t pos = 1;; ++pos) {
         pos = path.find('/', pos);
         std::string part = path.substr(0, pos);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+        if (MakeDir(part) == 0) {
+            // A new folder's name lives in its parent: until that is flushed, a power cut may take the
+            // folder, and every save inside it, away.
+            if (FsyncDir(ParentFolder(part)) != 0)
+                return -1;
+        } else if (errno != EEXIST) {
             return -1;
+        }
         if (pos == std::string::npos)
             break;
     }
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return -1;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return -1;
-    }
-    return 0;
+    return IsFolder(path) ? 0 : -1;
 }
 
 int FileOps::FsyncDir(const std::string& path) {

@@ -28,12 +28,21 @@ public:
     virtual int Unlink(const std::string& path);
     /// Whether anything (file, folder, dangling link) has that name.
     virtual bool Exists(const std::string& path);
+    /// Whether `path` is a folder (links followed); false with `errno` set otherwise (ENOTDIR when
+    /// something else has the name).
+    virtual bool IsFolder(const std::string& path);
     /// Reads the whole file into `out`. Files larger than `maxBytes` fail with EFBIG.
     virtual int ReadFile(const std::string& path, std::string& out, size_t maxBytes = 16u << 20);
-    /// Creates `path` and any missing parent folders (mode 0755); an existing folder is fine.
+    /// Creates one folder (mode 0755); fails with EEXIST when the name is taken.
+    virtual int MakeDir(const std::string& path);
+    /// Creates `path` and any missing parent folders (mode 0755); an existing folder is fine. The parent
+    /// of every folder it makes is flushed, so the new name is on disk when this returns.
     virtual int MakeDirs(const std::string& path);
     /// Flushes the folder itself, so a rename inside it survives a power cut.
     virtual int FsyncDir(const std::string& path);
 };
+
+/// The folder holding `path` ("/a/b" -> "/a", "/a" -> "/", "a" -> "."); "/" and "." are their own.
+std::string ParentFolder(const std::string& path);
 
 } // namespace engine

@@ -44,10 +44,8 @@ constexpr std::array<uint32_t, 256> MakeCrcTable() {
 uint32_t Crc32(std::string_view data) {
     static constexpr std::array<uint32_t, 256> kTable = MakeCrcTable();
     uint32_t c = 0xFFFFFFFFu;
-    for (char ch : data) {
-        const auto b = static_cast<unsigned char>(ch);
-        c = kTable[(c ^ b) & 0xFF] ^ (c >> 8);
-    }
+    for (char b : data)
+        c = kTable[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 
@@ -395,6 +393,16 @@ bool PrefStore::Save() {
     // old one back. Report that as a failure and stay dirty, so the caller saves again.
     if (ops_->FsyncDir(folder_) != 0)
         return FailSave("flushing the folder", folder_, errno, false);
+    if (!ancestorsFlushed_) {
+        // Whoever made the folder (the platform's pref path makes two levels of it) may have left its
+        // names unflushed: once a session, every folder above it is flushed before a save says it is
+        // safe. One that may not be opened or flushed at all (not ours to read, a file system without
+        // folder flushes) is passed over; a flush that fails is a failed save.
+        for (std::string up = folder_, above = ParentFolder(up); above != up; up = above, above = ParentFolder(up))
+            if (ops_->FsyncDir(above) != 0 && errno != EACCES && errno != EPERM && errno != EINVAL && errno != EROFS)
+                return FailSave("flushing the folders above", above, errno, false);
+        ancestorsFlushed_ = true;
+    }
     dirty_ = false;
     return true;
 }

@@ -33,7 +33,10 @@ struct PrefStoreFormat {
 ///
 /// Save writes `<file>.tmp`, flushes it, links the current file to `<file>.bak` and renames the new file
 /// into place, so at every instant either the old or the new file is complete under the main name, and
-/// the backup holds the save before that. Unreadable files are renamed to `<file>.damaged-<n>`.
+/// the backup holds the save before that. Unreadable files are renamed to `<file>.damaged-<n>`. A save
+/// reports success only once a power cut can no longer undo it: the folder is flushed after the rename,
+/// every folder the store makes has its name flushed in the folder above, and a store's first save
+/// flushes every folder above its own, since whoever made them (the platform's pref path) may not have.
 class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -97,6 +100,8 @@ private:
     bool dirty_ = false;
     // False when the main file on disk is known to be damaged, so a save must not make it the backup.
     bool mainIsGood_ = true;
+    // Whether every folder above the data folder was flushed since this store was made.
+    bool ancestorsFlushed_ = false;
 };
 
 /// Facade over the current engine's preference store.

@@ -97,6 +97,13 @@ struct SdlRenderer::Impl : public UiVisitor {
         for (SmoothCopy& c : smoothCopies)
             SDL_DestroyTexture(c.scaled);
         smoothCopies.clear();
+        for (Plain& p : plains)
+            SDL_DestroyTexture(p.texture);
+        plains.clear();
+        for (Turned& t : turned)
+            if (t.copy)
+                SDL_DestroyTexture(t.copy);
+        turned.clear();
         for (UiCopy& c : uiCopies) {
             SDL_DestroyTexture(c.scaled);
             if (c.band)
@@ -154,6 +161,33 @@ struct SdlRenderer::Impl : public UiVisitor {
     void Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0, float v0, float u1,
               float v1, SDL_Color color);
     void SetClip(bool clipped, const UiRect& clip);
+    /// A turned sprite asked for exactly as in the frame before (a still prop) is drawn by one blended
+    /// copy of its triangles, drawn once into a picture of their bounds; true when drawn so (`vertices`
+    /// and `indices` hold its triangles on screen).
+    bool TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, Vec2 ey, float u0, float v0, float u1, float v1,
+                        SDL_Color color);
+    struct Turned {
+        SDL_Texture* source;
+        Vec2 ex, ey, offset; // the axes, and the corner's place in the copy
+        float u0, v0, u1, v1;
+        SDL_Color color;
+        int x, y, w, h;
+        SDL_Texture* copy;
+        uint64_t usedIn;
+    };
+    std::vector<Turned> turned;
+    std::vector<SDL_Vertex> shifted;
+    /// Fills `dst` with `color`, blended: SDL's own fill for small or opaque rects, for large
+    /// translucent ones a copy of a plain picture of the colour at the rect's size, which the software
+    /// renderer blends at a fixed alpha several times faster.
+    void Fill(const SDL_FRect& dst, SDL_Color color);
+    struct Plain {
+        SDL_Color color;
+        int w, h;
+        SDL_Texture* texture;
+        uint64_t usedIn;
+    };
+    std::vector<Plain> plains;
     /// The whole source pixels of `src` that land on screen and the screen rect they map to exactly;
     /// false when nothing of `dst` is on screen.
     bool VisiblePart(const SDL_Rect& src, const SDL_FRect& dst, SDL_Rect& part, SDL_FRect& to);
@@ -432,6 +466,12 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
     RemoveStale(
         smoothCopies, [&](const SmoothCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
         [&](SmoothCopy& c) { Recycle(c.scaled); });
+    // A turned copy serves a sprite that stays put: one not asked for this frame has moved or gone.
+    RemoveStale(
+        turned, [&](const Turned& t) { return t.usedIn != frames; }, [&](Turned& t) { Recycle(t.copy); });
+    RemoveStale(
+        plains, [&](const Plain& p) { return frames - p.usedIn > kKeptCopyFrames; },
+        [&](Plain& p) { Recycle(p.texture); });
     RemoveStale(
         uiCopies, [&](const UiCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
         [&](UiCopy& c) {
@@ -573,6 +613,108 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         smoothCopies.push_back({texture, part, at.w, at.h, spare, frames});
     else
         Recycle(spare); // taken again only after a change of target has drawn what is queued
+}
+
+bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, Vec2 ey, float u0, float v0,
+                                       float u1, float v1, SDL_Color color) {
+    const float xs[] = {tl.x, tl.x + ex.x, tl.x + ey.x, tl.x + ex.x + ey.x};
+    const float ys[] = {tl.y, tl.y + ex.y, tl.y + ey.y, tl.y + ex.y + ey.y};
+    const float minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+    const float minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+    if (!(minX > -1e6f && maxX < 1e6f && minY > -1e6f && maxY < 1e6f))
+        return false;
+    const int x = int(std::floor(minX)), y = int(std::floor(minY));
+    const int w = int(std::ceil(maxX)) - x, h = int(std::ceil(maxY)) - y;
+    if (w <= 0 || h <= 0 || size_t(w) * size_t(h) > kSparePixels)
+        return false;
+    // Whole pixels apart, so the copy's triangles cover the very pixels they would on screen.
+    const Vec2 offset{tl.x - float(x), tl.y - float(y)};
+    auto same = [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; };
+    Turned* entry = nullptr;
+    for (Turned& t : turned)
+        if (t.source == texture && t.x == x && t.y == y && t.w == w && t.h == h && same(t.ex, ex) &&
+            same(t.ey, ey) && same(t.offset, offset) && t.u0 == u0 && t.v0 == v0 && t.u1 == u1 && t.v1 == v1 &&
+            t.color.r == color.r && t.color.g == color.g && t.color.b == color.b && t.color.a == color.a) {
+            entry = &t;
+            break;
+        }
+    if (!entry) {
+        // The first ask is drawn as it is; the copy is made if the next frame asks the same.
+        if (turned.capacity() < 64)
+            turned.reserve(64);
+        turned.push_back({texture, ex, ey, offset, u0, v0, u1, v1, color, x, y, w, h, nullptr, frames});
+        return false;
+    }
+    if (entry->usedIn == frames)
+        return false; // twice in one frame: each drawn as it is
+    entry->usedIn = frames;
+    if (!entry->copy) {
+        SDL_Texture* copy = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        if (!copy || SDL_SetRenderTarget(renderer, copy) != 0) {
+            Recycle(copy);
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        shifted.assign(vertices.begin(), vertices.end());
+        for (SDL_Vertex& v : shifted) {
+            v.position.x -= float(x);
+            v.position.y -= float(y);
+        }
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &blend);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer, texture, shifted.data(), int(shifted.size()), indices.data(), int(indices.size()));
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetRenderTarget(renderer, previous);
+        SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+        entry->copy = copy;
+    }
+    if (!hidden) {
+        const SDL_Rect at{x, y, w, h};
+        SDL_RenderCopy(renderer, entry->copy, nullptr, &at);
+    }
+    return true;
+}
+
+void SdlRenderer::Impl::Fill(const SDL_FRect& dst, SDL_Color color) {
+    // SDL's software fill truncates the rect to whole pixels, as here.
+    const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
+    if (!software || color.a == 255 || color.a == 0 || at.w * at.h < 16384) {
+        SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
+    Plain* kept = nullptr;
+    for (Plain& p : plains)
+        if (p.w == at.w && p.h == at.h && p.color.r == color.r && p.color.g == color.g && p.color.b == color.b) {
+            kept = &p;
+            break;
+        }
+    if (!kept) {
+        // No alpha channel: blended at the alpha the copy is given.
+        SDL_Texture* plain = TakeTexture(SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        if (!plain || SDL_SetRenderTarget(renderer, plain) != 0) {
+            Recycle(plain);
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(renderer, &dst);
+            return;
+        }
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, 255);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, previous);
+        SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+        plains.push_back({color, at.w, at.h, plain, frames});
+        kept = &plains.back();
+    }
+    kept->usedIn = frames;
+    SDL_SetTextureAlphaMod(kept->texture, color.a);
+    SDL_RenderCopy(renderer, kept->texture, nullptr, &at);
 }
 
 SDL_Texture* SdlRenderer::Impl::Converted(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
@@ -1002,10 +1144,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
         const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
         if (!texture) {
             if (upright) {
-                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
                 if (!hidden)
-                    SDL_RenderFillRectF(renderer, &dst);
+                    Fill(dst, color);
                 return;
             }
         } else {
@@ -1048,12 +1188,14 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
             for (int d : {0, 1, n + 2, 0, n + 2, n + 1})
                 indices.push_back(k + d);
         }
-    if (hidden)
-        return;
     if (texture) {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
     }
+    if (software && texture && stableTexture && TurnedFromCopy(texture, tl, ex, ey, u0, v0, u1, v1, color))
+        return;
+    if (hidden)
+        return;
     SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
                        int(indices.size()));
 }

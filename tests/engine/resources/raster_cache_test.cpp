@@ -170,6 +170,14 @@ struct Damage {
 };
 void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
+/// Writes the checksum the damaged bytes need, so only the row decoder can tell.
+void Seal(std::vector<char>& b) {
+    std::vector<unsigned char> file(b.begin(), b.end());
+    RasterCache::Seal(file);
+    b.assign(file.begin(), file.end());
+}
+constexpr size_t kFirstRow = 24; // the tag of the first row, after the magic, the size and the key
+
 class RasterCacheDamageTest : public RasterCacheTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(RasterCacheDamageTest, IsIgnoredAndRebuilt) {
@@ -181,6 +189,9 @@ TEST_P(RasterCacheDamageTest, IsIgnoredAndRebuilt) {
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     ASSERT_GT(bytes.size(), 40u);
+    std::vector<char> resealed = bytes;
+    Seal(resealed);
+    ASSERT_EQ(resealed, bytes) << "a good file's checksum is the one Seal writes";
     GetParam().apply(bytes);
     std::ofstream(PathOf(), std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
 
@@ -203,7 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"TwoPixelsSwapped", [](std::vector<char>& b) { std::swap(b[40], b[80]); }},
                       Damage{"WrongMagic", [](std::vector<char>& b) { b[0] = 'X'; }},
                       Damage{"HugeSize", [](std::vector<char>& b) { b[11] = char(0x7f); }},
-                      Damage{"OtherKey", [](std::vector<char>& b) { b[17] = char(b[17] ^ 1); }}),
+                      Damage{"OtherKey", [](std::vector<char>& b) { b[17] = char(b[17] ^ 1); }},
+                      // Under a good checksum: rows that do not make the picture.
+                      Damage{"SealedFirstRowAsTheOneAbove", [](std::vector<char>& b) { b[kFirstRow] = 0, Seal(b); }},
+                      Damage{"SealedUnknownRowTag", [](std::vector<char>& b) { b[kFirstRow] = 9, Seal(b); }},
+                      Damage{"SealedRawRowAsRuns", [](std::vector<char>& b) { b[kFirstRow] = 1, Seal(b); }},
+                      Damage{"SealedRowMissing", [](std::vector<char>& b) { b.erase(b.end() - 8 - 37, b.end() - 8), Seal(b); }},
+                      Damage{"SealedBytesAfterTheRows", [](std::vector<char>& b) { b.insert(b.end() - 8, char(0)), Seal(b); }}),
     [](const ::testing::TestParamInfo<Damage>& p) { return std::string(p.param.name); });
 
 // ---- prefetched: the same pictures, counts and files as got one by one ----

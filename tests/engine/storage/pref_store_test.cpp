@@ -637,5 +637,38 @@ INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedFileTest,
                                     kBackupNames[int(std::get<1>(param.param))];
                          });
 
+// Fails the flush of one folder with EIO.
+struct FolderFlushFails : FileOps {
+    std::string folder;
+    int FsyncDir(const std::string& path) override {
+        if (path == folder) {
+            errno = EIO;
+            return -1;
+        }
+        return FileOps::FsyncDir(path);
+    }
+};
+
+TEST_F(PrefStoreTest, AFolderWhoseNameCannotBeFlushedFailsTheSaveUntilItIs) {
+    for (const bool made : {true, false}) {
+        // The folder the store makes has its name in dir_; the one there before, in the folder above.
+        FolderFlushFails ops;
+        const std::string folder = dir_ + (made ? "/fresh" : "");
+        ops.folder = made ? dir_ : ParentFolder(dir_);
+        PrefStore store(log_, folder, "prefs.json", &ops);
+        store.SetInt("n", 1);
+        log_.Clear();
+        EXPECT_FALSE(store.Save()) << (made ? "made now" : "made before");
+        EXPECT_TRUE(Logged(log_, LogLevel::ERROR, made ? "creating the folder" : "flushing the folders above"))
+            << Dump(log_);
+        EXPECT_TRUE(store.dirty());
+        ops.folder.clear();
+        EXPECT_TRUE(store.Save());
+        EXPECT_FALSE(store.dirty());
+        fs::remove(dir_ + "/prefs.json");
+        fs::remove(dir_ + "/prefs.json.bak");
+    }
+}
+
 } // namespace
 } // namespace engine

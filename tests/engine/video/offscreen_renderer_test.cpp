@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -144,6 +146,40 @@ TEST_F(OffscreenRendererTest, StillSpritesDrawnFromACopyAtTheirSizeMoveAndChange
     moved = renderer.DrawNow();
     EXPECT_EQ(moved.At(25, 150), Opaque(0, 0, 255)) << "smaller now";
     EXPECT_EQ(moved.At(45, 150), Opaque(255, 0, 0));
+}
+
+TEST_F(OffscreenRendererTest, StillTurnedSpritesDrawnFromACopyLookAsDrawnAfreshAndMoveAsBefore) {
+    // Turned and blended over the other: steady frames copy each from a picture of its triangles.
+    auto& halves = Sprite("halves", {0, 0.5f, 0});
+    halves.transform().SetLocalEulerZ(30);
+    auto& disc = Sprite("red_disc", {0.1f, 0.4f, 0});
+    disc.transform().SetLocalEulerZ(-50);
+    disc.transform().SetLocalScale({1.2f, 0.6f, 1});
+    const Image first = renderer.DrawNow();
+    renderer.DrawNow();
+    const Image steady = renderer.DrawNow();
+    EXPECT_EQ(renderer.DrawNow().bytes(), steady.bytes()) << "the copy stays as made";
+    // A blend of the copy may round a step apart from the blend of the triangles, and a pixel of the
+    // outline come out a little differently; nothing more (the frame's alpha is no colour: a
+    // screenshot drops it).
+    int stepApart = 0, further = 0;
+    for (size_t i = 0; i < first.bytes().size(); ++i) {
+        if (i % 4 == 3)
+            continue;
+        const int d = std::abs(int(first.bytes()[i]) - int(steady.bytes()[i]));
+        stepApart += d > 0 && d <= 2;
+        further += d > 2;
+    }
+    const int pixels = first.width() * first.height();
+    EXPECT_LT(further, pixels / 100) << "only along the outline";
+    EXPECT_LT(stepApart + further, pixels * 3 / 4);
+
+    // Moved: drawn at the new place on the first frame, nothing left at the old one.
+    halves.transform().SetLocalPosition({0, -0.5f, 0});
+    disc.object().SetActive(false);
+    const Image moved = renderer.DrawNow();
+    EXPECT_EQ(moved.At(50, 50), Opaque(0, 0, 255)) << "left its old place";
+    EXPECT_NE(moved.At(50, 150), Opaque(0, 0, 255)) << "drawn at the new one";
 }
 
 TEST_F(OffscreenRendererTest, RecycledCopiesNeverShowTheirOldPicture) {
@@ -337,6 +373,29 @@ TEST_F(OffscreenRendererTest, AUiPictureCutByTheScreensEdgeShowsWhatItShowsWhole
         for (int x = 0; x + shift < 100; ++x)
             differing += cut.At(x, y) != whole.At(x + shift, y);
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(OffscreenRendererTest, LargeTranslucentFillsBlendAsSdlsOwnFillWithinARoundingStep) {
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& shade = engine.scenes().CreateObject("Shade", &canvas);
+    auto& rt = shade.AddComponent<RectTransform>();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, -144}); // 10 pixels short at the top and at the bottom
+    auto& fill = shade.AddComponent<UiImage>();
+    for (const float alpha : {0.4f, 0.75f}) {
+        fill.SetColor({1, 0, 0, alpha});
+        for (int frame = 0; frame < 3; ++frame) {
+            const Image shot = renderer.DrawNow();
+            const int r = int(std::lround(255 * alpha)), b = 255 - r;
+            for (const auto& [x, y] : {std::pair{0, 11}, {50, 100}, {98, 188}}) {
+                EXPECT_NEAR(shot.At(x, y).r, r, 2) << alpha << " at " << x << "," << y;
+                EXPECT_NEAR(shot.At(x, y).b, b, 2) << alpha << " at " << x << "," << y;
+            }
+            EXPECT_EQ(shot.At(50, 9), Opaque(0, 0, 255)) << "above the rect";
+            EXPECT_EQ(shot.At(50, 190), Opaque(0, 0, 255)) << "below it";
+        }
+    }
 }
 
 TEST_F(OffscreenRendererTest, MissingSpriteDrawsPlaceholderAndWarnsOnce) {
