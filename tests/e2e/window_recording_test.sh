@@ -68,7 +68,11 @@ wid=
 open_window() { # DATA RECORDING OPTIONS...
     local data=$1 recording=$2
     shift 2
-    "$game" --data-dir "$data" --record "$recording" "$@" >"$recording.log" 2>&1 &
+    # Under the sanitizers the X, D-Bus and GL driver libraries leave allocations behind at exit (the GL
+    # driver is unloaded by then, so its frames cannot even be named); the headless suites check the
+    # game's own leaks, so the window is run without leak detection.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        "$game" --data-dir "$data" --record "$recording" "$@" >"$recording.log" 2>&1 &
     game_pid=$!
     wid=$(xdotool search --sync --onlyvisible --name '^Tinbounce' | head -1)
     [ -n "$wid" ] || fail "no window"
