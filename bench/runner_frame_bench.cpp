@@ -11,14 +11,23 @@ namespace {
 
 void BM_RunnerFrameTenRunnersFiveDroppings(benchmark::State& state) {
     bench::BusyStreet street;
-    long allocations = 0, frames = 0;
+    long allocations = 0, frames = 0, runners = 0;
     for (auto _ : state) {
-        if (!street.busy())
+        if (!street.busy()) {
             bench::OffTheClock(state, [&] { street.Refill(); });
+            // An empty street would be timed instead.
+            if (!street.busy()) {
+                state.SkipWithError("the street could not be filled again");
+                break;
+            }
+        }
         allocations += bench::AllocationsIn([&] { street.engine.Frame(bench::kFrameSeconds); });
         ++frames;
+        runners += street.scene->AliveEnemies();
     }
-    state.counters["busy"] = street.busy() ? 1 : 0;
+    // Every timed frame starts with the ten runners and the droppings in the air: this says how many
+    // runners the frames had on average, by their end.
+    state.counters["runners"] = double(runners) / double(frames ? frames : 1);
     state.counters["allocs/frame"] = double(allocations) / double(frames ? frames : 1);
 }
 BENCHMARK(BM_RunnerFrameTenRunnersFiveDroppings);

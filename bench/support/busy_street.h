@@ -16,10 +16,13 @@ namespace bench {
 
 struct BusyStreet : StartedGame {
     BusyStreet();
-    /// Droppings back to the top, beside the street.
+    /// Droppings back to the top, beside the street, and every runner on it.
     void Refill();
     /// All ten runners on the street, the game idle and every dropping in the air.
     bool busy() const;
+
+    /// Runner `i` of the crowd on the street, turning at the sides.
+    void Place(int i);
 
     game::RunnerScene* scene = nullptr;
     std::vector<engine::SceneObject*> drops;

@@ -16,6 +16,8 @@ struct FlyingCan : StartedGame {
     }
     /// Sets the try up and kicks again: the same state every time (the run is deterministic).
     void Reset() {
+        // Coins back to none: with enough of them a miss opens the shop, and the next press lands on it.
+        game::GameScene::instance->AddCoins(-game::GameScene::instance->m_currentHits, false);
         game::GameScene::instance->SetupLevel();
         PressAndRelease(pressAt_, 250, 12);
     }

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -274,9 +273,9 @@ TEST(RecordedSessionTest, HoldsNoSecretAndNoPathOfThePlayers) {
     EXPECT_NE(recorded.script.find("saved-game int \"Hit\" 40"), std::string::npos) << "the rest of the saved game";
     EXPECT_NE(recorded.script.find("file://<data>/"), std::string::npos) << "the shared picture's address";
     // Every address outside the web is the data folder's, written relative to it.
-    const std::regex file(R"(file://([^"]*))");
-    for (std::sregex_iterator it(recorded.script.begin(), recorded.script.end(), file), end; it != end; ++it)
-        EXPECT_EQ((*it)[1].str().rfind("<data>/", 0), 0u) << (*it)[0].str();
+    for (size_t at = recorded.script.find("file://"); at != std::string::npos;
+         at = recorded.script.find("file://", at + 1))
+        EXPECT_EQ(recorded.script.compare(at, 14, "file://<data>/"), 0) << recorded.script.substr(at, 60);
     const e2e::ScriptRun run = Replay(recorded.script);
     ASSERT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(VerdictOf(run).value("verdict", ""), "same") << VerdictOf(run).dump();
@@ -363,6 +362,28 @@ TEST(DamagedRecordingTest, CutAnywhereItNeverCrashes) {
             EXPECT_EQ(run.err.rfind("script line ", 0), 0u) << run.err;
         }
     }
+}
+
+TEST(WhereStepTest, GivesTheRectThatAPointerAtItsCentrePresses) {
+    app::HeadlessOptions options;
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    const e2e::ScriptRun where = e2e::RunText("where btn_shop\nwhere no_such_element\n", options);
+    ASSERT_EQ(where.exit, 0) << where.err;
+    ASSERT_EQ(where.lines.size(), 2u);
+    const nlohmann::json& shop = where.lines[0];
+    ASSERT_EQ(shop["found"], true) << shop.dump();
+    EXPECT_GT(shop["w"].get<double>(), 0);
+    EXPECT_LE(shop["x"].get<double>() + shop["w"].get<double>(), 540);
+    EXPECT_EQ(where.lines[1], nlohmann::json({{"where", "no_such_element"}, {"found", false}}));
+
+    // A recording's pointer steps at that point open the shop, as the player's click in the window does.
+    const std::string at = app::NumberText(shop["x"].get<float>() + shop["w"].get<float>() / 2) + " " +
+                           app::NumberText(shop["y"].get<float>() + shop["h"].get<float>() / 2);
+    const e2e::ScriptRun click = e2e::RunText(
+        "pointer move " + at + "\npointer down " + at + "\npointer up " + at + "\nframes 30\ndump\n", options);
+    ASSERT_EQ(click.exit, 0) << click.err;
+    EXPECT_EQ(click.dumps().back()["shown"]["shop"], true);
 }
 
 } // namespace
