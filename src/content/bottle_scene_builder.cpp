@@ -92,6 +92,13 @@ engine::Camera& Builder::BuildCamera() {
         kit_.MainCamera({0, 2, bottle_.Float("camera.z")}, bottle_.Color("camera.background"));
     camera.SetOrthographicSize(bottle_.Float("camera.ortho"));
     SceneKit::Sky(camera, bottle_.String("sky.sprite"), bottle_.Vec2("sky.halfSize"), -100);
+    // The sun hangs on the camera as a picture of its own: the sky is drawn coarse for its size, a round
+    // sun wants its own pixels.
+    if (bottle_.Has("sky.sun.sprite")) {
+        const nlohmann::json& r = bottle_.At("sky.sun.rect");
+        SceneKit::FitSprite("Sun", camera.object(), bottle_.String("sky.sun.sprite"), r[0].get<float>(),
+                            r[1].get<float>(), r[2].get<float>(), r[3].get<float>(), bottle_.Int("sky.sun.order"));
+    }
     return camera;
 }
 

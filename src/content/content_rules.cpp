@@ -326,6 +326,7 @@ DocumentRules Bottle() {
              N("platforms.*.width", 0, kLength), N("platforms.*.height", -kWorld, kWorld),
              L("controlledRandom", 1, 10000), I("controlledRandom.*", 0, 10000),
              L("controlledRandomRelax", 1, 10000), I("controlledRandomRelax.*", 0, 10000),
+             Opt(S("sky.sun.sprite")), Opt(R4("sky.sun.rect", -kWorld, kWorld)), Opt(Order("sky.sun.order")),
              Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), Opt(Font("gauge.label.font")),
              Opt(N("gauge.label.gap", -kUi, kUi)), S("tutorial"), Pos("tutorialPos"),
              S("coin.sprite"), N("coin.size", 0.05, kLength), I("coin.everyLevels", 0, 1000000)}};
