@@ -12,8 +12,8 @@ namespace {
 void BM_RenderFrame(benchmark::State& state) {
     bench::MixedScene scene;
     scene.renderer.SetRenderEveryFrame(true);
-    for (int i = 0; i < 3; ++i)
-        scene.renderer.Render(); // textures built and cached
+    for (int i = 0; i < 40; ++i)
+        scene.renderer.Render(); // textures built and cached, and the copies of the still sprites made
     const long before = bench::Allocations();
     long frames = 0;
     for (auto _ : state) {

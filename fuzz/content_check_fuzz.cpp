@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: the content check at start. An input is one content document in place of the shipped
-// one: its name on the first line, then its text ("levels\n{...}"). Whatever the text, the check either
-// passes or throws a ContentError that names the document's file; nothing else escapes it. Content that
-// passes is content the game must build: every scene is started on it and runs a few frames. Byte
-// mutations mostly break the JSON, so the mutator changes one value of the parsed document instead
-// (numbers to edges, kinds swapped, keys and list items dropped or doubled), and bytes only otherwise.
+// one: its name on the first line, then its text ("levels\n{...}"); a name alone stands for the shipped
+// text, so the seeds (one name each) follow the shipped content as it changes. Whatever the text, the
+// check either passes or throws a ContentError that names the document's file; nothing else escapes it.
+// Content that passes is content the game must build: every scene is started on it and runs a few
+// frames. Byte mutations mostly break the JSON, so the mutator changes values of the parsed document
+// instead (numbers to edges, kinds swapped, keys and list items dropped or doubled), and bytes only
+// otherwise.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -128,7 +130,12 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t eol = input.find('\n');
     std::mt19937 rng(seed);
-    nlohmann::json doc = eol == std::string::npos ? nlohmann::json() : nlohmann::json::parse(input.substr(eol + 1), nullptr, false);
+    nlohmann::json doc;
+    if (eol != std::string::npos) {
+        const std::string name = input.substr(0, eol);
+        const bool shipped = eol + 1 == input.size() && ShippedTexts().count(name);
+        doc = nlohmann::json::parse(shipped ? ShippedTexts().at(name) : input.substr(eol + 1), nullptr, false);
+    }
     if (doc.is_discarded() || doc.is_null() || rng() % 16 == 0) return LLVMFuzzerMutate(data, size, maxSize);
     std::vector<nlohmann::json*> values;
     for (unsigned n = 1 + rng() % 3; n > 0; --n) {
@@ -146,8 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t eol = input.find('\n');
     if (eol == std::string::npos) return 0;
-    const std::string name = input.substr(0, eol), text = input.substr(eol + 1);
+    const std::string name = input.substr(0, eol);
     if (!ShippedTexts().count(name)) return 0;
+    const std::string text = eol + 1 == input.size() ? ShippedTexts().at(name) : input.substr(eol + 1);
 
     static const content::ContentSet shippedDocs = [] {
         content::ContentSet out;

@@ -2,6 +2,7 @@
 #include "actors/runner_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actors/ball.h"
 #include "actors/mt_character.h"
@@ -9,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/world_text.h"
 #include "engine/core/random_source.h"
 #include "engine/physics/rigid_body_2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -182,6 +184,7 @@ void RunnerScene::Update() {
         engine::Objects::LoadScene(m_backSceneIndex);
         return;
     }
+    PlaceChants();
     const float dt = engine::Time::deltaTime();
     if (m_ball && m_ball->object().activeSelf() && m_ball->transform().position().y < m_settings.removeBelowY)
         m_ball->object().SetActive(false);
@@ -204,6 +207,39 @@ void RunnerScene::Update() {
             SpawnBall();
             ballTimer_ = m_settings.ballInterval;
         }
+    }
+}
+
+void RunnerScene::PlaceChants() {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    // A cheer's box on the screen, from its line height and an average glyph width of the bold face.
+    struct Shown {
+        engine::WorldText* text;
+        float x0, x1, y0, y1;
+    };
+    std::vector<Shown> cheers;
+    const engine::Engine& e = engine::Engine::Current();
+    const float w = float(e.screenWidth()), h = float(e.screenHeight());
+    const float k = camera->PixelsPerUnit(e.screenHeight());
+    for (MTEnemy* enemy : m_crowd) {
+        engine::WorldText* t = enemy ? enemy->m_textChant : nullptr;
+        if (!t || !t->object().activeInHierarchy() || t->text().empty()) continue;
+        const engine::Vec2 at = camera->WorldToScreenPoint(t->transform().position());
+        const float half = 0.33f * t->size() * k * float(t->text().size()), tall = 0.6f * t->size() * k;
+        cheers.push_back({t, at.x - half, at.x + half, at.y - tall, at.y + tall});
+    }
+    // The cheer nearest the middle of the screen speaks first.
+    std::sort(cheers.begin(), cheers.end(), [w](const Shown& a, const Shown& b) {
+        return std::abs(a.x0 + a.x1 - w) < std::abs(b.x0 + b.x1 - w);
+    });
+    std::vector<const Shown*> kept;
+    for (const Shown& c : cheers) {
+        bool readable = c.x0 >= 0 && c.x1 <= w && c.y0 >= 0 && c.y1 <= h;
+        for (const Shown* o : kept)
+            if (readable && c.x0 < o->x1 && o->x0 < c.x1 && c.y0 < o->y1 && o->y0 < c.y1) readable = false;
+        c.text->SetAlpha(readable ? 1.0f : 0.0f);
+        if (readable) kept.push_back(&c);
     }
 }
 

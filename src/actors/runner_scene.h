@@ -83,6 +83,8 @@ private:
     void SpawnBall();
     void ShowLevel();
     void ShowScore();
+    /// Shows only the cheers a player can read: wholly on the screen and clear of one another.
+    void PlaceChants();
     /// Posts the style's best level to its board.
     void PostBest();
     const std::string& Pick(const std::vector<std::string>& list);

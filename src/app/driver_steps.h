@@ -89,7 +89,8 @@ StepGroup PromoSteps();
 /// The services' steps: `bridge` (Java calls since the last one) and `service` (the local game service).
 StepGroup ServicesSteps();
 
-/// `tap`, `pointer-down` and `pointer-up`: the pointer through the engine's input, at a named element.
+/// `tap`, `pointer-down`, `pointer-up` and `scroll`: the pointer through the engine's input, at a named
+/// element.
 StepGroup PointerSteps();
 
 /// Installs the fixed connectivity of a headless run: offline from the first frame, on every machine.

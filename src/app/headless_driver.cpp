@@ -25,12 +25,31 @@ constexpr double kFrame = 1.0 / 60.0;
 
 std::vector<StepGroup> Groups() { return StepGroups(); }
 
+} // namespace
+
 class Driver final : public StepContext {
 public:
     Driver(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out), err_(err) {}
 
     int Run(std::istream& script);
+    /// After the opening lines: makes the engine, builds the scene and runs the start-up frame. kGoOn, or
+    /// the exit status when the run ends there.
+    int Begin();
+    /// The in-process session's steps (HeadlessSession): a line at a time, without opening lines.
+    bool Start() { return GoesOn(Begin()); }
+    bool Step(const std::string& line) {
+        if (ended_) return false;
+        ++lineNo_;
+        if (line.size() > kMaxLineBytes)
+            return GoesOn(Malformed(lineNo_, line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes"));
+        return GoesOn(RunLine(lineNo_, line));
+    }
+    void Finish() {
+        if (!ended_ && engine_) engine_->Shutdown();
+        ended_ = true;
+    }
+    int status() const { return status_; }
 
     engine::Engine& engine() override { return *engine_; }
     std::ostream& out() override { return out_; }
@@ -60,6 +79,14 @@ private:
     /// What RunLine hands back besides an exit status: read on, or stop reading (the game quit).
     static constexpr int kGoOn = -1, kStop = -2;
     int RunLine(int lineNo, const std::string& line);
+    /// Whether a session's run goes on after a line that gave `status`; once it ends, the status is kept.
+    bool GoesOn(int status) {
+        if (status == kGoOn) return true;
+        if (status == kStop && engine_) engine_->Shutdown();
+        status_ = status >= 0 ? status : 0;
+        ended_ = true;
+        return false;
+    }
 
     HeadlessOptions options_;
     std::ostream& out_;
@@ -73,6 +100,9 @@ private:
     std::vector<StepGroup> groups_ = Groups();
     std::string line_;
     bool quit_ = false;
+    // A session's run.
+    int lineNo_ = 0, status_ = 0;
+    bool ended_ = false;
 };
 
 bool Driver::Frames(long long n) {
@@ -134,6 +164,21 @@ int Driver::Run(std::istream& script) {
             break;
         }
     }
+    if (const int status = Begin(); status != kGoOn) return status;
+    // The line that ended the opening, then the rest.
+    int status = held ? RunLine(lineNo, line) : kGoOn;
+    for (ScriptLine read; status == kGoOn && (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
+        ++lineNo;
+        if (read == ScriptLine::TOO_LONG)
+            return Malformed(lineNo, line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        status = RunLine(lineNo, line);
+    }
+    if (status >= 0) return status;
+    engine_->Shutdown();
+    return 0;
+}
+
+int Driver::Begin() {
     // A recorded session may have written into its data folder (a shared picture); its replay gets a
     // folder of its own for that, never the player's.
     if (replay_.recording && options_.dataDir.empty()) options_.dataDir = replay_.MakeOwnDataDir();
@@ -163,20 +208,8 @@ int Driver::Run(std::istream& script) {
         engine_->Shutdown();
         return 0;
     }
-    // The line that ended the opening, then the rest.
-    int status = held ? RunLine(lineNo, line) : kGoOn;
-    for (ScriptLine read; status == kGoOn && (read = ReadScriptLine(script, line)) != ScriptLine::END;) {
-        ++lineNo;
-        if (read == ScriptLine::TOO_LONG)
-            return Malformed(lineNo, line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes");
-        status = RunLine(lineNo, line);
-    }
-    if (status >= 0) return status;
-    engine_->Shutdown();
-    return 0;
+    return kGoOn;
 }
-
-} // namespace
 
 /// Every area's steps. A new area adds its group here.
 std::vector<StepGroup> StepGroups() {
@@ -264,5 +297,15 @@ int RunHeadless(const HeadlessOptions& options, std::istream& script, std::ostre
     Driver driver(options, out, err);
     return driver.Run(script);
 }
+
+HeadlessSession::HeadlessSession(const HeadlessOptions& options, std::ostream& out, std::ostream& err)
+    : driver_(std::make_unique<Driver>(options, out, err)) {}
+HeadlessSession::~HeadlessSession() = default;
+bool HeadlessSession::Start() { return driver_->Start(); }
+bool HeadlessSession::Step(const std::string& line) { return driver_->Step(line); }
+void HeadlessSession::Finish() { driver_->Finish(); }
+int HeadlessSession::status() const { return driver_->status(); }
+engine::Engine& HeadlessSession::engine() { return driver_->engine(); }
+engine::OffscreenRenderer& HeadlessSession::pictures() { return driver_->pictures(); }
 
 } // namespace app

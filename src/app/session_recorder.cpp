@@ -36,6 +36,7 @@ void SessionRecorder::Input(const engine::InputEvent& e) {
         pointerDown_ = false;
         Add("pointer up" + at);
         return;
+    case T::POINTER_WHEEL: Add("pointer wheel" + at + " " + NumberText(e.wheel)); return;
     case T::KEY_DOWN: Add(std::string("key-down ") + KeyName(e.key)); return;
     case T::KEY_UP: Add(std::string("key-up ") + KeyName(e.key)); return;
     case T::APP_PAUSE: Add("background"); return;

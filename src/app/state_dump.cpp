@@ -60,7 +60,8 @@ void DumpKickGame(engine::Engine&, nlohmann::ordered_json& j) {
                   {"ready_unlock", Shown(gs->m_objectReadyUnlock)},
                   {"headshot", Shown(gs->m_objectHeadshot)},
                   {"watch_video", Shown(gs->m_objectWatchVideo)},
-                  {"shop", Shown(gs->m_objectShop)}};
+                  {"shop", Shown(gs->m_objectShop)},
+                  {"miss_text", gs->m_textMiss && Shown(&gs->m_textMiss->object())}};
     if (gs->m_objectCan) {
         const auto& t = gs->m_objectCan->transform();
         const auto* body = gs->m_objectCan->GetComponent<engine::RigidBody2D>();

@@ -10,6 +10,7 @@
 #include "app/recording_format.h"
 #include "app/replay_state.h"
 #include "app/state_dump.h"
+#include "app/ui_dump.h"
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/video/offscreen_renderer.h"
@@ -105,10 +106,15 @@ StepResult Pref(StepContext& ctx, const StepArgs& a) {
     return StepResult::Ok();
 }
 
-StepResult Dump(StepContext& ctx, const StepArgs&) {
+StepResult Dump(StepContext& ctx, const StepArgs& a) {
+    if (!a.empty() && a[0] != "ui") return StepResult::Malformed("dump takes nothing, or ui");
     // A recording's replay writes the data folder's addresses as its checks do, relative to the folder.
     const bool recording = ctx.replay() && ctx.replay()->recording;
-    ctx.out() << ToLine(recording ? RecordedDump(ctx.engine()) : DumpState(ctx.engine())) << "\n";
+    nlohmann::ordered_json j = recording ? RecordedDump(ctx.engine()) : DumpState(ctx.engine());
+    // The texts and controls on screen, as drawn: long, so only when asked for.
+    if (!a.empty())
+        j["ui"] = DumpUi(VisibleUiOf(ctx.pictures(), ctx.engine().screenWidth(), ctx.engine().screenHeight()));
+    ctx.out() << ToLine(j) << "\n";
     return StepResult::Ok();
 }
 
@@ -139,7 +145,7 @@ constexpr StepVerb kCore[] = {
     {"click", 1, 1, Click},
     {"screenshot", 1, 1, Screenshot, true},
     {"pref", 2, 2, Pref},
-    {"dump", 0, 0, Dump, true},
+    {"dump", 0, 1, Dump, true},
     {"prefs", 0, 0, Prefs},
     {"log", 0, 0, Log},
 };

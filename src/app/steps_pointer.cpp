@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Pointer steps: a press and release through the engine's input at a point of a named UI element, as a
+// Pointer steps: a wheel over a named UI element, and a press and release through the engine's input at a point of a named UI element, as a
 // mouse or a finger delivers them in the window, so whatever covers the element takes the press as it
 // would for a player (`click` calls the button itself).
 #include <cmath>
@@ -96,6 +96,24 @@ StepResult PointerUp(StepContext& ctx, const StepArgs&) {
     return StepResult::Running(ctx.Frames(1));
 }
 
+StepResult Scroll(StepContext& ctx, const StepArgs& a) {
+    float steps = 0;
+    if (!ParseFraction(a[1], steps) || std::fabs(steps) > 1000)
+        return StepResult::Malformed("scroll takes a name and wheel steps from -1000 to 1000");
+    engine::Vec2 at;
+    if (!PointOf(ctx, {a[0]}, at)) {
+        NotFound(ctx, "scroll", a[0]);
+        return StepResult::Ok();
+    }
+    // The window moves the pointer there, then turns the wheel.
+    engine::Input& input = ctx.engine().input();
+    input.Push({InputEvent::Type::POINTER_MOVE, at});
+    InputEvent wheel{InputEvent::Type::POINTER_WHEEL, at};
+    wheel.wheel = steps;
+    input.Push(wheel);
+    return StepResult::Running(ctx.Frames(1));
+}
+
 /// Where an element is on the screen, in pixels: what a test needs to point at it in the window.
 StepResult Where(StepContext& ctx, const StepArgs& a) {
     engine::Engine& e = ctx.engine();
@@ -117,6 +135,7 @@ constexpr StepVerb kPointer[] = {
     {"tap", 1, 3, Tap},
     {"pointer-down", 1, 3, PointerDown},
     {"pointer-up", 0, 0, PointerUp},
+    {"scroll", 2, 2, Scroll},
 };
 
 } // namespace

@@ -125,17 +125,29 @@ StepResult At(StepContext& ctx, const StepArgs& a) {
     const auto now = static_cast<long long>(ctx.engine().time().frameCount());
     if (frame < now)
         return StepResult::Malformed("at " + a[0] + ": the game is at frame " + std::to_string(now) + " already");
+    // As far as one `frames` step may go, so no line runs for ever.
+    if (frame - now > kMaxStepFrames)
+        return StepResult::Malformed("at " + a[0] + ": more than " + std::to_string(kMaxStepFrames) +
+                                     " frames after frame " + std::to_string(now));
     return StepResult::Running(ctx.Frames(frame - now));
 }
 
 StepResult Pointer(StepContext& ctx, const StepArgs& a) {
-    const T type = a[0] == "down" ? T::POINTER_DOWN : a[0] == "up" ? T::POINTER_UP : T::POINTER_MOVE;
-    float x = 0, y = 0;
+    const bool wheel = a[0] == "wheel";
+    const T type = a[0] == "down"   ? T::POINTER_DOWN
+                   : a[0] == "up"   ? T::POINTER_UP
+                   : wheel          ? T::POINTER_WHEEL
+                                    : T::POINTER_MOVE;
+    float x = 0, y = 0, steps = 0;
     constexpr float kFar = 4.0f * kMaxScreenSide;
-    if ((a[0] != "down" && a[0] != "up" && a[0] != "move") || !ParseNumber(a[1], x) || !ParseNumber(a[2], y) ||
-        std::abs(x) > kFar || std::abs(y) > kFar)
-        return StepResult::Malformed("pointer takes down, move or up and a point X Y in pixels");
-    ctx.engine().input().Push({type, {x, y}});
+    if ((a[0] != "down" && a[0] != "up" && a[0] != "move" && !wheel) || a.size() != (wheel ? 4u : 3u) ||
+        !ParseNumber(a[1], x) || !ParseNumber(a[2], y) || std::abs(x) > kFar || std::abs(y) > kFar ||
+        (wheel && (!ParseNumber(a[3], steps) || std::abs(steps) > 1000)))
+        return StepResult::Malformed("pointer takes down, move or up and a point X Y in pixels, or wheel, a point "
+                                     "and the notches turned (at most 1000)");
+    engine::InputEvent e{type, {x, y}};
+    e.wheel = steps;
+    ctx.engine().input().Push(e);
     return StepResult::Ok();
 }
 
@@ -278,7 +290,7 @@ constexpr StepVerb kReplay[] = {
     {"saved-game", 0, 1 << 20, Opening},
     {"game-service", 0, 1 << 20, Opening},
     {"at", 1, 1, At},
-    {"pointer", 3, 3, Pointer},
+    {"pointer", 3, 4, Pointer},
     {"key-down", 1, 1, KeyStep<T::KEY_DOWN>},
     {"key-up", 1, 1, KeyStep<T::KEY_UP>},
     {"resize", 2, 2, Resize},

@@ -3,7 +3,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <iostream>
 
@@ -131,6 +135,42 @@ std::string RecordingPath(const std::string& dataDir) {
     return path.string();
 }
 
+/// What each frame of the window costs, and how much of it keeping the session's recording takes: the
+/// engine's frame (update and drawing) with the recorder's work before and after it, pacing left out.
+class FrameTimes {
+public:
+    using Clock = std::chrono::steady_clock;
+    void FrameStarts() { start_ = Clock::now(); }
+    void RecorderDone() { recorder_ = Clock::now() - start_; }
+    void RecorderStarts() { afterFrame_ = Clock::now(); }
+    void FrameEnds() {
+        const Clock::time_point end = Clock::now();
+        const Clock::duration recorder = recorder_ + (end - afterFrame_);
+        if (frames_.size() >= kKept) return;
+        frames_.push_back(Ms(end - start_));
+        withoutRecorder_.push_back(Ms(end - start_ - recorder));
+    }
+    /// "Frame time over N frames: median X ms, Y ms without keeping the recording", or "" before any frame.
+    std::string Summary() {
+        if (frames_.empty()) return {};
+        char text[160];
+        std::snprintf(text, sizeof text, "Frame time over %zu frames: median %.3f ms, %.3f ms without keeping the recording",
+                      frames_.size(), Median(frames_), Median(withoutRecorder_));
+        return text;
+    }
+
+private:
+    static constexpr size_t kKept = 1u << 20; // about five hours of frames
+    static float Ms(Clock::duration d) { return std::chrono::duration<float, std::milli>(d).count(); }
+    static double Median(std::vector<float>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    Clock::time_point start_, afterFrame_;
+    Clock::duration recorder_{};
+    std::vector<float> frames_, withoutRecorder_;
+};
+
 } // namespace
 
 int RunWindowed(const WindowedOptions& options) {
@@ -147,7 +187,10 @@ int RunWindowed(const WindowedOptions& options) {
         start.gameService = ReadStoreCopy(data, engine::LocalGameService::kFileName,
                                           engine::LocalGameService::FileFormat(), present);
     }
-    if (auto mixer = engine::SdlMixerBackend::Open(engine.log())) engine.audio().SetBackend(std::move(mixer));
+    if (auto mixer = engine::SdlMixerBackend::Open(engine.log()))
+        engine.audio().SetBackend(std::move(mixer));
+    else
+        engine.audio().SetDeviceMissing(true); // the speaker shows it: sound is off on this machine
 
     engine::WindowConfig window;
     window.width = options.width;
@@ -172,7 +215,17 @@ int RunWindowed(const WindowedOptions& options) {
     SessionRecorder recorder(engine, start);
     RecordWindowServices(engine, recorder);
     bool recordingByKey = false;
-    view.SetHooks({[&] { recorder.BeforeFrame(); }, [&] { recorder.AfterFrame(); },
+    FrameTimes times;
+    view.SetHooks({[&] {
+                       times.FrameStarts();
+                       recorder.BeforeFrame();
+                       times.RecorderDone();
+                   },
+                   [&] {
+                       times.RecorderStarts();
+                       recorder.AfterFrame();
+                       times.FrameEnds();
+                   },
                    [&] {
                        if (!recordingByKey) {
                            recordingByKey = true;
@@ -219,6 +272,7 @@ int RunWindowed(const WindowedOptions& options) {
             status = 1;
         }
     }
+    if (const std::string said = times.Summary(); !said.empty()) engine.log().Write(engine::LogLevel::INFO, said);
     engine.Shutdown();
     return status;
 }

@@ -56,6 +56,10 @@ Rule Opt(Rule r) {
 
 // Shorthands for what recurs.
 Rule Font(std::string p) { return I(std::move(p), 1, kFont); }
+/// A text's optional halo: `p`.outline.{color,width}.
+std::vector<Rule> Halos(const std::string& p) {
+    return {Opt(C(p + ".outline.color")), Opt(N(p + ".outline.width", 0, 16))};
+}
 Rule Order(std::string p) { return I(std::move(p), -kOrder, kOrder); }
 Rule Anchor(std::string p) { return V2(std::move(p), 0, 1); }
 Rule Pos(std::string p) { return V2(std::move(p), -kUi, kUi); }
@@ -83,7 +87,7 @@ DocumentRules Playfield() {
              Place("ground.center"), Extent("ground.size"), Friction("ground.friction"),
              N("ground.stripDepth", 0, kLength), N("ground.earthDepth", 0, kLength),
              // A tile of at least half a metre over a ground of at most a kilometre: a few thousand tiles.
-             N("ground.tile", 0.5, 100), N("ground.tileOverlap", 0, 1), S("ground.sprite"), S("ground.earthSprite"),
+             N("ground.tile", 0.5, 100), N("ground.tileOverlap", 0, 1), Opt(N("ground.sceneryMargin", 0, kLength)), S("ground.sprite"), S("ground.earthSprite"),
              Place("kicker.body.position"), S("kicker.body.sprite"), Opt(N("kicker.body.scale", kTiny, 100)),
              Place("kicker.hip"), Place("kicker.leg.offset"), S("kicker.leg.sprite"),
              Opt(N("kicker.leg.scale", kTiny, 100)), Place("kicker.canSpawn"),
@@ -144,10 +148,12 @@ DocumentRules Hud() {
     const std::string t = "texts." + kHudTexts, b = "banners." + kHudBanners, o = "overlays." + kOverlays;
     return {"hud",
             {V2("referenceResolution", 1, kUi), C("textColor"), C("dimColor"),
+             Opt(C("{textOutline,modeButton.outline}.color")), Opt(N("{textOutline,modeButton.outline}.width", 0, 16)),
              Anchor(t + ".anchor"), Pos(t + ".pos"), Size(t + ".size"), Font(t + ".font"), S(t + ".text"),
-             Opt(W(t + ".align", "left|center|right")),
+             Opt(W(t + ".align", "left|center|right")), Opt(C(t + ".outline.color")), Opt(N(t + ".outline.width", 0, 16)),
+             Opt(Font(t + ".minFont")),
              Pos(b + ".pos"), Size(b + ".size"), Font(b + ".font"), C(b + ".color"), S(b + ".text"),
-             Opt(S(b + ".image")),
+             Opt(S(b + ".image")), Opt(C(b + ".outline.color")), Opt(N(b + ".outline.width", 0, 16)),
              Anchor("modeButton.anchor"), Pos("modeButton.pos"), Size("modeButton.size"), S("modeButton.image"),
              S("modeButton.text"), Font("modeButton.font"),
              Anchor("coin.anchor"), Pos("coin.pos"), Size("coin.size"), S("coin.image"),
@@ -193,7 +199,9 @@ DocumentRules Shop() {
              N(p + "unlockNow.top", -kUi, kUi), Size(p + "unlockNow.size"), S(p + "unlockNow.{image,text}"),
              Font(p + "unlockNow.font"), C(p + "unlockNow.color"),
              S(p + "back.{name,image,text}"), N(p + "back.bottom", -kUi, kUi), Size(p + "back.size"),
-             Font(p + "back.font")}};
+             Font(p + "back.font"), Opt(C(p + "priceColor")), Opt(Font(p + "coins.minFont")),
+             Opt(C(p + "{back,unlockNow,characterCell.inUse}.outline.color")),
+             Opt(N(p + "{back,unlockNow,characterCell.inUse}.outline.width", 0, 16))}};
 }
 
 DocumentRules Rewards() {
@@ -214,6 +222,8 @@ DocumentRules Rewards() {
         N("sponsor.clipSeconds", 0.1, 60), C("sponsor.dimColor"), Size("sponsor.can.size"),
         Pos("sponsor.can.{from,to}"), N("sponsor.can.arc", -kUi, kUi), N("sponsor.can.hopSeconds", 0.01, 60),
         S("sponsor.{title,tagline}.text"), S("sponsor.countdown.format")};
+    for (Rule& r : Halos(text))
+        rules.push_back(std::move(r));
     // Each descriptor is of its own kind.
     for (const char* kind : {"watchVideo:WATCHVIDEO", "rateUs:RATEUS", "likeUs:LIKEUS", "moreGames:MOREGAMES",
                              "followUs:FOLLOWUS", "freeCoin:FREECOIN", "shop:SHOP", "share:SHARE",
@@ -248,7 +258,11 @@ DocumentRules Services() {
              Anchor(screenBoxes + ".anchor"), Pos(screenBoxes + ".pos"), Size(screenBoxes + ".size"),
              Opt(Anchor(screenBoxes + ".pivot")),
              Font(sl + "{title,close,best,recent,post,empty}.font"), Font(a + "{name,state,date,description}.font"),
-             N(sl + "{post,achievement}.step", -kUi, kUi)}};
+             N(sl + "{post,achievement}.step", -kUi, kUi),
+             Opt(S("{" + sl + "close," + pl + "ok," + pl + "policy}.face")),
+             Opt(C("{" + sl + "close," + pl + "ok," + pl + "policy}.outline.color")),
+             Opt(N("{" + sl + "close," + pl + "ok," + pl + "policy}.outline.width", 0, 16)),
+             Opt(Font("{" + sl + "title," + sl + "post," + a + "name," + a + "state," + a + "date}.minFont"))}};
 }
 
 DocumentRules Promo() {
@@ -354,6 +368,10 @@ DocumentRules Runner() {
              Place("checkers.bottom.center"), Extent("checkers.bottom.size"), N("checkers.sideX", 0, kWorld),
              Extent("checkers.sideSize"),
              I("particles.burstCount", 0, 1000), Seconds("particles.lifetime"),
+             Opt(C("enemies.chant.outline.color")), Opt(N("enemies.chant.outline.share", 0, 1)),
+             Opt(C("hud.textOutline.color")), Opt(N("hud.textOutline.width", 0, 16)), Opt(Font(t + ".minFont")),
+             Opt(C(t + ".outline.color")), Opt(N(t + ".outline.width", 0, 16)), Opt(S(b + ".image")),
+             Opt(C(b + ".outline.color")), Opt(N(b + ".outline.width", 0, 16)),
              C("hud.textColor"), Anchor(t + ".anchor"), Pos(t + ".pos"), Size(t + ".size"), Font(t + ".font"),
              Opt(W(t + ".align", "left|center|right")),
              Pos(b + ".pos"), Size(b + ".size"), C(b + ".color"), S(b + ".text"), Font(b + ".font")}};

@@ -28,7 +28,8 @@ engine::UiButton& ModeButton(SceneKit& kit, SceneObject& canvas) {
     auto& click = button.AddComponent<engine::UiButton>();
     SceneObject& label = kit.Make("label", &button);
     SceneKit::Stretch(label);
-    SceneKit::Label(label, hud.String("modeButton.text"), hud.Int("modeButton.font"), kit.textColor);
+    ui::Halo(SceneKit::Label(label, hud.String("modeButton.text"), hud.Int("modeButton.font"), kit.textColor), hud,
+             "modeButton.outline");
     return click;
 }
 
@@ -39,15 +40,21 @@ engine::UiText* PlacedText(SceneKit& kit, SceneObject& canvas, const ContentDoc&
     SceneObject& o =
         kit.UiNode(name, canvas, doc.Vec2(at + ".anchor"), doc.Vec2(at + ".pos"), doc.Vec2(at + ".size"));
     const std::string align = doc.String(at + ".align", "center");
-    return &SceneKit::Label(o, text, doc.Int(at + ".font"), color,
-                            align == "right"
-                                ? engine::TextAlign::RIGHT
-                                : (align == "left" ? engine::TextAlign::LEFT : engine::TextAlign::CENTER));
+    engine::UiText& label = SceneKit::Label(o, text, doc.Int(at + ".font"), color,
+                                            align == "right"
+                                                ? engine::TextAlign::RIGHT
+                                                : (align == "left" ? engine::TextAlign::LEFT : engine::TextAlign::CENTER));
+    // A text that may grow (a balance, a level) shrinks to its box rather than spill or wrap.
+    if (doc.Has(at + ".minFont"))
+        label.SetMinFontSize(doc.Int(at + ".minFont"));
+    return &label;
 }
 
 engine::UiText* HudText(SceneKit& kit, SceneObject& canvas, const std::string& key) {
     const std::string k = "texts." + key;
-    return PlacedText(kit, canvas, kit.hud, k, key, kit.hud.String(k + ".text"), kit.textColor);
+    engine::UiText* text = PlacedText(kit, canvas, kit.hud, k, key, kit.hud.String(k + ".text"), kit.textColor);
+    ui::Halo(*text, kit.hud, k + ".outline", "textOutline");
+    return text;
 }
 
 SceneObject* Banner(SceneKit& kit, SceneObject& canvas, const std::string& name, const BannerLook& look) {
@@ -56,7 +63,9 @@ SceneObject* Banner(SceneKit& kit, SceneObject& canvas, const std::string& name,
         ui::Picture(o, look.plateSprite, look.plateColor);
     SceneObject& label = kit.Make("label", &o);
     SceneKit::Stretch(label);
-    SceneKit::Label(label, look.text, look.font, look.textColor).SetWrap(true);
+    engine::UiText& text = SceneKit::Label(label, look.text, look.font, look.textColor);
+    text.SetWrap(true);
+    text.SetOutline(look.outlineColor, look.outlineWidth);
     o.SetActive(false);
     return &o;
 }
@@ -73,6 +82,11 @@ SceneObject* HudBanner(SceneKit& kit, SceneObject& canvas, const std::string& ke
     look.text = text;
     look.font = hud.Int(k + ".font");
     look.textColor = hud.Color(k + ".color");
+    const std::string halo = hud.Has(k + ".outline.color") ? k + ".outline" : "textOutline";
+    if (hud.Has(halo + ".color")) {
+        look.outlineColor = hud.Color(halo + ".color");
+        look.outlineWidth = hud.Float(halo + ".width");
+    }
     return Banner(kit, canvas, key, look);
 }
 
@@ -119,6 +133,9 @@ void BuildHud(SceneKit& kit, Hud& hud, game::GameScene& gs) {
         SceneKit::Stretch(watch);
         SceneKit::Picture(watch, "", {1, 1, 1, 0});
         watch.AddComponent<engine::UiButton>().AddOnClick([&gs] { gs.ShowRewardedVideo(); });
+        // Its words are the button's own caption.
+        if (SceneObject* label = gs.m_objectWatchVideo->FindChild("label"))
+            label->SetParent(&watch, false);
         const ContentDoc offerDoc = ContentDoc::Load("continue");
         auto& offer = kit.Make("WatchVideoOffer").AddComponent<game::WatchVideoOffer>();
         offer.m_gameScene = &gs;

@@ -52,6 +52,9 @@ struct BannerLook {
     std::string text;
     int font = 0;
     engine::Color textColor{};
+    /// A halo around the text (none when its width is 0).
+    engine::Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 0;
 };
 /// A hidden banner named `name`: its plate, if any, and its text wrapped over the whole of it.
 engine::SceneObject* Banner(SceneKit& kit, engine::SceneObject& canvas, const std::string& name,

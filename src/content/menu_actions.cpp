@@ -28,7 +28,12 @@ const std::vector<MenuAction>& MenuActions() {
              if (game::SoundSwitch::instance)
                  game::SoundSwitch::instance->Toggle();
          },
-         [] { return !game::SoundSwitch::instance || !game::SoundSwitch::instance->muted(); }},
+         // Off without an audio device too, though the player's choice stays as it was.
+         [] {
+             engine::Engine* e = engine::Engine::CurrentOrNull();
+             if (e && e->audio().deviceMissing()) return false;
+             return !game::SoundSwitch::instance || !game::SoundSwitch::instance->muted();
+         }},
         {"btn_leaderboard", [](game::GameScene& gs) { gs.OpenLeaderboard(); }, {}},
         {"btn_achievements", [](game::GameScene& gs) { gs.OpenAchievements(); }, {}},
         {"btn_share", [](game::GameScene& gs) { gs.SharePhoto(); }, {}},

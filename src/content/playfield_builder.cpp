@@ -38,7 +38,9 @@ void BuildGround(SceneKit& kit) {
     const Vec2 size = pf.Vec2("ground.size");
     SceneKit::Box(ground, size).SetFriction(pf.Float("ground.friction"));
     // Earth below, then the grass strip tiled along the top.
-    const float top = size.y / 2, left = -size.x / 2, strip = pf.Float("ground.stripDepth");
+    // The earth and the grass run on past the body's ends, so a wide screen never sees where they stop.
+    const float top = size.y / 2, left = -size.x / 2 - pf.Float("ground.sceneryMargin", 0),
+                strip = pf.Float("ground.stripDepth");
     kit.FitSprite("Earth", ground, pf.String("ground.earthSprite"), left, -top - pf.Float("ground.earthDepth"), -left,
                   top - strip * 0.5f, kit.Order("earth"));
     const float tile = pf.Float("ground.tile"), overlap = pf.Float("ground.tileOverlap");

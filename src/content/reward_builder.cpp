@@ -2,6 +2,7 @@
 #include "content/reward_builder.h"
 
 #include "content/content_doc.h"
+#include "content/ui_parts.h"
 #include "economy/sponsor_panel.h"
 #include "economy/z_rewards_mgr.h"
 #include "engine/core/engine.h"
@@ -52,6 +53,7 @@ struct RewardBuilder {
         t.SetColor(doc.Color(key + ".color"));
         t.SetAlignment(engine::TextAlign::CENTER);
         t.SetRaycastTarget(false);
+        ui::Halo(t, doc, key + ".outline");
         return t;
     }
 

@@ -11,6 +11,7 @@
 #include "content/game_scene_wiring.h"
 #include "content/hud_builder.h"
 #include "content/menu_layer_builder.h"
+#include "content/ui_parts.h"
 #include "content/scene_kit.h"
 #include "content/scenes.h"
 #include "content/services_builder.h"
@@ -173,8 +174,11 @@ engine::WorldText& RunnerBuilder::BuildChant(SceneObject& enemy) {
     holder.transform().SetLocalScale({100, 100, 1});
     SceneObject& chant = kit.Make("Chant", &holder);
     chant.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-    return SceneKit::WorldLabel(chant, doc.Float("enemies.chant.size"), doc.Color("enemies.chant.color"),
-                                doc.Int("enemies.chant.order"));
+    engine::WorldText& label = SceneKit::WorldLabel(chant, doc.Float("enemies.chant.size"),
+                                                    doc.Color("enemies.chant.color"), doc.Int("enemies.chant.order"));
+    if (doc.Has("enemies.chant.outline.color"))
+        label.SetOutline(doc.Color("enemies.chant.outline.color"), doc.Float("enemies.chant.outline.share"));
+    return label;
 }
 
 void RunnerBuilder::BuildHud(game::RunnerScene& gs) {
@@ -185,7 +189,9 @@ void RunnerBuilder::BuildHud(game::RunnerScene& gs) {
     SceneObject& canvas = *hud.canvas;
     const engine::Color color = doc.Color("hud.textColor");
     auto text = [&](const std::string& key) {
-        return PlacedText(kit, canvas, doc, "hud.texts." + key, key, "", color);
+        engine::UiText* t = PlacedText(kit, canvas, doc, "hud.texts." + key, key, "", color);
+        ui::Halo(*t, doc, "hud.texts." + key + ".outline", "hud.textOutline");
+        return t;
     };
     gs.m_textLevel = text("text_level");
     gs.m_textScore = text("text_score");
@@ -203,9 +209,17 @@ SceneObject* RunnerBuilder::BuildBanner(SceneObject& canvas, const std::string& 
     look.size = doc.Vec2(k + ".size");
     look.plate = true;
     look.plateColor = doc.Color(k + ".color");
+    // A ribbon as the kick game's, when the style names its picture; else a plain plate of the colour.
+    if (doc.Has(k + ".image"))
+        look.plateSprite = doc.String(k + ".image");
     look.text = doc.String(k + ".text");
     look.font = doc.Int(k + ".font");
     look.textColor = doc.Color("hud.textColor");
+    const std::string halo = doc.Has(k + ".outline.color") ? k + ".outline" : "hud.textOutline";
+    if (doc.Has(halo + ".color")) {
+        look.outlineColor = doc.Color(halo + ".color");
+        look.outlineWidth = doc.Float(halo + ".width");
+    }
     return Banner(kit, canvas, key, look);
 }
 

@@ -52,6 +52,11 @@ struct UiKit {
         return Node(name, parent, doc.Vec2(key + ".anchor"), doc.Vec2(key + ".pos"), doc.Vec2(key + ".size"),
                     pivot);
     }
+    /// The text shrinks down to the layout entry's minFont, when it names one, rather than spill or wrap.
+    void Shrink(engine::UiText& text, const std::string& key) const {
+        if (doc.Has(key + ".minFont"))
+            text.SetMinFontSize(doc.Int(key + ".minFont"));
+    }
     /// The layout entry's font size.
     int Font(const std::string& key) const { return doc.Int(key + ".font"); }
     SceneObject& Fill(const std::string& name, SceneObject& parent) { return ui::Fill(scene, name, parent); }
@@ -80,10 +85,16 @@ struct UiKit {
         t.SetRaycastTarget(false);
         return t;
     }
-    engine::UiButton& Button(SceneObject& o, const std::string& caption, int font, Color fill, Color text) {
-        Box(o, fill, "button");
+    /// A button with its own face `key`.face (a picture drawn as it is, so no tint muddies it), or the
+    /// shared one tinted `fill` when the document names none; its caption wears `key`.outline if given.
+    engine::UiButton& Button(SceneObject& o, const std::string& key, const std::string& caption, int font,
+                             Color fill, Color text) {
+        if (doc.Has(key + ".face"))
+            Box(o, {1, 1, 1, 1}, doc.String(key + ".face"));
+        else
+            Box(o, fill, "button");
         auto& b = o.AddComponent<engine::UiButton>();
-        Text(Fill("label", o), caption, font, text);
+        ui::Halo(Text(Fill("label", o), caption, font, text), doc, key + ".outline");
         return b;
     }
     SceneObject& Canvas(const std::string& name, int order) {
@@ -148,8 +159,10 @@ SceneObject& Screen(UiKit& ui, SceneObject& canvas, const std::string& name, con
     ui.Box(panel, doc.Color("screens.panelColor"));
     titleText = &ui.Text(ui.Placed("title", panel, "screens.layout.title"), title,
                          ui.Font("screens.layout.title"), doc.Color("screens.textColor"));
+    // A long mode name shrinks to the title's line instead of wrapping into the best score.
+    ui.Shrink(*titleText, "screens.layout.title");
     SceneObject& close = ui.Placed("btn_close", panel, "screens.layout.close");
-    ui.Button(close, doc.String("screens.closeText"), ui.Font("screens.layout.close"),
+    ui.Button(close, "screens.layout.close", doc.String("screens.closeText"), ui.Font("screens.layout.close"),
               doc.Color("screens.closeColor"), doc.Color("screens.textColor"))
         .AddOnClick([&screens] {
             screens.Close();
@@ -192,6 +205,7 @@ void BuildBoard(UiKit& ui, SceneObject& canvas, game::ZServiceScreens& screens) 
         ui.Box(row, doc.Color("screens.rowColor"));
         // The label's parent is the row: the screen hides unused rows through it.
         screens.m_boardRows.push_back(&ui.Text(ui.Fill("label", row), "", ui.Font(l + "post"), text));
+        ui.Shrink(*screens.m_boardRows.back(), l + "post");
     }
     screens.m_boardEmpty = &ui.Text(ui.Placed("empty", board, l + "empty"), screens.m_texts.noScores,
                                     ui.Font(l + "empty"), text);
@@ -212,6 +226,8 @@ game::ZServiceScreens::AchievementRow BuildAchievementRow(UiKit& ui, SceneObject
                        engine::TextAlign::RIGHT);
     r.date = &ui.Text(ui.Placed("date", row, a + "date"), "", ui.Font(a + "date"), screens.m_unlockedColor,
                       engine::TextAlign::RIGHT);
+    for (auto [label, key] : {std::pair{r.name, "name"}, {r.state, "state"}, {r.date, "date"}})
+        ui.Shrink(*label, a + key);
     r.description = &ui.Text(ui.Placed("description", row, a + "description"), "", ui.Font(a + "description"),
                              text, engine::TextAlign::LEFT);
     SceneObject& back = ui.Placed("bar", row, a + "bar");
@@ -268,11 +284,11 @@ void BuildPrivacy(UiKit& ui, game::ZGameMgr& mgr) {
             ui.Font(l + "acceptLabel"), text, engine::TextAlign::LEFT);
 
     SceneObject& ok = ui.Placed("privacy_ok", panel, l + "ok");
-    ui.Button(ok, doc.String("privacy.okText"), ui.Font(l + "ok"), doc.Color("privacy.okColor"), dark)
+    ui.Button(ok, l + "ok", doc.String("privacy.okText"), ui.Font(l + "ok"), doc.Color("privacy.okColor"), dark)
         .AddOnClick([&privacy] { privacy.buttonCallback(1); });
     privacy.m_OkButton = &ok.AddComponent<engine::CanvasGroup>();
     SceneObject& policy = ui.Placed("privacy_policy", panel, l + "policy");
-    ui.Button(policy, doc.String("privacy.policyText"), ui.Font(l + "policy"),
+    ui.Button(policy, l + "policy", doc.String("privacy.policyText"), ui.Font(l + "policy"),
               doc.Color("privacy.policyColor"), text)
         .AddOnClick([&privacy] { privacy.buttonCallback(2); });
 

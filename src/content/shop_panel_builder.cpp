@@ -29,6 +29,8 @@ struct PanelBuilder {
     const ShopCatalog& catalog;
     ContentDoc doc = ContentDoc::Load("shop");
     engine::Color textColor = doc.Color("panel.textColor");
+    // The prices sit on the cards' bright tags.
+    engine::Color priceColor = doc.Has("panel.priceColor") ? doc.Color("panel.priceColor") : textColor;
 
     /// A child of a cell placed by [centre x, centre y from the top, width, height].
     SceneObject& CellPart(const std::string& name, SceneObject& cell, const std::string& key) {
@@ -102,6 +104,8 @@ void PanelBuilder::BuildHeader(SceneObject& panel, game::ShopScene& shop) {
     SceneObject& coins = ui::Node(scene, "coins", panel, {0.5f, 1}, {0, -top},
                                   {doc.Float(k + ".coins.width"), doc.Float(k + ".coins.height")});
     shop.m_textCoins = &ui::Label(coins, "", doc.Int(k + ".coins.font"), doc.Color(k + ".coins.color"));
+    if (doc.Has(k + ".coins.minFont"))
+        shop.m_textCoins->SetMinFontSize(doc.Int(k + ".coins.minFont"));
     shop.m_stringCoinsSuffix = gs.m_stringSuffix;
     ui::Picture(ui::Node(scene, "coin_icon", coins, {0, 0.5f}, {-icon / 2 + 10, 0}, {icon, icon}),
                 doc.String(k + ".coins.icon"));
@@ -153,12 +157,13 @@ void PanelBuilder::BuildCharacters(SceneObject& list, game::ShopScene& shop) {
         ui::Label(name, item.name, doc.Int(c + ".nameFont"), textColor);
         bird.objectPrice = &name;
         SceneObject& price = CellPart("price", cell, c + ".price");
-        shop.m_listText.push_back(&ui::Label(price, "", doc.Int(c + ".priceFont"), textColor));
+        shop.m_listText.push_back(&ui::Label(price, "", doc.Int(c + ".priceFont"), priceColor));
         SceneObject& inUse = CellPart("in_use", cell, c + ".inUse.rect");
         ui::Picture(inUse, doc.String(c + ".inUse.image"));
         SceneObject& inUseLabel = ui::Fill(scene, "label", inUse);
-        ui::Label(inUseLabel, doc.String(c + ".inUse.text"), doc.Int(c + ".inUse.font"),
-                  doc.Color(c + ".inUse.color"));
+        ui::Halo(ui::Label(inUseLabel, doc.String(c + ".inUse.text"), doc.Int(c + ".inUse.font"),
+                           doc.Color(c + ".inUse.color")),
+                 doc, c + ".inUse.outline");
         inUse.SetActive(false);
         shop.m_listInUse.push_back(&inUse);
     }
@@ -181,7 +186,7 @@ void PanelBuilder::BuildBalls(SceneObject& list, game::ShopScene& shop) {
         entry.picture->SetPreserveAspect(true);
         ui::Label(CellPart("name", cell, b + ".name"), item.name, doc.Int(b + ".nameFont"), textColor);
         entry.caption =
-            &ui::Label(CellPart("price", cell, b + ".price"), "", doc.Int(b + ".priceFont"), textColor);
+            &ui::Label(CellPart("price", cell, b + ".price"), "", doc.Int(b + ".priceFont"), priceColor);
         shop.m_listBalls.push_back(entry);
     }
 }
@@ -191,8 +196,9 @@ void PanelBuilder::BuildUnlockNow(SceneObject& panel, game::ShopScene& shop) {
     SceneObject& banner =
         ui::Node(scene, "unlock_now", panel, {0.5f, 1}, {0, -doc.Float(u + ".top")}, doc.Vec2(u + ".size"));
     ui::Picture(banner, doc.String(u + ".image"));
-    ui::Label(ui::Fill(scene, "label", banner), doc.String(u + ".text"), doc.Int(u + ".font"),
-              doc.Color(u + ".color"));
+    ui::Halo(ui::Label(ui::Fill(scene, "label", banner), doc.String(u + ".text"), doc.Int(u + ".font"),
+                       doc.Color(u + ".color")),
+             doc, u + ".outline");
     banner.SetActive(false);
     shop.m_objectUnlockNow = &banner;
 }
@@ -203,7 +209,8 @@ void PanelBuilder::BuildBack(SceneObject& panel, game::ShopScene& shop) {
                                  {0, doc.Float(bk + ".bottom")}, doc.Vec2(bk + ".size"));
     back.AddComponent<engine::UiImage>().SetSprite(doc.String(bk + ".image"));
     back.AddComponent<engine::UiButton>().AddOnClick([&shop] { shop.Back(); });
-    ui::Label(ui::Fill(scene, "label", back), doc.String(bk + ".text"), doc.Int(bk + ".font"), textColor);
+    ui::Halo(ui::Label(ui::Fill(scene, "label", back), doc.String(bk + ".text"), doc.Int(bk + ".font"), textColor),
+             doc, bk + ".outline");
 }
 
 SceneObject& PanelBuilder::Build(const engine::AudioClip* click) {

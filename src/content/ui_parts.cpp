@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "content/ui_parts.h"
 
+#include "content/content_doc.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -39,6 +40,13 @@ engine::UiText& Label(engine::SceneObject& o, const std::string& text, int font,
     t.SetAlignment(align);
     t.SetRaycastTarget(false);
     return t;
+}
+
+void Halo(engine::UiText& text, const ContentDoc& doc, const std::string& at, const std::string& fallback) {
+    const std::string& from = doc.Has(at + ".color") ? at : fallback;
+    if (from.empty() || !doc.Has(from + ".color"))
+        return;
+    text.SetOutline(doc.Color(from + ".color"), doc.Float(from + ".width"));
 }
 
 engine::UiImage& Picture(engine::SceneObject& o, const std::string& sprite, engine::Color color) {

@@ -49,6 +49,8 @@ void GameScene::ContinueLevel() {
     SetColor(m_textScore, m_colorTextSuccess);
     SetShown(m_objectMiss, false);
     SetShown(m_objectSuccess, false);
+    // The try goes on: the miss's words leave with its banner, so "Continue" is not read beside "Miss!".
+    if (m_textMiss) m_textMiss->object().SetActive(false);
     if (m_textHit) m_textHit->object().SetActive(true);
     SetShown(m_objectParticle, false);
     SetShown(m_objectTarget, false);

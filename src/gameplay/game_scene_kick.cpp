@@ -165,6 +165,7 @@ void GameScene::Die() {
     if (ZAnalytics* analytics = ZAnalytics::Instance())
         analytics->SendLevelFail("mode" + std::to_string(m_currentMode), m_currentLevel, m_currentScore);
     SetText(m_textMiss, MissMessage(engine::Random::Range(0, 9)));
+    if (m_textMiss) m_textMiss->object().SetActive(true);
     if (m_textMiss) Pulse(m_textMiss->object(), true);
     if (ZCameraMgr::instance) ZCameraMgr::instance->DoShake();
     PlaySFX(m_audioDie);

@@ -332,6 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"saved_game_unquoted_key", "saved-game ", "saved-game int Hit 3"},
                     Damage{"at_backwards", "at 30", "at 5"},
                     Damage{"at_not_a_frame", "at 30", "at thirty"},
+                    Damage{"at_for_ever", "at 30", "at 9223372036854775807"},
                     Damage{"pointer_without_a_point", "pointer down", "pointer down 270"},
                     Damage{"pointer_far_off", "pointer down", "pointer down 270 1e30"},
                     Damage{"pointer_not_a_number", "pointer down", "pointer down 270 nan"},

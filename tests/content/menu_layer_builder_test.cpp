@@ -7,6 +7,7 @@
 
 #include "content/content_doc.h"
 #include "content/menu_actions.h"
+#include "economy/menu_layer.h"
 #include "economy/sound_switch.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/rect_transform.h"
@@ -64,6 +65,21 @@ TEST_F(MenuLayerBuilderTest, TheSoundIconFollowsTheSwitchHoweverItIsThrown) {
         on = !on;
         EXPECT_EQ(icon->sprite(), on ? "icon_sound_on" : "icon_sound_off");
     }
+}
+
+TEST_F(MenuLayerBuilderTest, WithoutAnAudioDeviceTheSpeakerShowsOffAndTheChoiceIsKept) {
+    engine.audio().SetDeviceMissing(true);
+    StartGame();
+    Frame();
+    const auto* icon = engine.scenes().Find("btn_sound")->FindChild("icon")->GetComponent<engine::UiImage>();
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->sprite(), "icon_sound_off");
+    EXPECT_FALSE(game::SoundSwitch::instance->muted()) << "the player's choice is not changed";
+    // A device found later (another machine, the same save) plays again with the choice as it was.
+    engine.audio().SetDeviceMissing(false);
+    game::MenuLayer::SwitchesChanged();
+    Frame();
+    EXPECT_EQ(icon->sprite(), "icon_sound_on");
 }
 
 TEST_F(MenuLayerBuilderTest, AButtonWithoutAnActionStopsTheStart) {

@@ -23,6 +23,8 @@ TEST(ContinueE2E, AWatchedVideoContinuesTheLevelWithItsScore) {
     EXPECT_TRUE(d[1]["shown"]["continue"].get<bool>());
     EXPECT_TRUE(d[1]["shown"]["tutorial"].get<bool>());
     EXPECT_FALSE(d[1]["shown"]["watch_video"].get<bool>());
+    EXPECT_TRUE(d[0]["shown"]["miss_text"].get<bool>());
+    EXPECT_FALSE(d[1]["shown"]["miss_text"].get<bool>()) << "the miss's words leave with its banner";
     EXPECT_EQ(d[1]["play_state"], "START");
     EXPECT_EQ(d[2]["state"], "IDLE");
     EXPECT_EQ(d[2]["level"], 3);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The reward button end to end: a miss offers a video; watched it pays, skipped or closed it does not.
+#include "app/command_line.h"
 #include "e2e_support.h"
 
 namespace {
@@ -81,6 +82,48 @@ TEST_F(RewardsE2E, PressedThroughThePointerDuringItsBounceTheButtonActs) {
     EXPECT_EQ(dumps[1]["coins"], 0);
     EXPECT_EQ(run.lines.back(), (json{{"tap", "no_such_button"}, {"found", false}}));
 }
+
+/// Where a hold starts after a miss at level 4, the offers up: the screen's size and the point of it.
+struct HoldAt {
+    const char* name;
+    const char* screen;
+    const char* point; // fractions of the play control (the whole screen)
+};
+void PrintTo(const HoldAt& c, std::ostream* os) { *os << c.name; }
+
+class HoldAfterMissE2E : public ::testing::TestWithParam<HoldAt> {};
+
+TEST_P(HoldAfterMissE2E, AHoldInThePlayAreaKicksWhateverIsOffered) {
+    const HoldAt& c = GetParam();
+    std::string script = e2e::ScriptText("hold_after_miss_kicks.tbs");
+    const std::string at = "PlayControl 0.5 0.69";
+    script.replace(script.find(at), at.size(), std::string("PlayControl ") + c.point);
+    e2e::DataDir dir;
+    app::HeadlessOptions o;
+    o.dataDir = dir.path();
+    ASSERT_EQ(app::ParseScreenSize(c.screen, o.screenWidth, o.screenHeight), "");
+    e2e::ScriptRun run = e2e::RunText(script, o);
+    ASSERT_EQ(run.exit, 0) << run.err;
+    const auto d = run.dumps();
+    ASSERT_EQ(d.size(), 3u) << run.out;
+    EXPECT_TRUE(d[0]["shown"]["reward_button"]);
+    EXPECT_TRUE(d[0]["shown"]["watch_video"]);
+    EXPECT_EQ(d[0]["state"], "IDLE");
+    EXPECT_EQ(d[1]["state"], "CHARGING") << "the hold winds the kicker up";
+    EXPECT_FALSE(d[1]["shown"]["sponsor"]);
+    EXPECT_FALSE(d[1]["shown"]["continue"]) << "no video started";
+    EXPECT_EQ(d[2]["attempts"], 2) << "the release kicked";
+    EXPECT_EQ(run.lines[run.lines.size() - 2], (json{{"judged", true}}));
+    EXPECT_EQ(d[2]["opened"], json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, HoldAfterMissE2E,
+    ::testing::Values(HoldAt{"WhereTheRibbonLayOverTheCup", "540x960", "0.5 0.69"},
+                      HoldAt{"WhereTheRewardButtonLayOverTheTutorial", "540x960", "0.5 0.586"},
+                      HoldAt{"WhereTheRibbonLayOnATallScreen", "1080x2340", "0.5 0.66"},
+                      HoldAt{"OverTheTutorialInLandscape", "1270x500", "0.5 0.58"}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RewardsE2E, HeadlessStartsOfflineWithNoVideoAndNothingOpened) {
     e2e::ScriptRun run = e2e::RunText("dump\nvideo maybe\n", {});

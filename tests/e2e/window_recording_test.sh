@@ -145,31 +145,47 @@ expect_key() { # RECORDING KEY VALUE
 
 # ---- the kick game: consent, a scoring hold, a miss, the shop and a purchase, a mode change, a resize
 kick="$work/kick.tbs"
-mkdir "$work/kick-data"
-# A saved game with coins enough for the first kicker (the consent stays unanswered, so the window asks).
-SDL_VIDEODRIVER=dummy "$game" --headless --privacy --data-dir "$work/kick-data" --script - <<<'pref Hit 100' >/dev/null
 locate "--splash" "wait 5" privacy_accept privacy_ok
 locate "--splash" $'wait 5\nclick privacy_accept\nclick privacy_ok\nwait 1' btn_shop btn_mode
 locate "--splash" $'wait 5\nclick privacy_accept\nclick privacy_ok\nwait 1\nclick btn_shop\nwait 1' shop_char_1 btn_back
-open_window "$work/kick-data" "$kick"
-sleep 6 # the splash
-consent
-hold 270 700 3.2 # scores: the first level takes holds of 2.8 to 3.5 s
-sleep 5
-hold 270 700 0.4 # falls short
-sleep 5
-click btn_shop
-click shop_char_1 # buys the second kicker
-click btn_back
-click btn_mode
-xdotool windowsize "$wid" 600 900
-sleep 1.5
-quit_window "$kick"
+# The scoring hold is 3.2 s of the clock; a machine too busy to draw 60 frames a second makes it fewer
+# frames (the window counts each as 1/60 s), so a session whose hold came out short or long is played again.
+kick_session() {
+    rm -rf "$work/kick-data" && mkdir "$work/kick-data"
+    # A saved game with coins enough for the first kicker (the consent stays unanswered, so the window asks).
+    SDL_VIDEODRIVER=dummy "$game" --headless --privacy --data-dir "$work/kick-data" --script - <<<'pref Hit 100' >/dev/null
+    open_window "$work/kick-data" "$kick"
+    sleep 6 # the splash
+    consent
+    hold 270 700 3.2 # scores: the first level takes holds of 2.8 to 3.5 s
+    sleep 8          # the flight, the score and the pole's move to the next level (about 5 s of play)
+    hold 270 700 0.4 # falls short
+    sleep 5
+    click btn_shop
+    click shop_char_1 # buys the second kicker
+    click btn_back
+    click btn_mode
+    xdotool windowsize "$wid" 600 900
+    sleep 1.5
+    quit_window "$kick"
+}
+# Frames between the first press and release at the play point.
+hold_frames() {
+    awk '/^at / { at = $2 } /^pointer down 270 700$/ && !down { down = at } /^pointer up 270 700$/ && down && !up { up = at }
+         END { print up - down }' "$1"
+}
+for try in 1 2 3; do
+    kick_session
+    frames=$(hold_frames "$kick")
+    [ "$frames" -ge 170 ] && [ "$frames" -le 208 ] && break
+    echo "the scoring hold lasted $frames frames (the machine is busy); playing the session again"
+    [ "$try" -lt 3 ] || fail "the window never held for 2.8 to 3.5 s of its frames"
+done
 grep -qx 'resize 600 900' "$kick" || fail "the resize is not in the recording"
 expect_key "$kick" coins 71 # 100, one for the score, 30 for the kicker
+expect_key "$kick" attempts 2 # the score and the miss
 expect_key "$kick" mode 1
 grep -q '^expect owned_chars \[1,1,' "$kick" || fail "the kicker was not bought: $(grep '^expect owned_chars' "$kick")"
-grep -q '^expect attempts ' "$kick" || fail "no attempts in the recorded dump"
 replay_matches "$kick"
 
 # ---- a runner session and a bottle session: the first start asks for consent there, in the style, and
@@ -185,10 +201,14 @@ for scene in runner bottle; do
         for _ in 1 2 3 4 5; do hold 270 600 0.1; sleep 0.7; done
         sleep 3
     else
+        # F9 starts a recording into the data folder and F9 again saves it, from the game's start.
+        xdotool key --window "$wid" F9
         hold 270 700 0.6 # the hold that lands the bottle on the first platform
         sleep 4
         hold 270 700 0.3
         sleep 4
+        xdotool key --window "$wid" F9
+        sleep 1
     fi
     xdotool key --window "$wid" Escape
     sleep 2
@@ -200,6 +220,11 @@ for scene in runner bottle; do
         fail "$scene: the consent given in the style was not stored"
     replay_matches "$rec"
 done
+by_key=$(ls "$work/bottle-data/recordings/"session-*.tbs 2>/dev/null | head -1)
+[ -n "$by_key" ] || fail "F9 saved no recording in the data folder: $(tail -3 "$work/bottle.tbs.log")"
+grep -q '^# F9: the player started recording here' "$by_key" || fail "the F9 recording does not mark where F9 was pressed"
+cp "$by_key" "$work/bottle-f9.tbs" && cp "${by_key%.tbs}.png" "$work/bottle-f9.png"
+replay_matches "$work/bottle-f9.tbs"
 # The comparison tells frames apart: the runner session's last frame is not the consent panel of a first start.
 SDL_VIDEODRIVER=dummy "$game" --headless --privacy --screen 540x960 --script - <<<"screenshot $work/first.png" >/dev/null
 ! pictures_alike "$work/runner.png" "$work/first.png" || fail "another frame passes as the same picture: $alike"

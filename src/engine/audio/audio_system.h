@@ -66,6 +66,11 @@ public:
     void Stop(int channel);
     bool IsPlaying(int channel) const;
 
+    /// No device plays the sound (the window found none): the game shows sound as off, whatever the
+    /// player chose, and keeps the choice for a machine that has one.
+    bool deviceMissing() const { return deviceMissing_; }
+    void SetDeviceMissing(bool missing) { deviceMissing_ = missing; }
+
     /// Keeps a record of every play (off by default, so a long session does not grow it).
     void SetRecording(bool on) { recording_ = on; }
     const std::vector<PlayRecord>& plays() const { return plays_; }
@@ -76,6 +81,7 @@ private:
     std::vector<bool> used_;
     std::vector<PlayRecord> plays_;
     bool recording_ = false;
+    bool deviceMissing_ = false;
 };
 
 } // namespace engine

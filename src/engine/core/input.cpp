@@ -25,6 +25,11 @@ void Input::ProcessQueue() {
             if (e.type == InputEvent::Type::POINTER_UP) pointerHeld_ = false;
             if (pointerHandler_) pointerHandler_(e);
             break;
+        case InputEvent::Type::POINTER_WHEEL:
+            // A wheel points without pressing: it moves the pointer, not its press.
+            pointer_ = e.position;
+            if (pointerHandler_) pointerHandler_(e);
+            break;
         default:
             if (appHandler_) appHandler_(e);
             break;

@@ -17,6 +17,8 @@ struct InputEvent {
         POINTER_DOWN,
         POINTER_UP,
         POINTER_MOVE,
+        /// A mouse wheel or a two-finger scroll over `position`, `wheel` steps.
+        POINTER_WHEEL,
         KEY_DOWN,
         KEY_UP,
         APP_PAUSE,  // going to the background
@@ -27,6 +29,8 @@ struct InputEvent {
     Type type;
     Vec2 position{}; // screen pixels, origin top left, for pointer events
     Key key = Key::BACK;
+    /// Wheel steps, positive away from the user (up the list), fractions from smooth touchpads.
+    float wheel = 0;
 };
 
 class Input {

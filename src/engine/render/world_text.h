@@ -35,6 +35,14 @@ public:
     void SetAlignment(TextAlign a) { align_ = a; }
     bool bold() const { return bold_; }
     void SetBold(bool bold) { bold_ = bold; }
+    /// A halo around the glyphs, `share` of the line height wide (0, the default: none), so the text
+    /// reads over any part of the scenery.
+    Color outlineColor() const { return outlineColor_; }
+    float outlineShare() const { return outlineShare_; }
+    void SetOutline(Color color, float share) {
+        outlineColor_ = color;
+        outlineShare_ = share;
+    }
 
     float alpha() const override { return color_.a; }
     void SetAlpha(float a) override { color_.a = a; }
@@ -46,6 +54,8 @@ private:
     int order_ = 0;
     TextAlign align_ = TextAlign::CENTER;
     bool bold_ = true;
+    Color outlineColor_{0, 0, 0, 0};
+    float outlineShare_ = 0;
 };
 
 } // namespace engine

@@ -121,6 +121,15 @@ void ScrollRect::EndDrag() {
     dragging_ = false;
 }
 
+void ScrollRect::Wheel(float steps) {
+    if (dragging_ || !std::isfinite(steps))
+        return;
+    // Up the list shows what lies above: the content moves down.
+    velocity_ = 0;
+    MoveContent(-steps * wheelStep_);
+    Clamp();
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = content_.get();
     if (!c)

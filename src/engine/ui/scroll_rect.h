@@ -41,10 +41,16 @@ public:
     void StopMovement() { velocity_ = 0; }
     bool isDragging() const { return dragging_; }
 
+    /// Canvas units the content moves per wheel step.
+    float wheelStep() const { return wheelStep_; }
+    void SetWheelStep(float units) { wheelStep_ = units; }
+
     // ---- driven by the UI system (screen pixels) ----
     void BeginDrag(Vec2 screenPosition);
     void Drag(Vec2 screenPosition);
     void EndDrag();
+    /// A wheel over the view: `steps` up the list (positive) or down it, never past its ends.
+    void Wheel(float steps);
 
     void LateUpdate() override;
 
@@ -61,6 +67,7 @@ private:
     bool inertia_ = true;
     float deceleration_ = 0.135f;
     bool clip_ = true;
+    float wheelStep_ = 90;
     bool dragging_ = false;
     float dragStartContentY_ = 0, dragStartPointerY_ = 0;
     float velocity_ = 0, previousY_ = 0;

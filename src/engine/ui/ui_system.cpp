@@ -251,6 +251,9 @@ void UiSystem::HandlePointer(const InputEvent& event) {
     case InputEvent::Type::POINTER_UP:
         PointerUp(event.position);
         break;
+    case InputEvent::Type::POINTER_WHEEL:
+        Wheel(event.position, event.wheel);
+        break;
     default:
         break;
     }
@@ -309,6 +312,15 @@ void UiSystem::PointerMove(Vec2 p) {
         UpdateLayout();
         b->SetPressedState(StillOnPress(p, b->object()));
     }
+}
+
+void UiSystem::Wheel(Vec2 p, float steps) {
+    // The scroll view under the pointer, through whatever is drawn in it (buttons of its list).
+    UpdateLayout();
+    ScrollRect* scroll = nullptr;
+    FindPressTarget(p, &scroll);
+    if (scroll)
+        scroll->Wheel(steps);
 }
 
 bool UiSystem::StillOnPress(Vec2 p, const SceneObject& pressed) {

@@ -75,7 +75,7 @@ public:
     /// order, each tree depth first (parents before children). Does not lay out.
     void Traverse(UiVisitor& visitor);
 
-    /// The engine's input phase hands pointer events here.
+    /// The engine's input phase hands pointer events here (a wheel scrolls the scroll view under it).
     void HandlePointer(const InputEvent& event);
 
     /// Screen pixels the pointer must move while pressed before a scroll view takes it over.
@@ -98,6 +98,7 @@ private:
     void PointerDown(Vec2 p);
     void PointerMove(Vec2 p);
     void PointerUp(Vec2 p);
+    void Wheel(Vec2 p, float steps);
     /// Whether a release at `p` lands on the press: over the pressed object, or inside the rect it had
     /// at the press with nothing drawn above it there. Uses the current layout.
     bool StillOnPress(Vec2 p, const SceneObject& pressed);

@@ -13,7 +13,8 @@ enum class TextAlign { LEFT, CENTER, RIGHT };
 enum class TextVerticalAlign { TOP, MIDDLE, BOTTOM };
 
 /// Lines break at '\n' and, when wrapping is on and the object has a RectTransform, between words at the
-/// width of its rect; text that does not fit overflows the rect rather than being cut.
+/// width of its rect; text that does not fit shrinks down to its minimum size, then overflows the rect
+/// rather than being cut.
 class UiText : public UiGraphic {
 public:
     const std::string& text() const { return text_; }
@@ -36,6 +37,18 @@ public:
     /// Wraps long lines at the rect's width (on by default).
     bool wrap() const { return wrap_; }
     void SetWrap(bool wrap) { wrap_ = wrap; }
+    /// The smallest point size the text shrinks to when it does not fit its rect: too wide, or on more
+    /// lines than the rect's height holds. 0 (the default) never shrinks.
+    int minFontSize() const { return minFontSize_; }
+    void SetMinFontSize(int size) { minFontSize_ = size; }
+    /// A halo drawn around the glyphs, `width` points at the reference resolution (0, the default: none),
+    /// so a light text reads over light scenery and a bright button face alike.
+    Color outlineColor() const { return outlineColor_; }
+    float outlineWidth() const { return outlineWidth_; }
+    void SetOutline(Color color, float width) {
+        outlineColor_ = color;
+        outlineWidth_ = width;
+    }
 
 private:
     std::string text_;
@@ -44,6 +57,9 @@ private:
     TextVerticalAlign valign_ = TextVerticalAlign::MIDDLE;
     bool bold_ = true;
     bool wrap_ = true;
+    int minFontSize_ = 0;
+    Color outlineColor_{0, 0, 0, 0};
+    float outlineWidth_ = 0;
 };
 
 } // namespace engine

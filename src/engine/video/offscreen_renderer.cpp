@@ -93,6 +93,25 @@ Image OffscreenRenderer::DrawNow() {
     return image;
 }
 
+Image OffscreenRenderer::DrawNowWithout(const UiSkip& skip, bool worldTexts) {
+    if (!Ensure())
+        return {};
+    impl_->drawer->SetSkip(skip);
+    impl_->drawer->SetSkipWorldTexts(worldTexts);
+    Image image = DrawNow();
+    impl_->drawer->SetSkip({});
+    impl_->drawer->SetSkipWorldTexts(false);
+    return image;
+}
+
+std::vector<DrawnUiItem> OffscreenRenderer::DescribeUi() {
+    return Ensure() ? impl_->drawer->DescribeUi() : std::vector<DrawnUiItem>{};
+}
+
+std::vector<DrawnWorldItem> OffscreenRenderer::DescribeWorld() {
+    return Ensure() ? impl_->drawer->DescribeWorld() : std::vector<DrawnWorldItem>{};
+}
+
 bool OffscreenRenderer::WritePngNow(const std::string& path, std::string* why) {
     if (!Ensure()) {
         if (why)

@@ -10,6 +10,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/image.h"
+#include "engine/video/drawn_items.h"
 
 namespace engine {
 
@@ -33,6 +34,13 @@ public:
 
     /// Draws the current scenes now (outside the frame loop) and returns the picture; empty on failure.
     Image DrawNow();
+    /// As DrawNow, leaving out the UI graphics `skip` picks (and the world's texts, when told): what
+    /// lies behind them.
+    Image DrawNowWithout(const UiSkip& skip, bool worldTexts = false);
+    /// What the UI and the world would draw now, item by item in draw order (nothing is drawn); empty
+    /// when no renderer can be made.
+    std::vector<DrawnUiItem> DescribeUi();
+    std::vector<DrawnWorldItem> DescribeWorld();
     /// Draws the current scenes now and writes them to `path`; false (logged, and why in `why` when
     /// given) on failure. Only a regular file or a new name is written: a device, a pipe or a folder at
     /// `path` is left alone and refused.

@@ -39,6 +39,14 @@ SDL_Color ToSdl(Color c, float alpha = 1) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a * alpha)};
 }
 
+/// The halo of a world text in its own units (0: none): its share of the line, never under two pixels.
+float WorldHalo(const WorldText& text, const Affine2& toScreen) {
+    if (text.outlineShare() <= 0 || text.outlineColor().a <= 0)
+        return 0;
+    const float perUnit = toScreen.ApplyLinear({1, 0}).magnitude();
+    return std::max(text.outlineShare() * text.size(), perUnit > 1e-6f ? 2.0f / perUnit : 0.0f);
+}
+
 int AlignIndex(TextAlign a) {
     return a == TextAlign::LEFT ? 0 : a == TextAlign::CENTER ? 1 : 2;
 }
@@ -147,6 +155,18 @@ struct SdlRenderer::Impl : public UiVisitor {
     bool DrawTiles(const UiNode& node, SDL_Texture* texture, const UvRect& uv, SDL_Color color);
 
     void Draw();
+    /// A text's label at the size it is drawn (shrunk to fit its rect when it may) and the box it takes
+    /// in the node's local space.
+    struct PlacedText {
+        const SdlTextCache::Label* label = nullptr;
+        int pixelSize = 0;
+        UiRect box;
+        /// The halo's width in the node's units (0: none); never under two screen pixels, so it shows.
+        float halo = 0;
+    };
+    PlacedText PlaceText(const UiNode& node, const UiText& text);
+    /// The world's drawable items in draw order, into `items`.
+    void GatherWorld();
     /// Index of the last UI item that paints every pixel of the screen (a full-screen opaque panel): it
     /// hides the world and every item before it. The number of items when none does.
     size_t CoveringUiItem();
@@ -174,6 +194,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         int x, y, w, h;
         SDL_Texture* copy;
         uint64_t usedIn;
+        int still; // frames in a row it was asked for so
     };
     std::vector<Turned> turned;
     std::vector<SDL_Vertex> shifted;
@@ -282,6 +303,8 @@ struct SdlRenderer::Impl : public UiVisitor {
     std::vector<UiCopy> uiCopies;
     bool uiPicture = false; // the quad being drawn is a UI image or label of a stable texture
     CaptureCallback onCapture;
+    UiSkip skip;
+    bool skipWorldTexts = false;
     bool software = false;
     bool stableTexture = false; // the texture being drawn lives until the caches are invalidated
     bool pendingClear = false;
@@ -340,6 +363,138 @@ void SdlRenderer::InvalidateTextures() {
 
 Image SdlRenderer::ReadPixels() {
     return impl_->ReadPixels();
+}
+
+void SdlRenderer::SetSkip(UiSkip skip) {
+    impl_->skip = std::move(skip);
+}
+
+void SdlRenderer::SetSkipWorldTexts(bool skip) {
+    impl_->skipWorldTexts = skip;
+}
+
+namespace {
+
+UiRect ScreenBox(const Affine2& toScreen, const UiRect& r) {
+    const Vec2 corners[] = {toScreen.Apply({r.x, r.y}), toScreen.Apply({r.xMax(), r.y}),
+                            toScreen.Apply({r.x, r.yMax()}), toScreen.Apply({r.xMax(), r.yMax()})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+std::vector<DrawnUiItem> SdlRenderer::DescribeUi() {
+    Impl& m = *impl_;
+    m.engine.ui().UpdateLayout();
+    m.uiItems.clear();
+    m.collector.out = &m.uiItems;
+    m.engine.ui().Traverse(m.collector);
+    const size_t cover = m.CoveringUiItem();
+    std::vector<DrawnUiItem> out;
+    out.reserve(m.uiItems.size());
+    for (size_t i = 0; i < m.uiItems.size(); ++i) {
+        const UiNode& node = m.uiItems[i].node;
+        UiGraphic& graphic = *m.uiItems[i].graphic;
+        if (m.skip && m.skip(graphic))
+            continue;
+        DrawnUiItem d;
+        d.object = node.object;
+        d.graphic = &graphic;
+        d.canvas = node.canvas;
+        d.rect = ScreenBox(node.toScreen, node.frame.rect());
+        d.clipped = node.clipped;
+        d.clip = node.clip;
+        const Color c = graphic.drawColor();
+        d.color = {c.r, c.g, c.b, c.a * node.alpha};
+        d.receivesRaycasts = graphic.raycastTarget() && node.receivesRaycasts;
+        d.hidden = cover < m.uiItems.size() && i < cover;
+        d.opaque = d.color.a >= 0.99f;
+        if (auto* text = dynamic_cast<UiText*>(&graphic)) {
+            d.isText = true;
+            const Impl::PlacedText placed = m.PlaceText(node, *text);
+            const float s = node.canvasScale;
+            d.fontSize = float(placed.pixelSize) / s;
+            if (placed.label && placed.label->texture) {
+                const SdlTextCache::Label& l = *placed.label;
+                const UiRect& b = placed.box;
+                d.textRect = ScreenBox(node.toScreen, b);
+                // A halo paints around the glyphs.
+                const float o = placed.halo;
+                d.halo = o * s;
+                const UiRect ink{b.x + float(l.inkX) / s - o, b.yMax() - float(l.inkY + l.inkHeight) / s - o,
+                                 float(l.inkWidth) / s + 2 * o, float(l.inkHeight) / s + 2 * o};
+                d.inkRect = ScreenBox(node.toScreen, ink);
+                d.lines = l.lines;
+                d.lineSkip = float(l.lineSkip) / s * LinearScale(node.toScreen);
+            }
+        }
+        out.push_back(d);
+    }
+    return out;
+}
+
+std::vector<DrawnWorldItem> SdlRenderer::DescribeWorld() {
+    Impl& m = *impl_;
+    std::vector<DrawnWorldItem> out;
+    Camera* camera = Camera::main();
+    if (!camera)
+        return out;
+    m.GatherWorld();
+    const Affine2 worldToScreen = camera->WorldToScreen(m.engine.screenWidth(), m.engine.screenHeight());
+    const float k = camera->PixelsPerUnit(m.engine.screenHeight());
+    for (const DrawItem& item : m.items) {
+        if (item.kind == 2) {
+            const auto& text = *static_cast<WorldText*>(item.component);
+            if (text.color().a <= 0 || text.size() <= 0)
+                continue;
+            const int px = std::max(1, int(std::lround(text.size() * k)));
+            const SdlTextCache::Label& l = m.texts.Get(text.text(), px, text.bold(), 0, AlignIndex(text.alignment()));
+            if (!l.texture)
+                continue;
+            const float u = text.size() / float(px);
+            const float w = float(l.width) * u, h = float(l.height) * u;
+            const float x = text.alignment() == TextAlign::LEFT     ? 0
+                            : text.alignment() == TextAlign::CENTER ? -w * 0.5f
+                                                                    : -w;
+            const Affine2 toScreen = worldToScreen * WorldAffine(text.transform());
+            DrawnWorldItem d;
+            d.object = &text.object();
+            d.order = text.sortingOrder();
+            d.rect = ScreenBox(toScreen, {x, -h * 0.5f, w, h});
+            d.isText = true;
+            d.text = text.text();
+            const float o = WorldHalo(text, toScreen);
+            d.inkRect = ScreenBox(toScreen, {x + float(l.inkX) * u - o, h * 0.5f - float(l.inkY + l.inkHeight) * u - o,
+                                             float(l.inkWidth) * u + 2 * o, float(l.inkHeight) * u + 2 * o});
+            d.halo = ScreenBox(toScreen, {0, 0, o, o}).width;
+            d.color = text.color();
+            d.pixelSize = px;
+            out.push_back(d);
+            continue;
+        }
+        if (item.kind != 0)
+            continue;
+        const auto& sprite = *static_cast<SpriteRenderer*>(item.component);
+        if (sprite.color().a <= 0)
+            continue;
+        const SdlTextureCache::Sprite& native = m.textures.Describe(sprite.sprite());
+        const float wu = float(native.width) / native.pixelsPerUnit,
+                    hu = float(native.height) / native.pixelsPerUnit;
+        const UiRect rect{-native.pivot.x * wu, -(1 - native.pivot.y) * hu, wu, hu};
+        DrawnWorldItem d;
+        d.object = &sprite.object();
+        d.sprite = sprite.sprite();
+        d.order = sprite.sortingOrder();
+        d.rect = ScreenBox(worldToScreen * WorldAffine(sprite.transform()), rect);
+        d.color = sprite.color();
+        out.push_back(d);
+    }
+    return out;
 }
 
 // ---- frame ----
@@ -466,9 +621,12 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
     RemoveStale(
         smoothCopies, [&](const SmoothCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
         [&](SmoothCopy& c) { Recycle(c.scaled); });
-    // A turned copy serves a sprite that stays put: one not asked for this frame has moved or gone.
+    // A sprite's pose not asked for this frame has moved or gone; a copy is kept a while, for a prop
+    // set back in place (a try set up again).
     RemoveStale(
-        turned, [&](const Turned& t) { return t.usedIn != frames; }, [&](Turned& t) { Recycle(t.copy); });
+        turned,
+        [&](const Turned& t) { return t.usedIn != frames && (!t.copy || frames - t.usedIn > kKeptCopyFrames); },
+        [&](Turned& t) { Recycle(t.copy); });
     RemoveStale(
         plains, [&](const Plain& p) { return frames - p.usedIn > kKeptCopyFrames; },
         [&](Plain& p) { Recycle(p.texture); });
@@ -615,6 +773,10 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         Recycle(spare); // taken again only after a change of target has drawn what is queued
 }
 
+namespace {
+constexpr int kStillFrames = 30;
+} // namespace
+
 bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, Vec2 ey, float u0, float v0,
                                        float u1, float v1, SDL_Color color) {
     const float xs[] = {tl.x, tl.x + ex.x, tl.x + ey.x, tl.x + ex.x + ey.x};
@@ -642,12 +804,16 @@ bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, V
         // The first ask is drawn as it is; the copy is made if the next frame asks the same.
         if (turned.capacity() < 64)
             turned.reserve(64);
-        turned.push_back({texture, ex, ey, offset, u0, v0, u1, v1, color, x, y, w, h, nullptr, frames});
+        turned.push_back({texture, ex, ey, offset, u0, v0, u1, v1, color, x, y, w, h, nullptr, frames, 1});
         return false;
     }
     if (entry->usedIn == frames)
         return false; // twice in one frame: each drawn as it is
     entry->usedIn = frames;
+    // Made only for a sprite that has stayed put a while (a prop, not a sprite pausing mid-motion), so
+    // copies are not made to be dropped a frame later.
+    if (!entry->copy && ++entry->still < kStillFrames)
+        return false;
     if (!entry->copy) {
         SDL_Texture* copy = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
         SDL_Texture* previous = SDL_GetRenderTarget(renderer);
@@ -1202,7 +1368,7 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
 
 // ---- world ----
 
-void SdlRenderer::Impl::DrawWorld(const Camera& camera) {
+void SdlRenderer::Impl::GatherWorld() {
     items.clear();
     size_t sequence = 0;
     SceneManager& scenes = engine.scenes();
@@ -1236,6 +1402,10 @@ void SdlRenderer::Impl::DrawWorld(const Camera& camera) {
             return a.kind < b.kind;
         return a.sequence < b.sequence;
     });
+}
+
+void SdlRenderer::Impl::DrawWorld(const Camera& camera) {
+    GatherWorld();
     const int w = engine.screenWidth(), h = engine.screenHeight();
     const Affine2 worldToScreen = camera.WorldToScreen(w, h);
     const float k = camera.PixelsPerUnit(h);
@@ -1303,7 +1473,7 @@ void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine
 
 void SdlRenderer::Impl::DrawWorldText(const WorldText& text, const Affine2& worldToScreen, float k) {
     const Color c = text.color();
-    if (c.a <= 0 || text.size() <= 0)
+    if (c.a <= 0 || text.size() <= 0 || skipWorldTexts)
         return;
     // Rendered at the camera's zoom only: a scale tween then stretches the texture instead of
     // rendering the text again every frame.
@@ -1317,13 +1487,22 @@ void SdlRenderer::Impl::DrawWorldText(const WorldText& text, const Affine2& worl
     const float x = text.alignment() == TextAlign::LEFT     ? 0
                     : text.alignment() == TextAlign::CENTER ? -w * 0.5f
                                                             : -w;
-    Quad(label.texture, worldToScreen * WorldAffine(text.transform()), {x, -h * 0.5f, w, h}, 0, 0, 1, 1,
-         ToSdl(c));
+    const Affine2 toScreen = worldToScreen * WorldAffine(text.transform());
+    if (const float o = WorldHalo(text, toScreen); o > 0) {
+        const SDL_Color halo = ToSdl(text.outlineColor(), c.a);
+        for (int i = 0; i < 8; ++i) {
+            const float a = float(i) * 0.25f * 3.14159265f;
+            Quad(label.texture, toScreen, {x + o * std::cos(a), -h * 0.5f + o * std::sin(a), w, h}, 0, 0, 1, 1, halo);
+        }
+    }
+    Quad(label.texture, toScreen, {x, -h * 0.5f, w, h}, 0, 0, 1, 1, ToSdl(c));
 }
 
 // ---- UI ----
 
 void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
+    if (skip && skip(graphic))
+        return;
     const Color drawn = graphic.drawColor();
     const float alpha = drawn.a * node.alpha;
     if (alpha <= 0.002f)
@@ -1339,28 +1518,24 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
     }
 
     if (auto* text = dynamic_cast<UiText*>(&graphic)) {
-        const float s = node.canvasScale;
-        const int px = std::max(1, int(std::lround(float(text->fontSize()) * s)));
-        // Without a RectTransform the default rect is no real width: such labels break only at '\n'.
-        const bool sized = text->object().GetComponent<RectTransform>() != nullptr;
-        const int wrap = text->wrap() && sized ? std::max(1, int(std::lround(rect.width * s))) : 0;
-        const SdlTextCache::Label& label =
-            texts.Get(text->text(), px, text->bold(), wrap, AlignIndex(text->alignment()));
-        if (!label.texture)
+        const PlacedText placed = PlaceText(node, *text);
+        if (!placed.label || !placed.label->texture)
             return;
-        const float w = float(label.width) / s, h = float(label.height) / s;
-        const TextAlign a = text->alignment();
-        const float x = a == TextAlign::LEFT     ? rect.x
-                        : a == TextAlign::CENTER ? rect.center().x - w * 0.5f
-                                                 : rect.xMax() - w;
-        const TextVerticalAlign va = text->verticalAlignment();
-        const float y = va == TextVerticalAlign::TOP      ? rect.yMax() - h
-                        : va == TextVerticalAlign::MIDDLE ? rect.center().y - h * 0.5f
-                                                          : rect.y;
         // A label's texture is freed only after it has gone undrawn for a while, so a copy made
         // from it is never matched against a new texture at the same address.
         stableTexture = uiPicture = true;
-        Quad(label.texture, node.toScreen, {x, y, w, h}, 0, 0, 1, 1, color);
+        if (const float o = placed.halo; o > 0) {
+            // The halo: the glyphs in the outline colour at eight offsets around them, the text on top.
+            const SDL_Color halo = ToSdl(text->outlineColor(), node.alpha * drawn.a);
+            for (int i = 0; i < 8; ++i) {
+                const float a = float(i) * 0.25f * 3.14159265f;
+                UiRect at = placed.box;
+                at.x += o * std::cos(a);
+                at.y += o * std::sin(a);
+                Quad(placed.label->texture, node.toScreen, at, 0, 0, 1, 1, halo);
+            }
+        }
+        Quad(placed.label->texture, node.toScreen, placed.box, 0, 0, 1, 1, color);
         stableTexture = uiPicture = false;
         return;
     }
@@ -1383,6 +1558,55 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
     }
     if (auto* raw = dynamic_cast<UiRawImage*>(&graphic))
         DrawRawImage(node, *raw, color);
+}
+
+SdlRenderer::Impl::PlacedText SdlRenderer::Impl::PlaceText(const UiNode& node, const UiText& text) {
+    PlacedText placed;
+    const UiRect rect = node.frame.rect();
+    const float s = node.canvasScale;
+    int px = std::max(1, int(std::lround(float(text.fontSize()) * s)));
+    // Without a RectTransform the default rect is no real width: such labels break only at '\n'.
+    const bool sized = text.object().GetComponent<RectTransform>() != nullptr;
+    const int wrap = text.wrap() && sized ? std::max(1, int(std::lround(rect.width * s))) : 0;
+    const bool bold = text.bold();
+    const int align = AlignIndex(text.alignment());
+    const float halo = text.outlineWidth() > 0 && text.outlineColor().a > 0
+                           ? std::max(text.outlineWidth(), 2.0f / std::max(s, 1e-6f))
+                           : 0.0f;
+    const SdlTextCache::Label* label = &texts.Get(text.text(), px, bold, wrap, align);
+    if (sized && text.minFontSize() > 0 && text.minFontSize() < text.fontSize()) {
+        // Shrinks until the label (with its halo) is no wider than the rect and its lines fit the rect's
+        // height (one line always counts as fitting).
+        const int smallest = std::max(1, int(std::lround(float(text.minFontSize()) * s)));
+        const float boxW = (rect.width - 2 * halo) * s + 0.5f, boxH = rect.height * s + 0.5f;
+        for (int tries = 0; tries < 16 && px > smallest && label->texture; ++tries) {
+            const int holds = std::max(1, int(boxH / float(std::max(label->lineSkip, 1))));
+            const bool wide = float(label->width) > boxW, tall = label->lines > holds;
+            if (!wide && !tall)
+                break;
+            int next = px - 1;
+            if (wide)
+                next = std::min(next, int(std::floor(float(px) * boxW / float(label->width))));
+            if (tall)
+                next = std::min(next, int(std::floor(float(px) * 0.92f)));
+            px = std::max(smallest, next);
+            label = &texts.Get(text.text(), px, bold, wrap, align);
+        }
+    }
+    placed.label = label;
+    placed.pixelSize = px;
+    placed.halo = halo;
+    const float w = float(label->width) / s, h = float(label->height) / s;
+    const TextAlign a = text.alignment();
+    const float x = a == TextAlign::LEFT     ? rect.x + halo
+                    : a == TextAlign::CENTER ? rect.center().x - w * 0.5f
+                                             : rect.xMax() - w - halo;
+    const TextVerticalAlign va = text.verticalAlignment();
+    const float y = va == TextVerticalAlign::TOP      ? rect.yMax() - h
+                    : va == TextVerticalAlign::MIDDLE ? rect.center().y - h * 0.5f
+                                                      : rect.y;
+    placed.box = {x, y, w, h};
+    return placed;
 }
 
 void SdlRenderer::Impl::DrawRawImage(const UiNode& node, const UiRawImage& raw, SDL_Color color) {

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/image.h"
+#include "engine/video/drawn_items.h"
 
 struct SDL_Renderer;
 
@@ -39,6 +41,16 @@ public:
     bool WritePng(const std::string& path);
     /// The renderer's current target as an image; empty on failure.
     Image ReadPixels();
+
+    /// Leaves out of every frame drawn from now on the UI graphics `skip` picks (none when empty), to
+    /// show what lies behind them.
+    void SetSkip(UiSkip skip);
+    /// Leaves the world's texts out of every frame drawn from now on (or brings them back).
+    void SetSkipWorldTexts(bool skip);
+    /// What the UI would draw now, in draw order (back to front); lays the UI out and draws nothing.
+    std::vector<DrawnUiItem> DescribeUi();
+    /// The world's sprites as the main camera shows them now, in draw order; empty without a camera.
+    std::vector<DrawnWorldItem> DescribeWorld();
 
     /// The renderer lost its textures (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET): rebuild them.
     void InvalidateTextures();

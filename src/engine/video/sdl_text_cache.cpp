@@ -7,6 +7,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/core/logger.h"
@@ -55,6 +56,29 @@ TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
         }
     }
     return it->second;
+}
+
+void SdlTextCache::FindInk(SDL_Surface* s, Label& label) {
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)
+        return;
+    // Blended text is 32-bit with alpha; a glyph's pixel is one with any alpha at all.
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    if (s->format->BytesPerPixel == 4 && s->format->Amask) {
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x)
+                if (row[x] & s->format->Amask) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        }
+    }
+    if (SDL_MUSTLOCK(s))
+        SDL_UnlockSurface(s);
+    if (x1 >= x0)
+        label.inkX = x0, label.inkY = y0, label.inkWidth = x1 - x0 + 1, label.inkHeight = y1 - y0 + 1;
 }
 
 uint64_t SdlTextCache::Hash(std::string_view text, int size, bool bold, int wrap, int align) {
@@ -112,6 +136,11 @@ const SdlTextCache::Label& SdlTextCache::Get(std::string_view text, int pixelSiz
             entry.label.texture = SDL_CreateTextureFromSurface(renderer_, s);
             entry.label.width = s->w;
             entry.label.height = s->h;
+            entry.label.lineSkip = std::max(1, TTF_FontLineSkip(font));
+            // SDL_ttf stacks lines a line skip apart, the last one a font height tall.
+            entry.label.lines =
+                1 + std::max(0, int(std::lround(double(s->h - TTF_FontHeight(font)) / entry.label.lineSkip)));
+            FindInk(s, entry.label);
             SDL_FreeSurface(s);
             if (entry.label.texture) {
                 SDL_SetTextureBlendMode(entry.label.texture, SDL_BLENDMODE_BLEND);

@@ -11,6 +11,7 @@
 #include <utility>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -24,6 +25,10 @@ public:
     struct Label {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        /// The box of the pixels the glyphs paint, in the label's pixels from its top left (all 0 when none).
+        int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
+        /// Lines as laid out (wrapped or broken at '\n') and the font's distance between them, in pixels.
+        int lines = 0, lineSkip = 0;
     };
 
     SdlTextCache(SDL_Renderer* renderer, Logger& log);
@@ -52,6 +57,7 @@ private:
         uint64_t lastUsed = 0;
     };
     TTF_Font* Font(int pixelSize, bool bold);
+    static void FindInk(SDL_Surface* surface, Label& label);
     static uint64_t Hash(std::string_view text, int size, bool bold, int wrap, int align);
 
     SDL_Renderer* renderer_;

@@ -233,6 +233,17 @@ void SdlWindow::PumpEvents() {
                 break;
             pointer(InputEvent::Type::POINTER_MOVE, float(e.motion.x) * sx, float(e.motion.y) * sy);
             break;
+        case SDL_MOUSEWHEEL: {
+            // Touchpads scroll with two fingers through the same event, in fractions of a step.
+            float steps = e.wheel.preciseY;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+                steps = -steps;
+            InputEvent wheel{InputEvent::Type::POINTER_WHEEL, Vec2{float(e.wheel.mouseX) * sx, float(e.wheel.mouseY) * sy}};
+            wheel.wheel = steps;
+            if (steps != 0)
+                input.Push(wheel);
+            break;
+        }
         case SDL_FINGERDOWN:
             // One finger is the pointer; others are ignored until it lifts.
             if (impl_->fingerDown || impl_->mouseDown)

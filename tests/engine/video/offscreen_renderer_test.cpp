@@ -156,7 +156,8 @@ TEST_F(OffscreenRendererTest, StillTurnedSpritesDrawnFromACopyLookAsDrawnAfreshA
     disc.transform().SetLocalEulerZ(-50);
     disc.transform().SetLocalScale({1.2f, 0.6f, 1});
     const Image first = renderer.DrawNow();
-    renderer.DrawNow();
+    for (int i = 0; i < 40; ++i) // long enough to count as still
+        renderer.DrawNow();
     const Image steady = renderer.DrawNow();
     EXPECT_EQ(renderer.DrawNow().bytes(), steady.bytes()) << "the copy stays as made";
     // A blend of the copy may round a step apart from the blend of the triangles, and a pixel of the
