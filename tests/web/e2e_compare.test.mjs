@@ -19,6 +19,16 @@ const FLAGS = {
     'runner_escape.tbs': ['--scene', 'runner'],
     'consent.tbs': ['--privacy'],
 };
+// A saved file as compared. The game service stamps a post with the local time to the minute (and its file
+// header carries a checksum of the content): two runs either side of a minute's turn differ there and only
+// there, so a text file's stamps and header are set aside; every other byte counts.
+const STAMP = /\d{4}-\d\d-\d\d \d\d:\d\d/;
+function comparable(base64) {
+    const bytes = Buffer.from(base64 ?? '', 'base64');
+    const text = bytes.toString('utf8');
+    if (!STAMP.test(text) || Buffer.compare(Buffer.from(text, 'utf8'), bytes) !== 0) return base64;
+    return text.replace(/^TB[A-Z]+ [^\n]*\n/, '').replaceAll(new RegExp(STAMP, 'g'), 'YYYY-MM-DD HH:MM');
+}
 const scripts = readdirSync(E2E).filter((name) => name.endsWith('.tbs')).sort();
 
 let served, browser, page;
@@ -79,7 +89,8 @@ for (const name of scripts) {
             return {...window.tinbounce.lastRun, resolved: out};
         }, text, native.dataDir, args);
         assert.equal(web.resolved, web.out, 'run() resolves with the output');
-        const sameFiles = JSON.stringify(web.files) === JSON.stringify(native.files);
+        const sameFiles = Object.keys(native.files).join() === Object.keys(web.files).join() &&
+            Object.keys(native.files).every((f) => comparable(web.files[f]) === comparable(native.files[f]));
         const same = web.out === native.out && web.err === native.err && web.exit === native.exit && sameFiles;
         summary.push(`${same ? 'identical' : 'DIFFERENT'}  ${name}  (${Buffer.byteLength(native.out)} bytes out, ` +
                      `exit ${native.exit}, ${Object.keys(native.files).length} files saved)`);
@@ -87,7 +98,8 @@ for (const name of scripts) {
         assert.equal(web.err, native.err, 'standard error');
         assert.equal(web.out, native.out, 'standard output');
         assert.deepEqual(Object.keys(web.files), Object.keys(native.files), 'the files saved');
-        for (const file of Object.keys(native.files)) assert.equal(web.files[file], native.files[file], `${file} byte for byte`);
+        for (const file of Object.keys(native.files))
+            assert.equal(comparable(web.files[file]), comparable(native.files[file]), `${file} byte for byte`);
     });
 }
 
