@@ -3,9 +3,6 @@
 // skips the hold frames: the power a hold gives is worked out from the hold, as the play control would.
 #include "tools/bottle_solver.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -22,6 +19,7 @@
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/platform_object.h"
+#include "tools/picture_scene.h"
 #include "tools/solve_command.h"
 #include "tools/worker_pool.h"
 
@@ -204,38 +202,99 @@ int PrintBottleReport(const BottleReport& report, std::ostream& out) {
     return unreachable;
 }
 
+namespace {
+
+/// The colour of a cell by the share that lands: dark blue where nothing does, through green to bright
+/// yellow where every try does; a moving platform's in a cooler tint.
+engine::Rgba8 BottleShade(double share, bool moving) {
+    if (share <= 0) return {30, 40, 70, 255};
+    return {uint8_t(255 * share), uint8_t(120 + 135 * share), uint8_t(moving ? 160 : 40), 255};
+}
+
+} // namespace
+
 bool WriteBottlePicture(const BottleReport& report, const std::string& path, std::string& error) {
     if (report.platforms.empty()) {
         error = "no platforms to draw";
         return false;
     }
-    constexpr int kCell = 8;
-    size_t cols = 0;
-    for (const auto& r : report.platforms) cols = std::max(cols, r.holds.size());
-    const int rows = int(report.platforms.size());
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, int(cols) * kCell, rows * kCell, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 12, 20, 40, 255));
+    constexpr int kCellW = 12, kCell = 8, kLeft = 104, kTop = 96, kRight = 40, kBottom = 196;
+    size_t longest = 0;
+    for (size_t i = 0; i < report.platforms.size(); ++i)
+        if (report.platforms[i].holds.size() > report.platforms[longest].holds.size()) longest = i;
+    const std::vector<double>& holds = report.platforms[longest].holds;
+    const int cols = int(holds.size()), rows = int(report.platforms.size());
+    const int mapW = cols * kCellW, mapH = rows * kCell;
+    const int width = std::max(kLeft + mapW + kRight, 640), height = kTop + mapH + kBottom;
+
+    auto map = std::make_shared<engine::Image>(std::max(mapW, 1), std::max(mapH, 1));
     for (int y = 0; y < rows; ++y) {
         const PlatformResult& r = report.platforms[size_t(y)];
         for (size_t x = 0; x < r.shares.size(); ++x) {
-            const double share = r.shares[x];
-            // Dark blue where nothing lands, through green to bright yellow where every try does; moving
-            // platforms in a cooler tint.
-            const Uint8 red = Uint8(255 * share), green = Uint8(share > 0 ? 120 + 135 * share : 30),
-                        blue = Uint8(share > 0 ? (r.moving ? 160 : 40) : 70);
-            SDL_Rect cell{int(x) * kCell, y * kCell, kCell - (x % 10 == 9 ? 1 : 0), kCell - 1};
-            SDL_FillRect(surface, &cell, SDL_MapRGBA(surface->format, red, green, blue, 255));
+            const engine::Rgba8 c = BottleShade(r.shares[x], r.moving);
+            // A hair of background between rows, so the platforms read apart.
+            for (int py = 0; py < kCell - 1; ++py)
+                for (int px = 0; px < kCellW; ++px) map->Set(int(x) * kCellW + px, y * kCell + py, c);
         }
     }
-    const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
-    if (!ok) error = IMG_GetError();
-    SDL_FreeSurface(surface);
-    return ok;
+
+    PictureScene scene(width, height);
+    using engine::TextAlign;
+    scene.Text(0, 14, width, 40, "Which holds land, by platform", 30, TextAlign::CENTER);
+    scene.Text(0, 54, width, 26, "one row per target platform, one column per hold time", 16, TextAlign::CENTER);
+    scene.Picture(kLeft, kTop, map);
+    const engine::Color axis{0.75f, 0.8f, 0.9f, 1};
+    // Platform numbers down the left: the first, the last and every fifth.
+    scene.Text(0, kTop - 24, kLeft - 12, 20, "platform", 16, TextAlign::RIGHT);
+    for (int y = 0; y < rows; ++y) {
+        const int target = report.platforms[size_t(y)].target;
+        if (y != 0 && y != rows - 1 && target % 5 != 0) continue;
+        scene.Fill(kLeft - 6, kTop + y * kCell + kCell / 2 - 1, 5, 1, axis);
+        scene.Text(0, kTop + y * kCell + kCell / 2 - 10, kLeft - 10, 20, std::to_string(target), 15, TextAlign::RIGHT);
+    }
+    // Hold seconds along the bottom: a tick every tenth of a second, a number every half.
+    for (int x = 0; x < cols; ++x) {
+        const double tenths = holds[size_t(x)] * 10;
+        if (std::abs(tenths - std::round(tenths)) > 1e-6) continue;
+        const int cx = kLeft + x * kCellW + kCellW / 2;
+        const bool half = int(std::lround(tenths)) % 5 == 0;
+        scene.Fill(cx, kTop + mapH + 2, 1, half ? 6 : 3, axis);
+        if (!half) continue;
+        std::ostringstream label;
+        label << std::fixed << std::setprecision(1) << holds[size_t(x)];
+        scene.Text(cx - 30, kTop + mapH + 10, 60, 20, label.str(), 15, TextAlign::CENTER);
+    }
+    scene.Text(kLeft, kTop + mapH + 34, mapW, 22, "hold (real seconds)", 16, TextAlign::CENTER);
+    // The key: none, then the share that lands on a still platform and on a moving one.
+    const int swatchW = 40, gap = 60, rampW = 260, keyW = swatchW + gap + rampW;
+    const int keyX = (width - keyW) / 2, keyY = kTop + mapH + 84;
+    auto none = std::make_shared<engine::Image>(swatchW, 16);
+    auto still = std::make_shared<engine::Image>(rampW, 16);
+    auto moving = std::make_shared<engine::Image>(rampW, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < swatchW; ++x) none->Set(x, y, BottleShade(0, false));
+        for (int x = 0; x < rampW; ++x) {
+            const double share = (1.0 + 9.0 * x / (rampW - 1)) / 10;
+            still->Set(x, y, BottleShade(share, false));
+            moving->Set(x, y, BottleShade(share, true));
+        }
+    }
+    scene.Text(0, keyY - 28, width, 22, "share of the tries that land (a moving platform: of the waits)", 16,
+               TextAlign::CENTER);
+    scene.Picture(keyX, keyY, none);
+    scene.Picture(keyX + swatchW + gap, keyY, still);
+    scene.Picture(keyX + swatchW + gap, keyY + 40, moving);
+    scene.Text(keyX + swatchW / 2 - 50, keyY + 20, 100, 20, "none", 15, TextAlign::CENTER);
+    scene.Text(keyX + swatchW + gap + rampW + 8, keyY - 2, 120, 20, "still", 15, TextAlign::LEFT);
+    scene.Text(keyX + swatchW + gap + rampW + 8, keyY + 38, 120, 20, "moving", 15, TextAlign::LEFT);
+    scene.Text(keyX + swatchW + gap - 50, keyY + 20, 100, 20, "a tenth", 15, TextAlign::CENTER);
+    scene.Text(keyX + swatchW + gap + rampW - 50, keyY + 20, 100, 20, "all", 15, TextAlign::CENTER);
+    if (!scene.Write(path)) {
+        error = scene.LastError();
+        if (error.empty()) error = "the picture could not be drawn";
+        return false;
+    }
+    return true;
 }
 
 int RunBottleSolveCommand(const SolverOptions& options, std::ostream& out, std::ostream& err) {

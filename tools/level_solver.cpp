@@ -29,6 +29,7 @@
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/k_chicken.h"
+#include "tools/picture_scene.h"
 #include "tools/solve_command.h"
 #include "tools/worker_pool.h"
 
@@ -315,60 +316,6 @@ engine::Rgba8 Shade(double share) {
     if (share <= 0) return {30, 40, 70, 255};
     return {static_cast<uint8_t>(255 * share), static_cast<uint8_t>(120 + 135 * share), 40, 255};
 }
-
-/// Builds the picture as a little UI scene and lets the engine's off-screen renderer draw it.
-class PictureScene {
-public:
-    PictureScene(int width, int height) : engine_(Config(width, height)), renderer_(engine_) {
-        engine_.SetRenderer(&renderer_);
-        auto& camera = engine_.scenes().CreateObject("Camera").AddComponent<engine::Camera>();
-        camera.SetBackgroundColor({12 / 255.0f, 20 / 255.0f, 40 / 255.0f, 1});
-        camera.object().SetTag("MainCamera");
-        canvas_ = &engine_.scenes().CreateObject("Canvas");
-        auto& c = canvas_->AddComponent<engine::Canvas>();
-        c.SetScaleMode(engine::CanvasScaleMode::CONSTANT_PIXEL_SIZE);
-        c.SetConstantScale(1);
-    }
-    /// A box with its top-left corner x pixels from the left and y pixels from the top.
-    engine::SceneObject& Box(int x, int y, int w, int h) {
-        engine::SceneObject& o = engine_.scenes().CreateObject("box", canvas_);
-        auto& rt = o.AddComponent<engine::RectTransform>();
-        rt.SetAnchors({0, 1}, {0, 1});
-        rt.SetPivot({0, 1});
-        rt.SetSizeDelta({static_cast<float>(w), static_cast<float>(h)});
-        rt.SetAnchoredPosition({static_cast<float>(x), static_cast<float>(-y)});
-        return o;
-    }
-    void Fill(int x, int y, int w, int h, engine::Color colour) { Box(x, y, w, h).AddComponent<engine::UiImage>().SetColor(colour); }
-    void Picture(int x, int y, std::shared_ptr<const engine::Image> image) {
-        Box(x, y, image->width(), image->height()).AddComponent<engine::UiRawImage>().SetImage(std::move(image));
-    }
-    void Text(int x, int y, int w, int h, const std::string& text, int size, engine::TextAlign align) {
-        auto& t = Box(x, y, w, h).AddComponent<engine::UiText>();
-        t.SetText(text);
-        t.SetFontSize(size);
-        t.SetAlignment(align);
-        t.SetColor({0.92f, 0.94f, 1, 1});
-    }
-    bool Write(const std::string& path) { return renderer_.WritePngNow(path); }
-    std::string LastError() {
-        std::string last;
-        for (const auto& e : engine_.log().entries()) last = e.text;
-        return last;
-    }
-
-private:
-    static engine::EngineConfig Config(int width, int height) {
-        engine::EngineConfig c;
-        c.logEcho = false;
-        c.screenWidth = width;
-        c.screenHeight = height;
-        return c;
-    }
-    engine::Engine engine_;
-    engine::OffscreenRenderer renderer_;
-    engine::SceneObject* canvas_ = nullptr;
-};
 
 } // namespace
 

@@ -6,6 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#if defined(__EMSCRIPTEN__)
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#endif
 
 #include "app/driver_steps.h"
 #include "app/memory_file_ops.h"
@@ -15,6 +20,58 @@
 
 namespace app {
 
+#if defined(__EMSCRIPTEN__)
+// The browser's C++ library has no floating-point to_chars/from_chars: the same texts, made with printf and
+// strtof (a recording made in one build replays in the other).
+namespace {
+// What std::to_chars(float) writes: the fewest significant digits that read back as `v`, as fixed or
+// scientific notation, whichever is shorter (fixed on a tie).
+std::string ShortestText(float v) {
+    if (std::isnan(v)) return std::signbit(v) ? "-nan" : "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    if (v == 0) return std::signbit(v) ? "-0" : "0";
+    char text[48];
+    for (int precision = 0; precision < 9; ++precision) {
+        std::snprintf(text, sizeof text, "%.*e", precision, double(v));
+        if (std::strtof(text, nullptr) == v) break;
+    }
+    // text is [-]d[.ddd]e(+|-)XX
+    std::string s(text), sign, digits;
+    if (s[0] == '-') sign = "-", s.erase(0, 1);
+    const size_t e = s.find('e');
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] != '.') digits += s[i];
+    const int exponent = std::atoi(s.c_str() + e + 1);
+    std::string scientific = digits.substr(0, 1);
+    if (digits.size() > 1) scientific += "." + digits.substr(1);
+    scientific += s.substr(e, 2) + (std::abs(exponent) < 10 ? "0" : "") + std::to_string(std::abs(exponent));
+    std::string fixed;
+    if (exponent >= 0) {
+        const size_t whole = size_t(exponent) + 1;
+        fixed = digits.size() <= whole ? digits + std::string(whole - digits.size(), '0')
+                                       : digits.substr(0, whole) + "." + digits.substr(whole);
+    } else {
+        fixed = "0." + std::string(size_t(-exponent - 1), '0') + digits;
+    }
+    return sign + (scientific.size() < fixed.size() ? scientific : fixed);
+}
+} // namespace
+
+std::string NumberText(float v) { return ShortestText(v); }
+
+bool ParseNumber(const std::string& text, float& v) {
+    // from_chars takes no leading space or '+' and no hexadecimal; strtof would.
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+' ||
+        text.find_first_of("xX") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const float parsed = std::strtof(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(parsed)) return false;
+    v = parsed;
+    return true;
+}
+#else
 std::string NumberText(float v) {
     char text[32];
     const auto r = std::to_chars(text, text + sizeof text, v);
@@ -29,6 +86,7 @@ bool ParseNumber(const std::string& text, float& v) {
     v = parsed;
     return true;
 }
+#endif
 
 namespace {
 struct KeyWord {

@@ -30,13 +30,13 @@ std::string ReplayState::MakeOwnDataDir() {
 void ReplayState::AfterFrame(engine::Engine& engine) {
     if (!recording) return;
     const uint64_t frame = engine.time().frameCount();
-    if (digests_.size() < frame) digests_.resize(frame);
-    digests_[frame - 1] = ShortDigest(Digest(ToLine(RecordedDump(engine))));
+    if (digests_.size() < frame) digests_.resize(size_t(frame));
+    digests_[size_t(frame - 1)] = ShortDigest(Digest(ToLine(RecordedDump(engine))));
 }
 
 bool ReplayState::FrameDigest(uint64_t frame, std::string& digest) const {
-    if (frame == 0 || frame > digests_.size() || digests_[frame - 1].empty()) return false;
-    digest = digests_[frame - 1];
+    if (frame == 0 || frame > digests_.size() || digests_[size_t(frame - 1)].empty()) return false;
+    digest = digests_[size_t(frame - 1)];
     return true;
 }
 

@@ -10,16 +10,33 @@
 
 #include "app/session_recorder.h"
 #include "engine/core/engine.h"
-#include "platform/http/curl_http_client.h"
 #include "platform/java/desktop_java_bridge.h"
-#include "platform/network/desktop_network_reachability.h"
 #include "platform/game_services/local_game_service.h"
-#include "platform/url/sdl_url_opener.h"
 #include "platform/packages/xdg_desktop_packages.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/http/web_http_client.h"
+#include "platform/network/web_network_reachability.h"
+#include "platform/url/web_url_opener.h"
+#else
+#include "platform/http/curl_http_client.h"
+#include "platform/network/desktop_network_reachability.h"
+#include "platform/url/sdl_url_opener.h"
+#endif
 
 namespace app {
 
 namespace {
+
+// The system's own backends under the recording: the browser's in the browser.
+#if defined(__EMSCRIPTEN__)
+using SystemReachability = engine::WebNetworkReachability;
+using SystemHttpClient = engine::WebHttpClient;
+using SystemUrlOpener = engine::WebUrlOpener;
+#else
+using SystemReachability = engine::DesktopNetworkReachability;
+using SystemHttpClient = engine::CurlHttpClient;
+using SystemUrlOpener = engine::SdlUrlOpener;
+#endif
 
 class RecordedReachability final : public engine::NetworkReachability {
 public:
@@ -31,7 +48,7 @@ public:
     }
 
 private:
-    engine::DesktopNetworkReachability desktop_;
+    SystemReachability desktop_;
     SessionRecorder& recorder_;
 };
 
@@ -79,11 +96,11 @@ public:
 private:
     // Made on first use, as the platform makes its own: libcurl costs nothing until the game asks.
     engine::HttpClient& Curl() {
-        if (!curl_) curl_ = std::make_unique<engine::CurlHttpClient>();
+        if (!curl_) curl_ = std::make_unique<SystemHttpClient>();
         return *curl_;
     }
     SessionRecorder& recorder_;
-    std::unique_ptr<engine::CurlHttpClient> curl_;
+    std::unique_ptr<SystemHttpClient> curl_;
     std::map<size_t, std::shared_ptr<engine::HttpRequest>> waiting_; // by number, so answers come in order
     size_t next_ = 0;
 };
@@ -132,7 +149,7 @@ void RecordWindowServices(engine::Engine& engine, SessionRecorder& recorder) {
     engine::PlatformServices& platform = engine.platform();
     platform.SetReachability(std::make_unique<RecordedReachability>(recorder));
     platform.SetHttp(std::make_unique<RecordedHttpClient>(recorder));
-    platform.SetUrls(std::make_unique<RecordedUrlOpener>(std::make_unique<engine::SdlUrlOpener>(), recorder));
+    platform.SetUrls(std::make_unique<RecordedUrlOpener>(std::make_unique<SystemUrlOpener>(), recorder));
     if (auto* bridge = dynamic_cast<engine::DesktopJavaBridge*>(&platform.java()))
         bridge->SetPackages(std::make_unique<RecordedPackages>(recorder));
     auto service = std::make_unique<engine::LocalGameService>(engine.log(), platform.app().dataDir);

@@ -20,6 +20,13 @@
 #include "engine/video/sdl_window.h"
 #include "platform/game_services/local_game_service.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "app/driver_steps.h"
+#include "app/state_dump.h"
+#endif
+
 namespace app {
 
 namespace {
@@ -27,6 +34,53 @@ namespace {
 // The driver's frame: the window plays in the time the headless driver counts, so a recorded session
 // replays to the same frame.
 constexpr double kFrame = 1.0 / 60.0;
+
+#if defined(__EMSCRIPTEN__)
+// The page's side of the loop (Module.tbPage, web/page.js): whether it asked for the live game's state,
+// and each frame's work time with that state when it did.
+EM_JS(int, tb_web_state_wanted, (), { return Module.tbPage && Module.tbPage.stateWanted() ? 1 : 0; });
+EM_JS(void, tb_web_frame_done, (double workMs, const char* state), {
+    if (Module.tbPage) Module.tbPage.frameDone(workMs, state ? UTF8ToString(state) : null);
+});
+// A start that failed: the page says why instead of showing a blank canvas.
+EM_JS(void, tb_web_start_failed, (const char* why), {
+    if (Module.tbPage) Module.tbPage.startFailed(UTF8ToString(why));
+});
+// Hands control back to the browser until its next animation frame (the canvas shows what was drawn, the
+// input events queue up) and returns its time in milliseconds.
+EM_ASYNC_JS(double, tb_web_next_frame, (), {
+    return await new Promise((resolve) => requestAnimationFrame(resolve));
+});
+
+// The browser's frame loop. Each frame is the driver's 1/60 s, so the page runs one per 1/60 s of real
+// time whatever the display's rate (two at most when it lags, none on the extra frames of a faster
+// display). The page reads the state between frames only: a call into the program while it waits for a
+// save would find it suspended.
+void RunInPage(engine::Engine& engine, engine::SdlWindow& view) {
+    constexpr double kFrameMs = kFrame * 1000, kEarlyMs = 4, kMaxBehindMs = 100;
+    double due = 0;
+    for (double now = tb_web_next_frame();; now = tb_web_next_frame()) {
+        if (due == 0 || now - due > kMaxBehindMs) due = now;
+        for (int steps = 0; steps < 2 && now >= due - kEarlyMs; ++steps, due += kFrameMs) {
+            const double start = emscripten_get_now();
+            if (!view.Step()) return;
+            const double work = emscripten_get_now() - start;
+            std::string state;
+            if (tb_web_state_wanted()) state = ToLine(DumpState(engine));
+            tb_web_frame_done(work, state.empty() ? nullptr : state.c_str());
+        }
+    }
+}
+#endif
+
+// Says why the game cannot start, on standard error and, in the browser, in the page. Returns 1.
+int StartFailed(const std::string& why) {
+    std::cerr << why << "\n";
+#if defined(__EMSCRIPTEN__)
+    tb_web_start_failed(why.c_str());
+#endif
+    return 1;
+}
 
 std::string SaveFolder() {
     // The same call gives the right folder on Android.
@@ -144,10 +198,7 @@ int RunWindowed(const WindowedOptions& options) {
     window.fullscreen = options.fullscreen;
     window.fixedFrameSeconds = kFrame;
     engine::SdlWindow view(engine, window);
-    if (!view.Open()) {
-        std::cerr << "Cannot open a window (no display?). Try: tinbounce --headless --script FILE\n";
-        return 1;
-    }
+    if (!view.Open()) return StartFailed("Cannot open a window (no display?). Try: tinbounce --headless --script FILE");
     // A player's first start asks for consent before play.
     content::ServicesOptions::showConsentWhenMissing() = true;
     // The kick game opens with the splash; another play style's scene opens at once.
@@ -202,13 +253,15 @@ int RunWindowed(const WindowedOptions& options) {
     // The scene build asks for its sounds one by one; made together first, they cost a fraction.
     engine.resources().PrepareClips();
     if (std::string error;
-        !content::StartGame(engine, splash ? content::kSplashScene : named, error, options.contentDir)) {
-        std::cerr << "Cannot build the game: " << error << "\n";
-        return 1;
-    }
+        !content::StartGame(engine, splash ? content::kSplashScene : named, error, options.contentDir))
+        return StartFailed("Cannot build the game: " + error);
     recorder.Started();
+#if defined(__EMSCRIPTEN__)
+    RunInPage(engine, view);
+#else
     while (view.Step()) {
     }
+#endif
     int status = 0;
     if (!options.recordFile.empty()) {
         std::string error;

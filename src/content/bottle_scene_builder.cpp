@@ -165,6 +165,15 @@ SceneObject& Builder::BuildGauge(SceneObject& canvas) {
     const Vec2 gaugeSize = bottle_.Vec2("gauge.size");
     SceneObject& fill = kit_.UiNode("power_fill", gauge, {0, 0.5f}, {0, 0}, gaugeSize, {0, 0.5f});
     ui::Picture(fill, "", bottle_.Color("gauge.fill"));
+    // The gauge says what it measures, just above it.
+    if (kit_.texts.Has("styles.bottle.gaugeLabel") && bottle_.Has("gauge.label.font")) {
+        const float gap = bottle_.Float("gauge.label.gap");
+        SceneObject& label = kit_.UiNode("power_label", gauge, {0.5f, 1}, {0, gap},
+                                         {gaugeSize.x, float(bottle_.Int("gauge.label.font")) * 1.4f});
+        ui::Halo(SceneKit::Label(label, kit_.texts.String("styles.bottle.gaugeLabel"), bottle_.Int("gauge.label.font"),
+                                 kit_.textColor),
+                 kit_.hud, "", "textOutline");
+    }
     return fill;
 }
 

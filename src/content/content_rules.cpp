@@ -139,7 +139,7 @@ DocumentRules TextsDoc() {
              // The bottle's own words.
              L("styles.bottle.scoreMessages", 1, 100), S("styles.bottle.scoreMessages.*.text"),
              Opt(I("styles.bottle.scoreMessages.*.upTo", 0, kInt)), Texts("styles.bottle.missMessages.byDraw", 1, 100),
-             S("styles.bottle.missMessages.otherwise"),
+             S("styles.bottle.missMessages.otherwise"), Opt(S("styles.bottle.gaugeLabel")),
              // The runner's.
              S("styles.runner.{levelCaption,levelUp}"), Texts("styles.runner.{hitMessages,missMessages}", 1, 100)}};
 }
@@ -326,7 +326,8 @@ DocumentRules Bottle() {
              N("platforms.*.width", 0, kLength), N("platforms.*.height", -kWorld, kWorld),
              L("controlledRandom", 1, 10000), I("controlledRandom.*", 0, 10000),
              L("controlledRandomRelax", 1, 10000), I("controlledRandomRelax.*", 0, 10000),
-             Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), S("tutorial"), Pos("tutorialPos"),
+             Pos("gauge.pos"), Size("gauge.size"), C("gauge.{back,fill}"), Opt(Font("gauge.label.font")),
+             Opt(N("gauge.label.gap", -kUi, kUi)), S("tutorial"), Pos("tutorialPos"),
              S("coin.sprite"), N("coin.size", 0.05, kLength), I("coin.everyLevels", 0, 1000000)}};
 }
 

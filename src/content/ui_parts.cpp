@@ -43,7 +43,7 @@ engine::UiText& Label(engine::SceneObject& o, const std::string& text, int font,
 }
 
 void Halo(engine::UiText& text, const ContentDoc& doc, const std::string& at, const std::string& fallback) {
-    const std::string& from = doc.Has(at + ".color") ? at : fallback;
+    const std::string& from = !at.empty() && doc.Has(at + ".color") ? at : fallback;
     if (from.empty() || !doc.Has(from + ".color"))
         return;
     text.SetOutline(doc.Color(from + ".color"), doc.Float(from + ".width"));

@@ -30,7 +30,7 @@ engine::SceneObject& Fill(engine::Scene& scene, const std::string& name, engine:
 engine::UiText& Label(engine::SceneObject& o, const std::string& text, int font, engine::Color color,
                       engine::TextAlign align = engine::TextAlign::CENTER);
 /// Gives `text` the halo `doc` describes at `at` ({"color", "width"}), or the one at `fallback` when `at`
-/// has none; no halo when neither is there.
+/// is empty or has none; no halo when neither is there.
 void Halo(engine::UiText& text, const ContentDoc& doc, const std::string& at, const std::string& fallback = "");
 /// An image that never takes the pointer (`sprite` empty: a plain rectangle of the colour).
 engine::UiImage& Picture(engine::SceneObject& o, const std::string& sprite,

@@ -3,33 +3,53 @@
 // default seams.
 #include "platform/platform_services.h"
 
-#include "platform/http/curl_http_client.h"
 #include "engine/core/logger.h"
+#include "platform/game_services/local_game_service.h"
 #include "platform/java/desktop_java_bridge.h"
 #include "platform/permissions/desktop_runtime_permissions.h"
-#include "platform/game_services/local_game_service.h"
-#include "platform/network/desktop_network_reachability.h"
 #include "platform/rewarded_video/desktop_rewarded_video.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/http/web_http_client.h"
+#include "platform/network/web_network_reachability.h"
+#include "platform/url/web_url_opener.h"
+#else
+#include "platform/http/curl_http_client.h"
+#include "platform/network/desktop_network_reachability.h"
 #include "platform/url/sdl_url_opener.h"
+#endif
 
 namespace engine {
+
+// In the browser, fetch, navigator.onLine and new tabs take the place of curl, the route table and SDL's
+// opener; the rest of the desktop's backends serve the browser as they are.
+namespace {
+#if defined(__EMSCRIPTEN__)
+using DefaultHttpClient = WebHttpClient;
+using DefaultReachability = WebNetworkReachability;
+using DefaultUrlOpener = WebUrlOpener;
+#else
+using DefaultHttpClient = CurlHttpClient;
+using DefaultReachability = DesktopNetworkReachability;
+using DefaultUrlOpener = SdlUrlOpener;
+#endif
+} // namespace
 
 PlatformServices::PlatformServices() = default;
 PlatformServices::~PlatformServices() = default;
 
 HttpClient& PlatformServices::http() {
-    if (!http_) http_ = std::make_unique<CurlHttpClient>();
+    if (!http_) http_ = std::make_unique<DefaultHttpClient>();
     return *http_;
 }
 
 NetworkReachability& PlatformServices::reachability() {
-    if (!reachability_) reachability_ = std::make_unique<DesktopNetworkReachability>();
+    if (!reachability_) reachability_ = std::make_unique<DefaultReachability>();
     return *reachability_;
 }
 
 UrlOpener& PlatformServices::urls() {
     if (!urls_) {
-        urls_ = std::make_unique<SdlUrlOpener>();
+        urls_ = std::make_unique<DefaultUrlOpener>();
         urls_->SetFileRoot(app_.dataDir);
     }
     return *urls_;

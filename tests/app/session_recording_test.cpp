@@ -10,7 +10,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +58,7 @@ struct Act {
     T type;
     float x = 270, y = 700;
     std::string element; // not empty: the centre of this element, as laid out then
+    float wheel = 0;      // a wheel's notches, for T::POINTER_WHEEL
 };
 
 /// The centre of the first active element of that name.
@@ -121,7 +121,9 @@ Recorded RecordSession(const std::string& scene, const std::string& data, const 
                 EXPECT_TRUE(CentreOf(engine, act.element, at)) << act.element;
             }
             engine.input().Push({T::POINTER_MOVE, at});
-            engine.input().Push({act.type, at});
+            engine::InputEvent e{act.type, at};
+            e.wheel = act.wheel;
+            engine.input().Push(e);
         }
         recorder.BeforeFrame();
         engine.Frame(1.0 / 60.0);
@@ -154,7 +156,8 @@ std::vector<Act> Join(std::vector<Act> a, const std::vector<Act>& b) {
     return a;
 }
 
-/// The kick game: a hold that scores, a short one that misses, the shop opened and shut, the mode changed.
+/// The kick game: a hold that scores, a short one that misses, the shop opened, scrolled by the wheel and
+/// shut, the mode changed.
 std::vector<Act> KickActs() {
     std::vector<Act> acts = Join(Hold(30, 3.2), Hold(560, 0.4));
     for (const auto& [frame, name] : std::vector<std::pair<int, std::string>>{
@@ -162,6 +165,7 @@ std::vector<Act> KickActs() {
         acts.push_back({frame, T::POINTER_DOWN, 0, 0, name});
         acts.push_back({frame + 1, T::POINTER_UP, 0, 0, name});
     }
+    acts.push_back({930, T::POINTER_WHEEL, 0, 0, "list", -6});
     return acts;
 }
 
@@ -208,6 +212,7 @@ TEST(RecordedSessionTest, TheKickSessionScoresMissesAndChangesMode) {
     EXPECT_EQ(end["coins"], 1) << "one coin for the score";
     EXPECT_EQ(end["mode"], 1);
     EXPECT_EQ(end["shown"]["shop"], false);
+    EXPECT_NE(recorded.script.find("\npointer wheel "), std::string::npos) << "the shop was scrolled by the wheel";
 }
 
 TEST(RecordedSessionTest, AChangedGameIsToldApartAtTheFirstFrameThatDiffers) {
@@ -268,9 +273,9 @@ TEST(RecordedSessionTest, HoldsNoSecretAndNoPathOfThePlayers) {
     EXPECT_NE(recorded.script.find("saved-game int \"Hit\" 40"), std::string::npos) << "the rest of the saved game";
     EXPECT_NE(recorded.script.find("file://<data>/"), std::string::npos) << "the shared picture's address";
     // Every address outside the web is the data folder's, written relative to it.
-    const std::regex file(R"(file://([^"]*))");
-    for (std::sregex_iterator it(recorded.script.begin(), recorded.script.end(), file), end; it != end; ++it)
-        EXPECT_EQ((*it)[1].str().rfind("<data>/", 0), 0u) << (*it)[0].str();
+    for (size_t at = recorded.script.find("file://"); at != std::string::npos;
+         at = recorded.script.find("file://", at + 1))
+        EXPECT_EQ(recorded.script.compare(at, 14, "file://<data>/"), 0) << recorded.script.substr(at, 60);
     const e2e::ScriptRun run = Replay(recorded.script);
     ASSERT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(VerdictOf(run).value("verdict", ""), "same") << VerdictOf(run).dump();
@@ -336,6 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Damage{"pointer_without_a_point", "pointer down", "pointer down 270"},
                     Damage{"pointer_far_off", "pointer down", "pointer down 270 1e30"},
                     Damage{"pointer_not_a_number", "pointer down", "pointer down 270 nan"},
+                    Damage{"wheel_without_its_turn", "pointer down", "pointer wheel 270 480"},
+                    Damage{"wheel_turned_too_far", "pointer down", "pointer wheel 270 480 1e9"},
+                    Damage{"press_with_a_turn", "pointer down", "pointer down 270 480 3"},
                     Damage{"digest_not_hex", "digests ", "digests 1 zzzzzzzz"},
                     Damage{"digest_cut", "digests ", "digests 1 80ce"},
                     Damage{"expect_not_json", "expect coins", "expect coins {"},
@@ -354,6 +362,28 @@ TEST(DamagedRecordingTest, CutAnywhereItNeverCrashes) {
             EXPECT_EQ(run.err.rfind("script line ", 0), 0u) << run.err;
         }
     }
+}
+
+TEST(WhereStepTest, GivesTheRectThatAPointerAtItsCentrePresses) {
+    app::HeadlessOptions options;
+    options.screenWidth = 540;
+    options.screenHeight = 960;
+    const e2e::ScriptRun where = e2e::RunText("where btn_shop\nwhere no_such_element\n", options);
+    ASSERT_EQ(where.exit, 0) << where.err;
+    ASSERT_EQ(where.lines.size(), 2u);
+    const nlohmann::json& shop = where.lines[0];
+    ASSERT_EQ(shop["found"], true) << shop.dump();
+    EXPECT_GT(shop["w"].get<double>(), 0);
+    EXPECT_LE(shop["x"].get<double>() + shop["w"].get<double>(), 540);
+    EXPECT_EQ(where.lines[1], nlohmann::json({{"where", "no_such_element"}, {"found", false}}));
+
+    // A recording's pointer steps at that point open the shop, as the player's click in the window does.
+    const std::string at = app::NumberText(shop["x"].get<float>() + shop["w"].get<float>() / 2) + " " +
+                           app::NumberText(shop["y"].get<float>() + shop["h"].get<float>() / 2);
+    const e2e::ScriptRun click = e2e::RunText(
+        "pointer move " + at + "\npointer down " + at + "\npointer up " + at + "\nframes 30\ndump\n", options);
+    ASSERT_EQ(click.exit, 0) << click.err;
+    EXPECT_EQ(click.dumps().back()["shown"]["shop"], true);
 }
 
 } // namespace

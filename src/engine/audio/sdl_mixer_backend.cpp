@@ -37,8 +37,13 @@ struct Mixer {
 /// Opened once, on first use; a backend exists only when this has no error.
 const Mixer& Mix() {
     static const Mixer mixer = [] {
-        SharedLibrary lib(TB_SDL2_MIXER_SONAME);
         Mixer m;
+#if TB_MIXER_LINKED
+        // Linked in where nothing can be opened later (the browser).
+        m = {&Mix_OpenAudio, &Mix_QuerySpec, &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_QuickLoad_RAW,
+             &Mix_FreeChunk, &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Playing, &Mix_Volume, ""};
+#else
+        SharedLibrary lib(TB_SDL2_MIXER_SONAME);
         lib.Load(m.OpenAudio, "Mix_OpenAudio");
         lib.Load(m.QuerySpec, "Mix_QuerySpec");
         lib.Load(m.CloseAudio, "Mix_CloseAudio");
@@ -50,6 +55,7 @@ const Mixer& Mix() {
         lib.Load(m.Playing, "Mix_Playing");
         lib.Load(m.Volume, "Mix_Volume");
         m.error = lib.ok() ? "" : lib.error();
+#endif
         return m;
     }();
     return mixer;

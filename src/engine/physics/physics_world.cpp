@@ -397,7 +397,8 @@ void PhysicsWorld::Dispatch() {
 // library reaches its timer through the dynamic linker, so these definitions in the program take its
 // place (they live here so that every program stepping a world links them): the profile reads zero and
 // the simulation is untouched. Against a static Box2D they would be a duplicate-symbol link error, not a
-// silent change.
+// silent change. The browser's Box2D (built for a system it has no clock for) already reads zero.
+#if !defined(__EMSCRIPTEN__)
 #if defined(_WIN32)
 b2Timer::b2Timer() : m_start(0.0) {}
 #else
@@ -407,3 +408,4 @@ b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
 void b2Timer::Reset() {}
 
 float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

@@ -52,7 +52,9 @@ uint64_t Checksum(const unsigned char* p, size_t size, uint64_t seed) {
             std::memcpy(&word, p + i + 8 * k, 8);
             lane[k] = (lane[k] ^ word) * kPrime;
         }
-    uint64_t h = Fnv(p + i, size - i, Fnv(&size, sizeof size));
+    // The size as 64 bits on every platform (size_t is 32 in the browser), so a file is the same everywhere.
+    const uint64_t bytes = size;
+    uint64_t h = Fnv(p + i, size - i, Fnv(&bytes, sizeof bytes));
     for (uint64_t l : lane)
         h = (h ^ l) * kPrime;
     return h;
@@ -315,7 +317,7 @@ std::shared_ptr<const Image> RasterCache::ReadFile(const std::string& path, uint
     if (!in || size < std::streamoff(kHeader + 8) || size > std::streamoff(kMaxFileBytes))
         return nullptr;
     std::vector<unsigned char> file(size_t(size), 0);
-    in.read(reinterpret_cast<char*>(file.data()), size);
+    in.read(reinterpret_cast<char*>(file.data()), std::streamsize(size));
     if (in.gcount() != size)
         return nullptr;
     auto image = FromFileBytes(file, key);

@@ -7,7 +7,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace engine {
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+// In the browser the files live in memory and the page copies the save folder into IndexedDB
+// (Module.tbSaves, web/page.js): flushing the folder is that copy, and a save counts only once the
+// browser has committed it. 0 when it has, 1 with no IndexedDB to write to, 2 when its quota is full.
+// A program the page gives no such copy (a script run) keeps its files in memory only, like a tmpfs.
+EM_JS(int, tb_web_saves_copied, (), { return Module.tbSaves ? 1 : 0; });
+EM_ASYNC_JS(int, tb_web_flush_folder, (const char* path), {
+    const saves = Module.tbSaves;
+    if (!saves) return 1;
+    return await saves.flush(UTF8ToString(path));
+});
+} // namespace
+#endif
 
 int FileOps::Open(const std::string& path) {
     int fd;
@@ -97,6 +116,10 @@ std::string ParentFolder(const std::string& path) {
     return p.substr(0, slash);
 }
 
+bool FlushNotPossible(int err) {
+    return err == EACCES || err == EPERM || err == EINVAL || err == EROFS;
+}
+
 int FileOps::MakeDir(const std::string& path) {
     return ::mkdir(path.c_str(), 0755);
 }
@@ -111,7 +134,7 @@ int FileOps::MakeDirs(const std::string& path) {
         if (MakeDir(part) == 0) {
             // A new folder's name lives in its parent: until that is flushed, a power cut may take the
             // folder, and every save inside it, away.
-            if (FsyncDir(ParentFolder(part)) != 0)
+            if (FsyncDir(ParentFolder(part)) != 0 && !FlushNotPossible(errno))
                 return -1;
         } else if (errno != EEXIST) {
             return -1;
@@ -123,6 +146,20 @@ int FileOps::MakeDirs(const std::string& path) {
 }
 
 int FileOps::FsyncDir(const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+    if (!tb_web_saves_copied())
+        return 0;
+    switch (tb_web_flush_folder(path.c_str())) {
+    case 0:
+        return 0;
+    case 2:
+        errno = ENOSPC;
+        return -1;
+    default:
+        errno = EIO;
+        return -1;
+    }
+#else
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -134,6 +171,7 @@ int FileOps::FsyncDir(const std::string& path) {
     ::close(fd);
     errno = err;
     return rc;
+#endif
 }
 
 } // namespace engine

@@ -45,4 +45,9 @@ public:
 /// The folder holding `path` ("/a/b" -> "/a", "/a" -> "/", "a" -> "."); "/" and "." are their own.
 std::string ParentFolder(const std::string& path);
 
+/// Whether a failed FsyncDir means the folder cannot be flushed by this program at all (not ours to
+/// open, a file system without folder flushes) rather than that a flush failed: a folder above the ones
+/// the game owns may be like that, and is passed over.
+bool FlushNotPossible(int err);
+
 } // namespace engine

@@ -396,10 +396,9 @@ bool PrefStore::Save() {
     if (!ancestorsFlushed_) {
         // Whoever made the folder (the platform's pref path makes two levels of it) may have left its
         // names unflushed: once a session, every folder above it is flushed before a save says it is
-        // safe. One that may not be opened or flushed at all (not ours to read, a file system without
-        // folder flushes) is passed over; a flush that fails is a failed save.
+        // safe. One that cannot be flushed at all is passed over; a flush that fails is a failed save.
         for (std::string up = folder_, above = ParentFolder(up); above != up; up = above, above = ParentFolder(up))
-            if (ops_->FsyncDir(above) != 0 && errno != EACCES && errno != EPERM && errno != EINVAL && errno != EROFS)
+            if (ops_->FsyncDir(above) != 0 && !FlushNotPossible(errno))
                 return FailSave("flushing the folders above", above, errno, false);
         ancestorsFlushed_ = true;
     }

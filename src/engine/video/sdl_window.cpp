@@ -339,7 +339,10 @@ bool SdlWindow::Step() {
         hooks_.afterFrame();
     if (engine_.quitRequested())
         return false;
+#if !defined(__EMSCRIPTEN__)
+    // In the browser the page's animation frames pace the loop (see the web loop in app/).
     Pace();
+#endif
     return true;
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Depends on POSIX (posix_spawnp, waitpid, stat) and the XDG base-directory and desktop-entry rules.
 // Cannot: honour TryExec, Terminal=true, D-Bus activation or localised keys; those entries start as plain
-// programs, or not at all.
+// programs, or not at all. In the browser (no programs to start) it reads entries but launches none, and
+// its file system has no application folders unless a headless run's --apps names one.
 #include "platform/packages/xdg_desktop_packages.h"
 
 #include <spawn.h>
@@ -141,10 +142,14 @@ bool XdgDesktopPackages::Launch(const std::string& packageId) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
     children_.push_back(pid);
     return true;
+#endif
 }
 
 void XdgDesktopPackages::Reap() {

@@ -637,34 +637,46 @@ INSTANTIATE_TEST_SUITE_P(EveryDamage, DamagedFileTest,
                                     kBackupNames[int(std::get<1>(param.param))];
                          });
 
-// Fails the flush of one folder with EIO.
+// Fails the flush of one folder with a chosen errno.
 struct FolderFlushFails : FileOps {
     std::string folder;
+    int err = EIO;
     int FsyncDir(const std::string& path) override {
         if (path == folder) {
-            errno = EIO;
+            errno = err;
             return -1;
         }
         return FileOps::FsyncDir(path);
     }
 };
 
-TEST_F(PrefStoreTest, AFolderWhoseNameCannotBeFlushedFailsTheSaveUntilItIs) {
-    for (const bool made : {true, false}) {
-        // The folder the store makes has its name in dir_; the one there before, in the folder above.
+TEST_F(PrefStoreTest, AFolderNameThatCannotBeFlushedFailsTheSaveUntilItIs) {
+    struct Case {
+        bool madeNow; // the store makes the data folder, whose name is in dir_; else dir_ is the data
+                      // folder, its name in the folder above
+        int err;
+        const char* failedStep; // nullptr: passed over, the save succeeds
+    };
+    // A folder this program may not open, or one on a file system without folder flushes, is passed over.
+    for (const Case& c : {Case{true, EIO, "creating the folder"}, Case{true, EACCES, nullptr},
+                          Case{false, EIO, "flushing the folders above"}, Case{false, EINVAL, nullptr}}) {
+        SCOPED_TRACE(std::string(c.madeNow ? "made now, " : "made before, ") + std::strerror(c.err));
         FolderFlushFails ops;
-        const std::string folder = dir_ + (made ? "/fresh" : "");
-        ops.folder = made ? dir_ : ParentFolder(dir_);
+        const std::string folder = dir_ + (c.madeNow ? "/fresh" : "");
+        ops.folder = c.madeNow ? dir_ : ParentFolder(dir_);
+        ops.err = c.err;
         PrefStore store(log_, folder, "prefs.json", &ops);
         store.SetInt("n", 1);
         log_.Clear();
-        EXPECT_FALSE(store.Save()) << (made ? "made now" : "made before");
-        EXPECT_TRUE(Logged(log_, LogLevel::ERROR, made ? "creating the folder" : "flushing the folders above"))
-            << Dump(log_);
-        EXPECT_TRUE(store.dirty());
-        ops.folder.clear();
-        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(store.Save(), c.failedStep == nullptr) << Dump(log_);
+        if (c.failedStep) {
+            EXPECT_TRUE(Logged(log_, LogLevel::ERROR, c.failedStep)) << Dump(log_);
+            EXPECT_TRUE(store.dirty());
+            ops.folder.clear();
+            EXPECT_TRUE(store.Save());
+        }
         EXPECT_FALSE(store.dirty());
+        fs::remove_all(dir_ + "/fresh");
         fs::remove(dir_ + "/prefs.json");
         fs::remove(dir_ + "/prefs.json.bak");
     }

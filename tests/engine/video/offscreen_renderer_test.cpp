@@ -332,6 +332,40 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"TilesOneRowShort", 1, -7.2f, true, false}),
     [](const ::testing::TestParamInfo<PanelCase>& param) { return std::string(param.param.name); });
 
+TEST_F(OffscreenRendererTest, AHaloPaintsAroundTheGlyphsAtLeastTwoPixelsWideAndIsReportedWithThem) {
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& label = engine.scenes().CreateObject("Label", &canvas);
+    label.AddComponent<RectTransform>().SetSizeDelta({700, 400});
+    auto& text = label.AddComponent<UiText>();
+    text.SetText("HI");
+    text.SetFontSize(200);
+    text.SetColor({1, 1, 1, 1});
+    auto drawn = [&] {
+        for (const DrawnUiItem& d : renderer.DescribeUi())
+            if (d.isText) return d;
+        return DrawnUiItem{};
+    };
+    auto black = [](const Image& frame) {
+        int n = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x) n += frame.At(x, y) == Rgba8{0, 0, 0, 255};
+        return n;
+    };
+    const DrawnUiItem plain = drawn();
+    ASSERT_TRUE(plain.isText);
+    EXPECT_EQ(plain.halo, 0);
+    EXPECT_EQ(black(renderer.DrawNow()), 0) << "nothing black without a halo";
+
+    // A halo of one point on a canvas shown at a seventh of its size: still two pixels on the screen.
+    text.SetOutline({0, 0, 0, 1}, 1);
+    const DrawnUiItem haloed = drawn();
+    EXPECT_NEAR(haloed.halo, 2, 0.01);
+    EXPECT_NEAR(haloed.inkRect.width, plain.inkRect.width + 2 * haloed.halo, 0.5);
+    EXPECT_NEAR(haloed.inkRect.height, plain.inkRect.height + 2 * haloed.halo, 0.5);
+    EXPECT_GT(black(renderer.DrawNow()), 20) << "the halo is drawn around the glyphs";
+}
+
 TEST_F(OffscreenRendererTest, UiImageDrawsOverTheWorldAtItsAnchor) {
     Sprite("halves", {0, 0.5f, 0});
     SceneObject& canvas = engine.scenes().CreateObject("Canvas");
