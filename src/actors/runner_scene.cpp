@@ -218,7 +218,11 @@ void RunnerScene::PlaceChants() {
         engine::WorldText* text;
         float x0, x1, y0, y1;
     };
-    std::vector<Shown> cheers;
+    // Kept from frame to frame with their room, so placing the cheers allocates nothing.
+    static thread_local std::vector<Shown> cheers;
+    static thread_local std::vector<const Shown*> kept;
+    cheers.clear();
+    kept.clear();
     const engine::Engine& e = engine::Engine::Current();
     const float w = float(e.screenWidth()), h = float(e.screenHeight());
     const float k = camera->PixelsPerUnit(e.screenHeight());
@@ -233,7 +237,6 @@ void RunnerScene::PlaceChants() {
     std::sort(cheers.begin(), cheers.end(), [w](const Shown& a, const Shown& b) {
         return std::abs(a.x0 + a.x1 - w) < std::abs(b.x0 + b.x1 - w);
     });
-    std::vector<const Shown*> kept;
     for (const Shown& c : cheers) {
         bool readable = c.x0 >= 0 && c.x1 <= w && c.y0 >= 0 && c.y1 <= h;
         for (const Shown* o : kept)

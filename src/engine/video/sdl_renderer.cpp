@@ -8,7 +8,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -108,6 +110,9 @@ struct SdlRenderer::Impl : public UiVisitor {
         for (Plain& p : plains)
             SDL_DestroyTexture(p.texture);
         plains.clear();
+        for (Halo& h : halos)
+            SDL_DestroyTexture(h.picture);
+        halos.clear();
         for (Turned& t : turned)
             if (t.copy)
                 SDL_DestroyTexture(t.copy);
@@ -181,6 +186,19 @@ struct SdlRenderer::Impl : public UiVisitor {
     void Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0, float v0, float u1,
               float v1, SDL_Color color);
     void SetClip(bool clipped, const UiRect& clip);
+    /// A label's halo (its glyphs in `color` at eight offsets `o` around `box`) drawn as one blended
+    /// picture of the eight, made once: the same pixels as eight tinted copies to a rounding step, for
+    /// one copy and no change of the label's tint between them. False when it cannot (a turned canvas).
+    bool DrawHalo(SDL_Texture* label, const Affine2& toScreen, const UiRect& box, float o, SDL_Color color);
+    struct Halo {
+        SDL_Texture* label;
+        int w, h; // the label's size on screen
+        SDL_Color color;
+        std::array<int, 16> offsets; // of the eight copies, from the picture's corner
+        SDL_Texture* picture;
+        uint64_t usedIn;
+    };
+    std::vector<Halo> halos;
     /// A turned sprite asked for exactly as in the frame before (a still prop) is drawn by one blended
     /// copy of its triangles, drawn once into a picture of their bounds; true when drawn so (`vertices`
     /// and `indices` hold its triangles on screen).
@@ -628,6 +646,9 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         [&](const Turned& t) { return t.usedIn != frames && (!t.copy || frames - t.usedIn > kKeptCopyFrames); },
         [&](Turned& t) { Recycle(t.copy); });
     RemoveStale(
+        halos, [&](const Halo& h) { return frames - h.usedIn > kKeptCopyFrames; },
+        [&](Halo& h) { SDL_DestroyTexture(h.picture); });
+    RemoveStale(
         plains, [&](const Plain& p) { return frames - p.usedIn > kKeptCopyFrames; },
         [&](Plain& p) { Recycle(p.texture); });
     RemoveStale(
@@ -841,6 +862,98 @@ bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, V
     if (!hidden) {
         const SDL_Rect at{x, y, w, h};
         SDL_RenderCopy(renderer, entry->copy, nullptr, &at);
+    }
+    return true;
+}
+
+bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiRect& box, float o,
+                                 SDL_Color color) {
+    if (!software || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0) || color.a == 0)
+        return false;
+    int lw = 0, lh = 0;
+    if (SDL_QueryTexture(label, nullptr, nullptr, &lw, &lh) != 0 || lw <= 0 || lh <= 0)
+        return false;
+    const SDL_Rect src{0, 0, lw, lh};
+    // Where each of the eight copies would land, as CopyUiPicture places them.
+    std::array<SDL_Rect, 8> at{};
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    for (int i = 0; i < 8; ++i) {
+        const float a = float(i) * 0.25f * 3.14159265f;
+        const float lx = box.x + o * std::cos(a), ly = box.y + o * std::sin(a);
+        const SDL_FRect dst{m.a * lx + m.tx, m.d * (ly + box.height) + m.ty, box.width * m.a, box.height * -m.d};
+        at[size_t(i)] = UiPictureRect(src, dst);
+        x0 = std::min(x0, at[size_t(i)].x), y0 = std::min(y0, at[size_t(i)].y);
+        x1 = std::max(x1, at[size_t(i)].x + at[size_t(i)].w), y1 = std::max(y1, at[size_t(i)].y + at[size_t(i)].h);
+    }
+    const int w = at[0].w, h = at[0].h;
+    if (w <= 0 || h <= 0 || size_t(x1 - x0) * size_t(y1 - y0) > 1024 * 1024)
+        return false;
+    std::array<int, 16> offsets{};
+    for (size_t i = 0; i < 8; ++i)
+        offsets[2 * i] = at[i].x - x0, offsets[2 * i + 1] = at[i].y - y0;
+    Halo* kept = nullptr;
+    for (Halo& c : halos)
+        if (c.label == label && c.w == w && c.h == h && c.offsets == offsets && c.color.r == color.r &&
+            c.color.g == color.g && c.color.b == color.b && c.color.a == color.a) {
+            kept = &c;
+            break;
+        }
+    if (!kept) {
+        // The glyphs' coverage at their size on screen, read back once.
+        SDL_Texture* glyphs = TakeTexture(kScreenFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        if (!glyphs || SDL_SetRenderTarget(renderer, glyphs) != 0) {
+            Recycle(glyphs);
+            return false;
+        }
+        Uint8 r = 255, g = 255, b = 255, a = 255;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureColorMod(label, &r, &g, &b);
+        SDL_GetTextureAlphaMod(label, &a);
+        SDL_GetTextureBlendMode(label, &blend);
+        SDL_SetTextureColorMod(label, 255, 255, 255);
+        SDL_SetTextureAlphaMod(label, 255);
+        SDL_SetTextureBlendMode(label, SDL_BLENDMODE_NONE);
+        const SDL_Rect whole{0, 0, w, h};
+        SDL_RenderCopy(renderer, label, &src, &whole);
+        bandPixels.resize(size_t(w) * size_t(h));
+        const bool read = SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, bandPixels.data(), w * 4) == 0;
+        SDL_SetRenderTarget(renderer, previous);
+        SDL_SetTextureColorMod(label, r, g, b);
+        SDL_SetTextureAlphaMod(label, a);
+        SDL_SetTextureBlendMode(label, blend);
+        Recycle(glyphs);
+        if (!read)
+            return false;
+        // Eight blends of one colour over a pixel leave of what lay below the product of what each let
+        // through: the picture's alpha is what that leaves covered.
+        const int pw = x1 - x0, ph = y1 - y0;
+        std::vector<float> through(size_t(pw) * size_t(ph), 1.0f);
+        for (size_t i = 0; i < 8; ++i)
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const float cover = float(bandPixels[size_t(y) * size_t(w) + size_t(x)] >> 24) / 255.0f *
+                                        float(color.a) / 255.0f;
+                    through[size_t(y + offsets[2 * i + 1]) * size_t(pw) + size_t(x + offsets[2 * i])] *= 1 - cover;
+                }
+        std::vector<Uint32> pixels(through.size());
+        const Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | Uint32(color.b);
+        for (size_t i = 0; i < through.size(); ++i)
+            pixels[i] = (Uint32(std::lround((1 - through[i]) * 255)) << 24) | rgb;
+        SDL_Texture* picture = SDL_CreateTexture(renderer, kScreenFormat, SDL_TEXTUREACCESS_STATIC, pw, ph);
+        if (!picture)
+            return false;
+        SDL_UpdateTexture(picture, nullptr, pixels.data(), pw * 4);
+        SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
+        halos.push_back({label, w, h, color, offsets, picture, frames});
+        kept = &halos.back();
+    }
+    kept->usedIn = frames;
+    if (!hidden) {
+        int pw = 0, ph = 0;
+        SDL_QueryTexture(kept->picture, nullptr, nullptr, &pw, &ph);
+        const SDL_Rect to{x0, y0, pw, ph};
+        SDL_RenderCopy(renderer, kept->picture, nullptr, &to);
     }
     return true;
 }
@@ -1527,13 +1640,14 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         if (const float o = placed.halo; o > 0) {
             // The halo: the glyphs in the outline colour at eight offsets around them, the text on top.
             const SDL_Color halo = ToSdl(text->outlineColor(), node.alpha * drawn.a);
-            for (int i = 0; i < 8; ++i) {
-                const float a = float(i) * 0.25f * 3.14159265f;
-                UiRect at = placed.box;
-                at.x += o * std::cos(a);
-                at.y += o * std::sin(a);
-                Quad(placed.label->texture, node.toScreen, at, 0, 0, 1, 1, halo);
-            }
+            if (!DrawHalo(placed.label->texture, node.toScreen, placed.box, o, halo))
+                for (int i = 0; i < 8; ++i) {
+                    const float a = float(i) * 0.25f * 3.14159265f;
+                    UiRect at = placed.box;
+                    at.x += o * std::cos(a);
+                    at.y += o * std::sin(a);
+                    Quad(placed.label->texture, node.toScreen, at, 0, 0, 1, 1, halo);
+                }
         }
         Quad(placed.label->texture, node.toScreen, placed.box, 0, 0, 1, 1, color);
         stableTexture = uiPicture = false;

@@ -434,6 +434,35 @@ TEST_F(OffscreenRendererTest, LargeTranslucentFillsBlendAsSdlsOwnFillWithinARoun
     }
 }
 
+TEST_F(OffscreenRendererTest, AHaloDrawnAsOnePictureCoversAroundTheGlyphsAndStaysAsMade) {
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& label = engine.scenes().CreateObject("Label", &canvas);
+    auto& rt = label.AddComponent<RectTransform>();
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, 0});
+    auto& text = label.AddComponent<UiText>();
+    text.SetText("HI");
+    text.SetFontSize(160);
+    text.SetColor({1, 1, 1, 1});
+    text.SetOutline({1, 0, 0, 0.5f}, 4);
+    const Image first = renderer.DrawNow();
+    EXPECT_EQ(renderer.DrawNow().bytes(), first.bytes());
+    // Glyphs stay white on top; around them the halo's red at half alpha over the blue (128, 0, 127),
+    // where its eight copies do not overlap, and redder where they do.
+    int glyph = 0, halo = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 100; ++x) {
+            const Rgba8 p = first.At(x, y);
+            if (p == Opaque(255, 255, 255))
+                ++glyph;
+            else if (p.g == 0 && p.r >= 120 && p.r + p.b >= 250 && p.r + p.b <= 257)
+                ++halo;
+        }
+    EXPECT_GT(glyph, 20);
+    EXPECT_GT(halo, glyph / 2) << "a halo all round";
+}
+
 TEST_F(OffscreenRendererTest, MissingSpriteDrawsPlaceholderAndWarnsOnce) {
     Sprite("no_such_sprite", {0, 0, 0});
     renderer.DrawNow();
