@@ -405,7 +405,12 @@ void Inspection::PlayArea() {
     // Nothing on the screen covers an actor, and nothing but the tutorial covers the tutorial.
     for (const app::VisibleUi& v : ui_) {
         const UiRect r = v.control ? v.rect : v.drawn.inkRect;
-        const std::string name = v.name + (v.text && !v.control ? " " + Quote(*v.text) : "");
+        // Appended rather than `" " + text`: g++ 12 warns falsely (-Wrestrict) on that form at -O3.
+        std::string name = v.name;
+        if (v.text && !v.control) {
+            name += ' ';
+            name += Quote(*v.text);
+        }
         for (const auto& [what, box] : actors)
             if (Overlap(r, box))
                 Fail(name, "covers the play area (" + what + ")");
