@@ -12,6 +12,7 @@
 #include "app/driver_steps.h"
 #include "app/recording_format.h"
 #include "app/replay_state.h"
+#include "app/window_frames.h"
 #include "engine/core/engine.h"
 #include "engine/ui/ui_system.h"
 #include "engine/video/offscreen_renderer.h"
@@ -87,21 +88,6 @@ public:
     bool IsInstalled(const std::string& id) override { return installed.count(id) > 0; }
     bool Launch(const std::string& id) override { return installed.count(id) > 0; }
     std::set<std::string> installed;
-};
-
-/// The window lays the UI out in every frame as it draws; a replay does the same, and draws only for a picture.
-class WindowFrames final : public engine::FrameRenderer {
-public:
-    WindowFrames(engine::Engine& engine, engine::OffscreenRenderer& pictures) : engine_(engine), pictures_(pictures) {}
-    void Render() override {
-        engine_.ui().UpdateLayout();
-        pictures_.Render();
-    }
-    bool CaptureScreenshot(const std::string& path) override { return pictures_.CaptureScreenshot(path); }
-
-private:
-    engine::Engine& engine_;
-    engine::OffscreenRenderer& pictures_;
 };
 
 const char* const kNeedsRecording = "answers only a recorded session (one that opens with `recording 1`)";

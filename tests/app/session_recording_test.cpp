@@ -17,6 +17,7 @@
 #include "app/driver_steps.h"
 #include "app/recording_format.h"
 #include "app/session_recorder.h"
+#include "app/window_frames.h"
 #include "app/window_services.h"
 #include "content/scenes.h"
 #include "content/services_builder.h"
@@ -35,22 +36,6 @@ namespace {
 
 using engine::InputEvent;
 using T = InputEvent::Type;
-
-/// The window lays the UI out as it draws each frame; so does this stand-in, which draws only when a
-/// picture is asked for (a share).
-class LayoutOnly final : public engine::FrameRenderer {
-public:
-    explicit LayoutOnly(engine::Engine& engine) : engine_(engine), pictures_(engine) {}
-    void Render() override {
-        engine_.ui().UpdateLayout();
-        pictures_.Render();
-    }
-    bool CaptureScreenshot(const std::string& path) override { return pictures_.CaptureScreenshot(path); }
-
-private:
-    engine::Engine& engine_;
-    engine::OffscreenRenderer pictures_;
-};
 
 /// What the player does, frame by frame: a press or release at a point, or a tap on a named element.
 struct Act {
@@ -108,7 +93,9 @@ Recorded RecordSession(const std::string& scene, const std::string& data, const 
         return std::string("2026-03-04 05:06");
     });
     platform.SetGameServices(std::move(service));
-    LayoutOnly layout(engine);
+    // Laid out in every frame as the window does; drawn only when a picture is asked for (a share).
+    engine::OffscreenRenderer pictures(engine);
+    app::WindowFrames layout(engine, pictures);
     engine.SetRenderer(&layout);
     std::string error;
     EXPECT_TRUE(content::StartGame(engine, content::SceneByName(scene), error)) << error;

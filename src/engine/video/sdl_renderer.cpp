@@ -147,10 +147,13 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// Draws `part` of `texture` scaled to `at`, pixel for pixel as SDL would (scaled in the texture's
     /// format, then blended one to one), without the temporary surfaces SDL makes for every such copy.
     void CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to, const SDL_Rect& at);
-    /// The screen rect a UI picture of `src` laid out at `dst` is drawn to: SDL's whole pixels, with a
-    /// size within a hair of the picture's own taken as that size (the layout's rounding).
     /// `part` of `texture` copied one to one into a new w x h target of the screen's format.
     SDL_Texture* Converted(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    /// `part` of `texture` drawn at w x h into a new target of `format`, without the texture's colour,
+    /// alpha or blending (which are put back after). Null on failure.
+    SDL_Texture* CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    /// The screen rect a UI picture of `src` laid out at `dst` is drawn to: SDL's whole pixels, with a
+    /// size within a hair of the picture's own taken as that size (the layout's rounding).
     static SDL_Rect UiPictureRect(const SDL_Rect& src, const SDL_FRect& dst);
     /// Draws a UI picture one to one from a copy of `src` made once at its on-screen size: a list that
     /// scrolls, a clip or the screen's edge cut only what is copied, never what is scaled.
@@ -712,29 +715,15 @@ SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rec
     Uint32 format = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0)
         return nullptr;
-    SDL_Texture* spare = TakeTexture(format, SDL_TEXTUREACCESS_TARGET, w, h);
+    // Same format, no blending, no colour: SDL scales straight into the target.
+    SDL_Texture* spare = CopyInto(format, texture, part, w, h);
     if (!spare)
         return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    if (SDL_SetRenderTarget(renderer, spare) != 0) {
-        Recycle(spare);
-        return nullptr;
-    }
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    // Same format, no blending, no colour: SDL scales straight into the target.
-    const SDL_Rect whole{0, 0, w, h};
-    SDL_RenderCopy(renderer, texture, &part, &whole);
-    SDL_SetRenderTarget(renderer, previous);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_SetTextureBlendMode(texture, blend);
     SDL_SetTextureColorMod(spare, r, g, b);
     SDL_SetTextureAlphaMod(spare, a);
     SDL_SetTextureBlendMode(spare, blend);
@@ -997,7 +986,11 @@ void SdlRenderer::Impl::Fill(const SDL_FRect& dst, SDL_Color color) {
 }
 
 SDL_Texture* SdlRenderer::Impl::Converted(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
-    SDL_Texture* copy = TakeTexture(kScreenFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+    return CopyInto(kScreenFormat, texture, part, w, h);
+}
+
+SDL_Texture* SdlRenderer::Impl::CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
+    SDL_Texture* copy = TakeTexture(format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!copy)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
@@ -1005,6 +998,7 @@ SDL_Texture* SdlRenderer::Impl::Converted(SDL_Texture* texture, const SDL_Rect& 
         Recycle(copy);
         return nullptr;
     }
+    // The source's own colour, alpha and blending are set aside for the copy and put back after it.
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_GetTextureColorMod(texture, &r, &g, &b);
