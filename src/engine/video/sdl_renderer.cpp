@@ -152,6 +152,10 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// `part` of `texture` drawn at w x h into a new target of `format`, without the texture's colour,
     /// alpha or blending (which are put back after). Null on failure.
     SDL_Texture* CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    /// Draws `scaled` at `at` with the given colour, alpha and blending; where `band` holds the wholly
+    /// opaque rows bandTop..bandBottom of it, those are copied without blending and the rest blended.
+    void CopyBanded(SDL_Texture* scaled, SDL_Texture* band, int bandTop, int bandBottom, const SDL_Rect& at, Uint8 r,
+                    Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend);
     /// The screen rect a UI picture of `src` laid out at `dst` is drawn to: SDL's whole pixels, with a
     /// size within a hair of the picture's own taken as that size (the layout's rounding).
     static SDL_Rect UiPictureRect(const SDL_Rect& src, const SDL_FRect& dst);
@@ -1097,22 +1101,27 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
     SDL_SetTextureColorMod(kept->scaled, r, g, b);
     SDL_SetTextureAlphaMod(kept->scaled, a);
     SDL_SetTextureBlendMode(kept->scaled, blend);
-    if (!kept->band || blend != SDL_BLENDMODE_BLEND || a != 255) {
-        SDL_RenderCopy(renderer, kept->scaled, nullptr, &at);
+    CopyBanded(kept->scaled, kept->band, kept->bandTop, kept->bandBottom, at, r, g, b, a, blend);
+}
+
+void SdlRenderer::Impl::CopyBanded(SDL_Texture* scaled, SDL_Texture* band, int bandTop, int bandBottom,
+                                   const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
+    if (!band || blend != SDL_BLENDMODE_BLEND || a != 255) {
+        SDL_RenderCopy(renderer, scaled, nullptr, &at);
         return;
     }
     // Blended above and below the band, copied within it.
-    const int t = kept->bandTop, bt = kept->bandBottom;
+    const int t = bandTop, bt = bandBottom;
     if (t > 0) {
         const SDL_Rect from{0, 0, at.w, t}, into{at.x, at.y, at.w, t};
-        SDL_RenderCopy(renderer, kept->scaled, &from, &into);
+        SDL_RenderCopy(renderer, scaled, &from, &into);
     }
-    SDL_SetTextureColorMod(kept->band, r, g, b);
+    SDL_SetTextureColorMod(band, r, g, b);
     const SDL_Rect into{at.x, at.y + t, at.w, bt - t};
-    SDL_RenderCopy(renderer, kept->band, nullptr, &into);
+    SDL_RenderCopy(renderer, band, nullptr, &into);
     if (bt < at.h) {
         const SDL_Rect from{0, bt, at.w, at.h - bt}, below{at.x, at.y + bt, at.w, at.h - bt};
-        SDL_RenderCopy(renderer, kept->scaled, &from, &below);
+        SDL_RenderCopy(renderer, scaled, &from, &below);
     }
 }
 
@@ -1232,23 +1241,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         }
         return;
     }
-    if (!entry->band || blend != SDL_BLENDMODE_BLEND || a != 255) {
-        SDL_RenderCopy(renderer, entry->scaled, nullptr, &at);
-        return;
-    }
-    // Blended above and below the band, copied within it.
-    const int t = entry->bandTop, bt = entry->bandBottom;
-    if (t > 0) {
-        const SDL_Rect from{0, 0, at.w, t}, into{at.x, at.y, at.w, t};
-        SDL_RenderCopy(renderer, entry->scaled, &from, &into);
-    }
-    SDL_SetTextureColorMod(entry->band, r, g, b);
-    const SDL_Rect into{at.x, at.y + t, at.w, bt - t};
-    SDL_RenderCopy(renderer, entry->band, nullptr, &into);
-    if (bt < at.h) {
-        const SDL_Rect from{0, bt, at.w, at.h - bt}, below{at.x, at.y + bt, at.w, at.h - bt};
-        SDL_RenderCopy(renderer, entry->scaled, &from, &below);
-    }
+    CopyBanded(entry->scaled, entry->band, entry->bandTop, entry->bandBottom, at, r, g, b, a, blend);
 }
 
 void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
