@@ -893,28 +893,14 @@ bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiR
         }
     if (!kept) {
         // The glyphs' coverage at their size on screen, read back once.
-        SDL_Texture* glyphs = TakeTexture(kScreenFormat, SDL_TEXTUREACCESS_TARGET, w, h);
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-        if (!glyphs || SDL_SetRenderTarget(renderer, glyphs) != 0) {
-            Recycle(glyphs);
+        SDL_Texture* glyphs = CopyInto(kScreenFormat, label, src, w, h);
+        if (!glyphs)
             return false;
-        }
-        Uint8 r = 255, g = 255, b = 255, a = 255;
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureColorMod(label, &r, &g, &b);
-        SDL_GetTextureAlphaMod(label, &a);
-        SDL_GetTextureBlendMode(label, &blend);
-        SDL_SetTextureColorMod(label, 255, 255, 255);
-        SDL_SetTextureAlphaMod(label, 255);
-        SDL_SetTextureBlendMode(label, SDL_BLENDMODE_NONE);
-        const SDL_Rect whole{0, 0, w, h};
-        SDL_RenderCopy(renderer, label, &src, &whole);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
         bandPixels.resize(size_t(w) * size_t(h));
-        const bool read = SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, bandPixels.data(), w * 4) == 0;
+        const bool read = SDL_SetRenderTarget(renderer, glyphs) == 0 &&
+                          SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, bandPixels.data(), w * 4) == 0;
         SDL_SetRenderTarget(renderer, previous);
-        SDL_SetTextureColorMod(label, r, g, b);
-        SDL_SetTextureAlphaMod(label, a);
-        SDL_SetTextureBlendMode(label, blend);
         Recycle(glyphs);
         if (!read)
             return false;
