@@ -463,6 +463,38 @@ std::vector<DrawnUiItem> SdlRenderer::DescribeUi() {
     return out;
 }
 
+namespace {
+
+/// Where a world text is drawn: its label rendered at the camera's zoom only (a scale tween then
+/// stretches the texture instead of rendering the text again every frame) and its box in the text's
+/// own units, centred on its origin's height. False when there is nothing to draw.
+struct WorldTextPlace {
+    const SdlTextCache::Label* label = nullptr;
+    int px = 0;
+    float unitsPerPixel = 0, x = 0, w = 0, h = 0;
+    Affine2 toScreen;
+};
+
+bool PlaceWorldText(SdlTextCache& texts, const WorldText& text, const Affine2& worldToScreen, float k,
+                    WorldTextPlace& place) {
+    if (text.color().a <= 0 || text.size() <= 0)
+        return false;
+    place.px = std::max(1, int(std::lround(text.size() * k)));
+    place.label = &texts.Get(text.text(), place.px, text.bold(), 0, AlignIndex(text.alignment()));
+    if (!place.label->texture)
+        return false;
+    place.unitsPerPixel = text.size() / float(place.px);
+    place.w = float(place.label->width) * place.unitsPerPixel;
+    place.h = float(place.label->height) * place.unitsPerPixel;
+    place.x = text.alignment() == TextAlign::LEFT     ? 0
+              : text.alignment() == TextAlign::CENTER ? -place.w * 0.5f
+                                                      : -place.w;
+    place.toScreen = worldToScreen * WorldAffine(text.transform());
+    return true;
+}
+
+} // namespace
+
 std::vector<DrawnWorldItem> SdlRenderer::DescribeWorld() {
     Impl& m = *impl_;
     std::vector<DrawnWorldItem> out;
@@ -475,18 +507,13 @@ std::vector<DrawnWorldItem> SdlRenderer::DescribeWorld() {
     for (const DrawItem& item : m.items) {
         if (item.kind == 2) {
             const auto& text = *static_cast<WorldText*>(item.component);
-            if (text.color().a <= 0 || text.size() <= 0)
+            WorldTextPlace p;
+            if (!PlaceWorldText(m.texts, text, worldToScreen, k, p))
                 continue;
-            const int px = std::max(1, int(std::lround(text.size() * k)));
-            const SdlTextCache::Label& l = m.texts.Get(text.text(), px, text.bold(), 0, AlignIndex(text.alignment()));
-            if (!l.texture)
-                continue;
-            const float u = text.size() / float(px);
-            const float w = float(l.width) * u, h = float(l.height) * u;
-            const float x = text.alignment() == TextAlign::LEFT     ? 0
-                            : text.alignment() == TextAlign::CENTER ? -w * 0.5f
-                                                                    : -w;
-            const Affine2 toScreen = worldToScreen * WorldAffine(text.transform());
+            const SdlTextCache::Label& l = *p.label;
+            const float u = p.unitsPerPixel, x = p.x, w = p.w, h = p.h;
+            const int px = p.px;
+            const Affine2& toScreen = p.toScreen;
             DrawnWorldItem d;
             d.object = &text.object();
             d.order = text.sortingOrder();
@@ -1559,21 +1586,12 @@ void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine
 
 void SdlRenderer::Impl::DrawWorldText(const WorldText& text, const Affine2& worldToScreen, float k) {
     const Color c = text.color();
-    if (c.a <= 0 || text.size() <= 0 || skipWorldTexts)
+    WorldTextPlace p;
+    if (skipWorldTexts || !PlaceWorldText(texts, text, worldToScreen, k, p))
         return;
-    // Rendered at the camera's zoom only: a scale tween then stretches the texture instead of
-    // rendering the text again every frame.
-    const int px = std::max(1, int(std::lround(text.size() * k)));
-    const SdlTextCache::Label& label =
-        texts.Get(text.text(), px, text.bold(), 0, AlignIndex(text.alignment()));
-    if (!label.texture)
-        return;
-    const float unitsPerPixel = text.size() / float(px);
-    const float w = float(label.width) * unitsPerPixel, h = float(label.height) * unitsPerPixel;
-    const float x = text.alignment() == TextAlign::LEFT     ? 0
-                    : text.alignment() == TextAlign::CENTER ? -w * 0.5f
-                                                            : -w;
-    const Affine2 toScreen = worldToScreen * WorldAffine(text.transform());
+    const SdlTextCache::Label& label = *p.label;
+    const float x = p.x, w = p.w, h = p.h;
+    const Affine2& toScreen = p.toScreen;
     if (const float o = WorldHalo(text, toScreen); o > 0) {
         const SDL_Color halo = ToSdl(text.outlineColor(), c.a);
         for (int i = 0; i < 8; ++i) {
