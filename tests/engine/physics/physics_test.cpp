@@ -200,6 +200,30 @@ TEST_F(PhysicsTest, WithoutGravityABodyCoastsStraightAndTurnsInDegreesPerSecond)
     EXPECT_NEAR(body.transform().eulerZ(), 90.0f, 0.01f);
 }
 
+// The pose written back takes its rotation from Box2D's sine and cosine: it has to be the rotation of the
+// body's angle, with the quaternion's sign the angle's turn count gives, whichever way and however far the
+// body spins.
+TEST_F(PhysicsTest, ASpinningBodysRotationIsItsAngleTurnAfterTurn) {
+    for (float spin : {1000.0f, -1000.0f, 37.0f}) {
+        SCOPED_TRACE(spin);
+        RigidBody2D& body = Ball("Spinner", {0, 0});
+        body.SetGravityScale(0);
+        body.SetAngularDrag(0);
+        body.SetAngularVelocity(spin);
+        for (int i = 0; i < 150; ++i) { // 1000 degrees a second: over four turns
+            Steps(1);
+            const Quat want = Quat::FromEulerZ(body.rotation());
+            const Quat got = body.transform().localRotation();
+            ASSERT_NEAR(got.z, want.z, 1e-5f) << "after " << i + 1 << " steps, at " << body.rotation();
+            ASSERT_NEAR(got.w, want.w, 1e-5f) << "after " << i + 1 << " steps, at " << body.rotation();
+            ASSERT_EQ(got.x, 0.0f);
+            ASSERT_EQ(got.y, 0.0f);
+        }
+        engine.scenes().Destroy(&body.object());
+        engine.scenes().Sweep();
+    }
+}
+
 TEST_F(PhysicsTest, ObjectPassingThroughATriggerEntersAndExitsOnce) {
     SceneObject& gate = Create("Gate", {0, 0});
     auto& sensor = gate.AddComponent<BoxCollider2D>();
