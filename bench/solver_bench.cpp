@@ -44,7 +44,11 @@ using Clock = std::chrono::steady_clock;
 /// The solver's kick, as it plays it: set the level up, six frames for the world to settle the can on
 /// the kicker, the kick, then frames until the verdict. The bare loop copies the world at the kick and
 /// steps it as often as the game did in flight, with the same force and torque on the can.
+/// The argument is the number of kicks played at a level before the next: 1 moves the pole and the cup
+/// at every kick; the solver itself plays a level's 2,000-odd kicks in a row, so at 50 the set-up costs
+/// about what it does there.
 void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
+    const int kicksPerLevel = int(state.range(0));
     bench::StartedGame started;
     engine::Engine& engine = started.engine;
     game::GameScene* gs = game::GameScene::instance;
@@ -52,7 +56,7 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
     long gameSteps = 0, bareSteps = 0;
     int kick = 0;
     for (auto _ : state) {
-        const int level = 1 + kick % 4;
+        const int level = 1 + (kick / kicksPerLevel) % 4;
         const float strength = 2.0f + float(kick % 5);
         const int draw = -5 + (kick * 7) % 20;
         ++kick;
@@ -88,7 +92,7 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
     state.counters["bare_us_per_step"] = floor;
     state.counters["ratio"] = game / floor;
 }
-BENCHMARK(BM_KickLoopAgainstBareBox2D)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KickLoopAgainstBareBox2D)->Arg(1)->Arg(50)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
