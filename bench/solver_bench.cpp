@@ -41,8 +41,9 @@ using Clock = std::chrono::steady_clock;
 // valgrind --tool=callgrind --collect-atstart=no --toggle-collect='tools::SetUpKick*'
 //   --toggle-collect='tools::FlyToVerdict*' --toggle-collect='*StepBare*'
 
-/// The solver's kick, as it plays it: set the level up, six frames for the world to settle the can on
-/// the kicker, the kick, then frames until the verdict. The bare loop copies the world at the kick and
+/// The solver's kick, as it plays it: in a game with the solver's frames (the picture's work left out),
+/// set the level up, six frames for the world to settle the can on the kicker, the kick, then frames
+/// until the verdict. The bare loop copies the world at the kick and
 /// steps it as often as the game did in flight, with the same force and torque on the can.
 /// The argument is the number of kicks played at a level before the next: 1 moves the pole and the cup
 /// at every kick; the solver itself plays a level's 2,000-odd kicks in a row, so at 50 the set-up costs
@@ -52,6 +53,7 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
     bench::StartedGame started;
     engine::Engine& engine = started.engine;
     game::GameScene* gs = game::GameScene::instance;
+    const tools::PictureWork leftOut = tools::LeaveOutPictureWork(engine);
     double gameUs = 0, bareUs = 0;
     long gameSteps = 0, bareSteps = 0;
     int kick = 0;
@@ -72,7 +74,7 @@ void BM_KickLoopAgainstBareBox2D(benchmark::State& state) {
         auto t2 = Clock::now();
         tools::FlyToVerdict(engine);
         auto t3 = Clock::now();
-        engine.tweens().CancelAll();
+        tools::EndKick(engine, leftOut);
         const int flightSteps = engine.physics().stepCount() - flightFrom;
         gameUs += std::chrono::duration<double, std::micro>((t1 - t0) + (t3 - t2)).count();
         gameSteps += engine.physics().stepCount() - stepsBefore;
