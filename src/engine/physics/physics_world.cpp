@@ -115,8 +115,10 @@ Quat RotationOf(const b2Body& body) {
         w = r.s / (2.0f * z);
     }
     // (z, w) is the half of the angle brought into [-pi, pi]; every whole turn beyond adds pi to the half.
-    const long turns = std::lround(body.GetAngle() * (0.5f / kPi));
-    if (turns % 2 != 0) z = -z, w = -w;
+    // Rounded to the nearest turn by hand, lround being a library call; an angle past any int of turns
+    // (or not a number) has lost its turns to float precision long before, and keeps its sign.
+    const float turns = body.GetAngle() * (0.5f / kPi);
+    if (std::fabs(turns) < 1e9f && static_cast<int>(turns + (turns < 0 ? -0.5f : 0.5f)) % 2 != 0) z = -z, w = -w;
     return {0, 0, z, w};
 }
 
