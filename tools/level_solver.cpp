@@ -95,12 +95,21 @@ private:
 KickPush KickPushOf(float strength, int draw) { return {strength * 600, 72, float(draw) + strength * -70}; }
 
 void SetUpKick(engine::Engine& engine, int level, float strength, int draw) {
+    PlaceKick(engine, level);
+    SettleAndKick(engine, strength, draw);
+}
+
+void PlaceKick(engine::Engine& engine, int level) {
     game::GameScene* gs = game::GameScene::instance;
     const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;
     gs->m_currentMode = 0;
     engine.prefs().SetInt(key, level);
     gs->SetupLevel();
     gs->ChangeObstacle();
+}
+
+void SettleAndKick(engine::Engine& engine, float strength, int draw) {
+    game::GameScene* gs = game::GameScene::instance;
     for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
     gs->m_ekState = game::KGAME_STATE::KICKED;
     gs->currentStrength = strength;

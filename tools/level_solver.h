@@ -61,8 +61,12 @@ struct KickPush {
 };
 KickPush KickPushOf(float strength, int draw);
 /// In the running game: sets `level` up, lets the world take the can back to the kicker for six frames
-/// (as the frames of a press and hold would), and kicks.
+/// (as the frames of a press and hold would), and kicks. PlaceKick, then SettleAndKick.
 void SetUpKick(engine::Engine& engine, int level, float strength, int draw);
+/// Sets `level` up: the pole, the cup and the can on the kicker, as the game places them for a try.
+void PlaceKick(engine::Engine& engine, int level);
+/// The six frames in which the world takes the can back to the kicker, then the kick.
+void SettleAndKick(engine::Engine& engine, float strength, int draw);
 /// Frames until the game's verdict, for at most 20 seconds of flight; whether it judged the kick.
 bool FlyToVerdict(engine::Engine& engine);
 /// What LeaveOutPictureWork took out of the frames that EndKick has to tidy after each kick.

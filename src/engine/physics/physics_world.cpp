@@ -285,6 +285,14 @@ void PhysicsWorld::Step(float dt) {
     stepping_ = false;
 }
 
+void PhysicsWorld::PushMovedTransforms() {
+    if (stepping_) {
+        scenes_->engine().log().Write(LogLevel::WARNING, "PhysicsWorld::PushMovedTransforms called from a contact callback");
+        return;
+    }
+    PushTransforms();
+}
+
 void PhysicsWorld::PushTransforms() {
     b2World& world = impl_->world;
     // Nothing moved since the last step wrote its poses (which are synced already): only the awake
