@@ -357,6 +357,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         bool use, take;
     };
     std::vector<PanelRun> runs;
+    int keptShown = 0; // panels the last frame copied from their pictures
     void FindPanelRuns(size_t from);
     void TakePanelPicture(KeptPanel& kept);
     std::vector<int> edgesX, edgesY;
@@ -468,6 +469,10 @@ void SdlRenderer::InvalidateTextures() {
 
 Image SdlRenderer::ReadPixels() {
     return impl_->ReadPixels();
+}
+
+int SdlRenderer::KeptPanelsDrawn() const {
+    return impl_->keptShown;
 }
 
 void SdlRenderer::SetSkip(UiSkip skip) {
@@ -662,6 +667,7 @@ void SdlRenderer::Impl::Draw() {
     else
         runs.clear();
     size_t r = 0;
+    keptShown = 0;
     for (size_t i = 0; i < uiItems.size(); ++i) {
         hidden = i < first;
         drawing = i;
@@ -671,6 +677,7 @@ void SdlRenderer::Impl::Draw() {
                 KeptPanel& kept = keptPanels[run->kept];
                 SetClip(false, {});
                 SDL_RenderCopy(renderer, kept.picture, nullptr, &kept.at);
+                ++keptShown;
             }
             hidden = true;
         }
@@ -757,7 +764,7 @@ void SdlRenderer::Impl::Note(int kind, const void* texture, std::initializer_lis
 
 namespace {
 // Panels smaller than this are cheap to draw anyway.
-constexpr int kPanelPixels = 256 * 256;
+constexpr int kPanelPixels = 64 * 64;
 
 bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
