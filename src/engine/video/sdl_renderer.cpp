@@ -332,6 +332,7 @@ struct SdlRenderer::Impl : public UiVisitor {
     size_t probingItem = 0;
     bool probeCovers = false; // the probed item may paint opaquely (not clipped, not a text)
     std::array<int, 4> probeClip{0, 0, -1, -1};
+    SDL_Rect probeScreen{};
     void Note(int kind, const void* texture, std::initializer_list<float> v, SDL_Color color, float x0, float y0,
               float x1, float y1);
     /// A panel kept as a picture: an item that paints a rect opaquely and the items after it that draw
@@ -341,8 +342,11 @@ struct SdlRenderer::Impl : public UiVisitor {
         const UiGraphic* backdrop = nullptr;
         SDL_Rect rect{};
         int ow = 0, oh = 0;
-        std::vector<Mark> marks;
+        std::vector<Mark> marks;       // this frame's, of the backdrop and the items inside it
+        std::vector<size_t> itemMarks; // how many of them each item made
+        size_t candidate = 0;          // items that have stayed the same for `still` frames
         int still = 0;
+        size_t count = 0; // items the picture holds
         bool valid = false;
         SDL_Rect at{}; // the part of `rect` on screen, which the picture holds
         SDL_Texture* picture = nullptr;
@@ -359,7 +363,7 @@ struct SdlRenderer::Impl : public UiVisitor {
     std::vector<PanelRun> runs;
     int keptShown = 0; // panels the last frame copied from their pictures
     void FindPanelRuns(size_t from);
-    void TakePanelPicture(KeptPanel& kept);
+    void TakePanelPicture(KeptPanel& kept, size_t count);
     std::vector<int> edgesX, edgesY;
     bool RectsCoverScreen();
     std::vector<SDL_Vertex> vertices;
@@ -684,7 +688,7 @@ void SdlRenderer::Impl::Draw() {
         Visit(uiItems[i].node, *uiItems[i].graphic);
         if (run && i == run->last) {
             if (run->take)
-                TakePanelPicture(keptPanels[run->kept]);
+                TakePanelPicture(keptPanels[run->kept], run->last + 1 - run->first);
             ++r;
         }
     }
@@ -707,6 +711,8 @@ size_t SdlRenderer::Impl::CoveringUiItem() {
     // From the top down: the first item found that covers the screen by itself is the last one drawn
     // that does.
     probing = true;
+    probeScreen = {0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer, &probeScreen.w, &probeScreen.h);
     occluders.clear();
     marks.clear();
     probed.assign(uiItems.size(), Probed{});
@@ -750,6 +756,9 @@ void SdlRenderer::Impl::Note(int kind, const void* texture, std::initializer_lis
     // A pixel to spare on each side, whatever the rounding of the way it is drawn.
     const int bx = int(std::floor(x0)) - 1, by = int(std::floor(y0)) - 1;
     SDL_Rect box{bx, by, int(std::ceil(x1)) + 1 - bx, int(std::ceil(y1)) + 1 - by};
+    // Only what lands on screen (and inside the clip) can be drawn.
+    if (!SDL_IntersectRect(&box, &probeScreen, &box))
+        return;
     if (probeClip[2] >= 0) {
         const SDL_Rect clip{probeClip[0], probeClip[1], probeClip[2], probeClip[3]};
         if (!SDL_IntersectRect(&box, &clip, &box))
@@ -783,8 +792,12 @@ void SdlRenderer::Impl::FindPanelRuns(size_t from) {
         if (backdrop.opaque != 1 || backdrop.marksTo - backdrop.marksFrom != 1 ||
             backdrop.rect.w * backdrop.rect.h < kPanelPixels)
             continue;
+        const SDL_Rect screen{0, 0, ow, oh};
+        SDL_Rect area{};
+        if (!SDL_IntersectRect(&backdrop.rect, &screen, &area))
+            continue;
         size_t q = p;
-        while (q + 1 < n && probed[q + 1].keepable && (probed[q + 1].empty || Inside(probed[q + 1].box, backdrop.rect)))
+        while (q + 1 < n && probed[q + 1].keepable && (probed[q + 1].empty || Inside(probed[q + 1].box, area)))
             ++q;
         if (q == p)
             continue;
@@ -798,35 +811,53 @@ void SdlRenderer::Impl::FindPanelRuns(size_t from) {
         }
         KeptPanel& kept = keptPanels[k];
         const SDL_Rect& rect = backdrop.rect;
-        bool same = kept.rect.x == rect.x && kept.rect.y == rect.y && kept.rect.w == rect.w &&
-                    kept.rect.h == rect.h && kept.ow == ow && kept.oh == oh;
-        size_t at = 0;
-        for (size_t i = p; same && i <= q; ++i)
-            for (size_t j = probed[i].marksFrom; same && j < probed[i].marksTo; ++j, ++at)
-                same = at < kept.marks.size() && kept.marks[at] == marks[j];
-        same = same && at == kept.marks.size();
-        kept.usedIn = frames;
-        if (!same) {
-            kept.rect = rect;
-            kept.ow = ow;
-            kept.oh = oh;
-            kept.marks.clear();
-            for (size_t i = p; i <= q; ++i)
-                kept.marks.insert(kept.marks.end(), marks.begin() + std::ptrdiff_t(probed[i].marksFrom),
-                                  marks.begin() + std::ptrdiff_t(probed[i].marksTo));
-            kept.still = 1;
-            kept.valid = false;
-        } else if (!kept.valid) {
-            ++kept.still;
+        // The items, from the backdrop on, that ask for the same draws as in the frame before.
+        size_t same = 0;
+        if (kept.rect.x == rect.x && kept.rect.y == rect.y && kept.rect.w == rect.w && kept.rect.h == rect.h &&
+            kept.ow == ow && kept.oh == oh) {
+            size_t at = 0;
+            for (size_t i = p; i <= q && i - p < kept.itemMarks.size(); ++i) {
+                const size_t first = probed[i].marksFrom, count = probed[i].marksTo - first;
+                if (kept.itemMarks[i - p] != count || !std::equal(marks.begin() + std::ptrdiff_t(first),
+                                                                  marks.begin() + std::ptrdiff_t(first + count),
+                                                                  kept.marks.begin() + std::ptrdiff_t(at)))
+                    break;
+                at += count;
+                ++same;
+            }
         }
-        const bool use = same && kept.valid;
-        // Read back only once it has stayed the same a while, not for a panel that changes every frame.
-        runs.push_back({p, q, k, use, !use && kept.still >= kStillFrames});
+        kept.rect = rect;
+        kept.ow = ow;
+        kept.oh = oh;
+        kept.usedIn = frames;
+        kept.marks.clear();
+        kept.itemMarks.clear();
+        for (size_t i = p; i <= q; ++i) {
+            kept.marks.insert(kept.marks.end(), marks.begin() + std::ptrdiff_t(probed[i].marksFrom),
+                              marks.begin() + std::ptrdiff_t(probed[i].marksTo));
+            kept.itemMarks.push_back(probed[i].marksTo - probed[i].marksFrom);
+        }
+        if (kept.valid && same < kept.count)
+            kept.valid = false;
+        if (kept.valid) {
+            runs.push_back({p, p + kept.count - 1, k, true, false});
+        } else {
+            // The picture keeps the items that have stayed the same a while (the backdrop and at least one
+            // more), not a panel that changes every frame; what changes is drawn over it.
+            if (same >= 2 && kept.candidate >= 2 && same >= kept.candidate) {
+                ++kept.still;
+            } else {
+                kept.candidate = same;
+                kept.still = 1;
+            }
+            if (kept.candidate >= 2 && kept.still >= kStillFrames)
+                runs.push_back({p, p + kept.candidate - 1, k, false, true});
+        }
         p = q;
     }
 }
 
-void SdlRenderer::Impl::TakePanelPicture(KeptPanel& kept) {
+void SdlRenderer::Impl::TakePanelPicture(KeptPanel& kept, size_t count) {
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0)
         return;
@@ -850,6 +881,7 @@ void SdlRenderer::Impl::TakePanelPicture(KeptPanel& kept) {
         SDL_UpdateTexture(kept.picture, nullptr, bandPixels.data(), at.w * 4) != 0)
         return;
     kept.at = at;
+    kept.count = count;
     kept.valid = true;
 }
 

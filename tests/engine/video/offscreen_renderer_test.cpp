@@ -408,6 +408,19 @@ TEST_P(KeptPanelTest, APanelKeptAsOnePictureShowsEveryChangeAsIfDrawnAnew) {
     EXPECT_EQ(renderer.KeptPanelsDrawn(), 1);
 }
 
+TEST_F(KeptPanelTest, AnItemChangingEveryFrameIsDrawnOverAPictureOfTheItemsBeforeIt) {
+    KeptPanelScene scene = Build();
+    for (int frame = 0; frame < 80; ++frame) {
+        // The badge, drawn last, blinks; the panel and its label stay as they are.
+        scene.badge->SetColor(frame % 2 ? Color{1, 1, 1, 1} : Color{0.4f, 1, 0.6f, 0.8f});
+        const Image drawn = renderer.DrawNow();
+        if (frame % 10 == 9) {
+            EXPECT_EQ(drawn.bytes(), Fresh().bytes()) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(renderer.KeptPanelsDrawn(), 1) << "the panel and the label come from a picture";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, KeptPanelTest,
     ::testing::Values(
