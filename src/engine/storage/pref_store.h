@@ -102,6 +102,10 @@ private:
     bool mainIsGood_ = true;
     // Whether every folder above the data folder was flushed since this store was made.
     bool ancestorsFlushed_ = false;
+    // Kept from save to save with their room, so that a save in play allocates nothing: the file being
+    // written, its body, the file last put in place (a main file that still reads as exactly that is a
+    // good save without being parsed again) and what the main name was read back as.
+    std::string saveText_, bodyText_, lastSaved_, readBack_;
 };
 
 /// Facade over the current engine's preference store.
