@@ -533,6 +533,16 @@ void PrefStore::SetFloat(const std::string& key, float value) {
 void PrefStore::SetString(const std::string& key, std::string value) {
     Store(key, std::move(value));
 }
+void PrefStore::AssignString(const std::string& key, std::string_view value) {
+    auto it = values_.find(key);
+    std::string* held = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (!held || !IsValidUtf8(value)) {
+        Store(key, std::string(value)); // a new key, another type, or refused with its log line
+        return;
+    }
+    held->assign(value);
+    dirty_ = true;
+}
 
 bool PrefStore::HasKey(const std::string& key) const {
     return values_.count(key) != 0;
