@@ -160,8 +160,9 @@ void GameScene::Score(int score) {
         if (auto* particles = m_objectParticlePerfect->GetComponent<engine::ParticleSystem>()) particles->Play();
     }
     // Only a score on the first kick since the scene started raises the count; any other resets it.
-    const int oneTries = m_currentAttempts == 1 ? Prefs::GetInt("achievement_onetries") + 1 : 0;
-    Prefs::SetInt("achievement_onetries", oneTries);
+    static const std::string kOneTries = "achievement_onetries"; // made once: too long for a string's own room
+    const int oneTries = m_currentAttempts == 1 ? Prefs::GetInt(kOneTries) + 1 : 0;
+    Prefs::SetInt(kOneTries, oneTries);
     if (oneTries == 5) PostAchievement(AchievementIds::inUse().fiveFirstTry);
     if (const std::string& level = AchievementIds::inUse().ForLevel(m_currentLevel); !level.empty())
         PostAchievement(level);

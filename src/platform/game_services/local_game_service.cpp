@@ -122,9 +122,9 @@ struct LocalGameService::BoardCache {
         // The text of each post of the record, worked out once per post: a post to a board writes only
         // its own. Empty while not yet worked out for the record read.
         std::vector<std::string> pieces;
-        // Room for the dates of the posts still to come, made with the board, so that a post is written
-        // into strings that exist.
-        std::vector<std::string> spareDates;
+        // Room for the dates of the posts still to come, and for their texts, made with the board, so
+        // that a post is written into strings that exist.
+        std::vector<std::string> spareDates, sparePieces;
 
         /// Adds a post dated by `date` and drops the oldest beyond the last kRecentPosts; returns how
         /// many were dropped. The dropped ones' strings take the new post.
@@ -160,7 +160,12 @@ struct LocalGameService::BoardCache {
         e.text = store.GetString(e.key);
         e.record = ReadBoard(e.text);
         e.record.posts.reserve(kRecentPosts);
-        for (size_t i = e.record.posts.size(); i < kRecentPosts; ++i) e.spareDates.emplace_back().reserve(24);
+        for (size_t i = e.record.posts.size(); i < kRecentPosts; ++i) {
+            e.spareDates.emplace_back().reserve(24);
+            e.sparePieces.emplace_back().reserve(48);
+        }
+        e.pieces.reserve(kRecentPosts + 1);
+        e.text.reserve(kRecentPosts * 48 + 48);
         return e;
     }
 };
@@ -265,7 +270,12 @@ void LocalGameService::ReportScore(int64_t score, const std::string& boardId, st
                     std::rotate(pieces.begin(), pieces.begin() + 1, pieces.end());
                 } else {
                     pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(dropped));
-                    pieces.emplace_back();
+                    if (board.sparePieces.empty()) {
+                        pieces.emplace_back();
+                    } else {
+                        pieces.push_back(std::move(board.sparePieces.back()));
+                        board.sparePieces.pop_back();
+                    }
                 }
                 PostTextInto(r.posts.back(), pieces.back());
             } else {
