@@ -5,7 +5,8 @@
 // the preferences are on disk, so the saves of a verdict are real ones.
 //
 // Counters: `frames` timed, `landings` among them (scores plus misses), the heap allocations per landing
-// frame and per frame of any kind (the goal for both is none), and the mean time of a landing frame.
+// frame and per frame of any kind, those of the second half of the frames in all (the goal for each is
+// none), and the mean time of a landing frame.
 // Set TB_ALLOC_TRACE=1 to have each allocation of a timed frame print its call stack.
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ struct Tally {
 
 template <class Player> void TimeLandingFrames(benchmark::State& state, Player& player, bool runner) {
     bench::PlayFor(player, 60);
-    Tally all, landings, scores, misses, spawns, hits;
+    Tally all, landings, scores, misses, spawns, hits, late;
     using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         player.Act();
@@ -45,6 +46,7 @@ template <class Player> void TimeLandingFrames(benchmark::State& state, Player& 
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
         const bench::FrameEvents e = player.Events();
         all.Add(made, took);
+        if (all.frames > kTimedFrames / 2) late.Add(made, took);
         if (e.landing) landings.Add(made, took);
         if (e.score) scores.Add(made, took);
         if (e.miss) misses.Add(made, took);
@@ -58,6 +60,9 @@ template <class Player> void TimeLandingFrames(benchmark::State& state, Player& 
     state.counters["misses"] = double(misses.frames);
     state.counters["allocs/frame"] = per(all);
     state.counters["allocs/landing"] = per(landings);
+    // A buffer that grows to its size for good allocates once, early; what the second half of the frames
+    // allocates is what play keeps allocating.
+    state.counters["allocs_late"] = double(late.allocations);
     state.counters["landing_us"] = landings.frames ? landings.seconds / double(landings.frames) * 1e6 : 0;
     if (runner) {
         state.counters["spawns"] = double(spawns.frames);
