@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The frames of each play style around its landings, once the style has been played for a minute: the
 // kick game's scores and misses, the bottle's landings and throws into the water, the runner's strikes,
-// the runners it sends onto the street and the ones that get away. Logic and physics, no rendering;
-// the preferences are on disk, so the saves of a verdict are real ones.
+// the runners it sends onto the street and the ones that get away. Logic and physics (argument 0);
+// the preferences are on disk, so the saves of a verdict are real ones. Argument 1 draws every frame too.
 //
 // Counters: `frames` timed, `landings` among them (scores plus misses), the heap allocations per landing
 // frame and per frame of any kind, those of the second half of the frames in all (the goal for each is
@@ -18,8 +18,8 @@
 
 namespace {
 
-// Ten minutes of play after the minute that comes first: a hundred kicks or so.
-constexpr int kTimedFrames = 36000;
+// Ten minutes of play after the minute that comes first: a hundred kicks or so. Drawn, two minutes.
+constexpr int kTimedFrames = 36000, kDrawnFrames = 7200;
 
 struct Tally {
     long frames = 0, allocations = 0;
@@ -31,7 +31,9 @@ struct Tally {
     }
 };
 
-template <class Player> void TimeLandingFrames(benchmark::State& state, Player& player, bool runner) {
+// `kick`: the frames must hold a score and a miss; `runner`: a runner coming onto the street as well.
+template <class Player> void TimeLandingFrames(benchmark::State& state, Player& player, bool kick, bool runner) {
+    const long timed = state.max_iterations;
     bench::PlayFor(player, 60);
     Tally all, landings, scores, misses, spawns, hits, late;
     using Clock = std::chrono::steady_clock;
@@ -46,7 +48,7 @@ template <class Player> void TimeLandingFrames(benchmark::State& state, Player& 
         const double took = std::chrono::duration<double>(Clock::now() - start).count();
         const bench::FrameEvents e = player.Events();
         all.Add(made, took);
-        if (all.frames > kTimedFrames / 2) late.Add(made, took);
+        if (all.frames > timed / 2) late.Add(made, took);
         if (e.landing) landings.Add(made, took);
         if (e.score) scores.Add(made, took);
         if (e.miss) misses.Add(made, took);
@@ -72,30 +74,38 @@ template <class Player> void TimeLandingFrames(benchmark::State& state, Player& 
     }
     // Frames without the moment the bench is named for would be timed instead.
     if (landings.frames == 0) state.SkipWithError("no landing in the timed frames");
-    else if (scores.frames == 0 || misses.frames == 0)
+    else if ((kick || runner) && (scores.frames == 0 || misses.frames == 0))
         state.SkipWithError(("the timed frames lack a score or a miss: " + std::to_string(scores.frames) + " scores, " +
                              std::to_string(misses.frames) + " misses")
                                 .c_str());
     else if (runner && spawns.frames == 0) state.SkipWithError("no runner came onto the street");
 }
 
-void BM_KickLandingFrames(benchmark::State& state) {
-    bench::KickPlayer player;
-    TimeLandingFrames(state, player, false);
+// Argument 1: each frame drawn by the off-screen software renderer at 1080 x 1920 as well.
+bench::Drawing DrawingOf(const benchmark::State& state) {
+    return state.range(0) ? bench::Drawing::EVERY_FRAME : bench::Drawing::NONE;
 }
-BENCHMARK(BM_KickLandingFrames)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_KickLandingFrames(benchmark::State& state) {
+    bench::KickPlayer player(DrawingOf(state));
+    TimeLandingFrames(state, player, true, false);
+}
+BENCHMARK(BM_KickLandingFrames)->Arg(0)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KickLandingFrames)->Arg(1)->Iterations(kDrawnFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_BottleLandingFrames(benchmark::State& state) {
-    bench::BottlePlayer player;
-    TimeLandingFrames(state, player, false);
+    bench::BottlePlayer player(DrawingOf(state));
+    TimeLandingFrames(state, player, false, false);
 }
-BENCHMARK(BM_BottleLandingFrames)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BottleLandingFrames)->Arg(0)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BottleLandingFrames)->Arg(1)->Iterations(kDrawnFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_RunnerLandingFrames(benchmark::State& state) {
-    bench::RunnerPlayer player;
-    TimeLandingFrames(state, player, true);
+    bench::RunnerPlayer player(DrawingOf(state));
+    TimeLandingFrames(state, player, false, true);
 }
-BENCHMARK(BM_RunnerLandingFrames)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunnerLandingFrames)->Arg(0)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunnerLandingFrames)->Arg(1)->Iterations(kDrawnFrames)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

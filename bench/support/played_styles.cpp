@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "support/played_styles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/mt_enemy.h"
@@ -55,14 +56,28 @@ engine::SceneObject* Cup(engine::Engine& e) {
     return nullptr;
 }
 
+// The spawn spots of the platform the bottle stands on and of the next one, when shown.
+struct Platforms {
+    engine::SceneObject *current = nullptr, *target = nullptr;
+};
+Platforms PlatformsAt(engine::Engine& e, int level) {
+    Platforms p;
+    for (game::PlatformObject* o : e.scenes().FindObjectsOfType<game::PlatformObject>()) {
+        if (!o->spawnArea || !o->object().activeInHierarchy()) continue;
+        if (o->currentNumber == level + 1) p.target = o->spawnArea;
+        if (o->currentNumber == level) p.current = o->spawnArea;
+    }
+    return p;
+}
+
 } // namespace
 
 // The preferences on disk: a landing's saves are then the real ones, written and flushed.
-GameOnDisk::GameOnDisk(int scene) : game(QuietConfig(dir.path()), scene) {}
+GameOnDisk::GameOnDisk(int scene, Drawing drawing) : game(QuietConfig(dir.path()), scene, drawing) {}
 
 // ---- the kick game ----
 
-KickPlayer::KickPlayer() : disk_(content::kGameScene) { Snapshot(); }
+KickPlayer::KickPlayer(Drawing drawing) : disk_(content::kGameScene, drawing) { Snapshot(); }
 
 void KickPlayer::Snapshot() {
     const game::GameScene& gs = *game::GameScene::instance;
@@ -128,7 +143,7 @@ void KickPlayer::Frame() {
 
 // ---- the bottle ----
 
-BottlePlayer::BottlePlayer() : disk_(content::kBottleScene) { Snapshot(); }
+BottlePlayer::BottlePlayer(Drawing drawing) : disk_(content::kBottleScene, drawing) { Snapshot(); }
 
 void BottlePlayer::Snapshot() {
     const game::GameScene& gs = *game::GameScene::instance;
@@ -141,12 +156,32 @@ bool BottlePlayer::Act() {
     game::GameScene& gs = *game::GameScene::instance;
     if (ShopOpen()) return Click(e, "btn_back");
     switch (phase_) {
-    case Phase::WAIT:
-        if (gs.m_ekState != game::KGAME_STATE::IDLE && gs.m_ekState != game::KGAME_STATE::START) return false;
-        e.input().Push({T::POINTER_DOWN, PlayControl(e)});
+    case Phase::WAIT: {
+        if (gs.m_ekState != game::KGAME_STATE::IDLE && gs.m_ekState != game::KGAME_STATE::START) {
+            waited_ = 0;
+            return false;
+        }
         // Throws of several lengths; every other one is set down on the next platform as it falls (so
         // landings come at every level, as a good player's would), the others land where they land.
         static constexpr double kHolds[] = {0.6, 0.7, 0.5, 1.4, 0.8, 0.65, 0.55, 1.0};
+        if (throws_ % 2 == 0) {
+            // A next platform that sweeps up and down is thrown at so that it is back at the top of its
+            // sweep (where it starts) as the bottle comes down, as a player times it: lower down it may lie
+            // under the water. Watched for a few frames first, to see whether it moves.
+            const Platforms p = PlatformsAt(e, gs.GetLevel());
+            const float y = p.target ? p.target->transform().position().y : 0;
+            if (waited_ == 0) top_ = lastY_ = y, sweeps_ = rising_ = false;
+            const float speed = (y - lastY_) / float(kFrameSeconds);
+            sweeps_ = sweeps_ || std::abs(y - lastY_) > 1e-4f;
+            rising_ = speed > 0.01f;
+            top_ = std::max(top_, y);
+            lastY_ = y;
+            const float untilDown = float(kHolds[throws_ % 8]) + 0.4f; // the hold, and the fall onto it
+            const bool ready = waited_ >= 10 && (!sweeps_ || (rising_ && top_ - y <= speed * untilDown));
+            if (!ready && ++waited_ < FramesOf(15)) return false;
+        }
+        waited_ = 0;
+        e.input().Push({T::POINTER_DOWN, PlayControl(e)});
         holdLeft_ = FramesOf(kHolds[throws_ % 8]);
         aimed_ = throws_ % 2 == 0;
         dropped_ = false;
@@ -154,6 +189,7 @@ bool BottlePlayer::Act() {
         ++throws_;
         phase_ = Phase::HOLD;
         return true;
+    }
     case Phase::HOLD:
         if (--holdLeft_ > 0) return false;
         e.input().Push({T::POINTER_UP, PlayControl(e)});
@@ -171,12 +207,8 @@ bool BottlePlayer::Act() {
         // Set down upright just above the spot of the next platform, still: it lands there. A platform
         // that sweeps may pass close by the one the bottle left; until it is clear of it, the bottle is
         // held higher up, over it.
-        engine::SceneObject *target = nullptr, *current = nullptr;
-        for (game::PlatformObject* p : e.scenes().FindObjectsOfType<game::PlatformObject>()) {
-            if (!p->spawnArea || !p->object().activeInHierarchy()) continue;
-            if (p->currentNumber == gs.GetLevel() + 1) target = p->spawnArea;
-            if (p->currentNumber == gs.GetLevel()) current = p->spawnArea;
-        }
+        const Platforms platforms = PlatformsAt(e, gs.GetLevel());
+        engine::SceneObject *target = platforms.target, *current = platforms.current;
         if (!target) return false;
         engine::Vec3 at = target->transform().position();
         const float away = current ? at.x - current->transform().position().x : 9;
@@ -208,7 +240,7 @@ void BottlePlayer::Frame() {
 
 // ---- the runner ----
 
-RunnerPlayer::RunnerPlayer() : disk_(content::kRunnerScene) { Snapshot(); }
+RunnerPlayer::RunnerPlayer(Drawing drawing) : disk_(content::kRunnerScene, drawing) { Snapshot(); }
 
 void RunnerPlayer::Snapshot() {
     const auto& scene = *dynamic_cast<game::RunnerScene*>(game::GameScene::instance);

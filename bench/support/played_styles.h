@@ -25,14 +25,14 @@ struct FrameEvents {
 struct GameOnDisk {
     TempDir dir;
     StartedGame game;
-    explicit GameOnDisk(int scene);
+    GameOnDisk(int scene, Drawing drawing);
 };
 
 /// The kick game. Every other kick, once the can falls, the can is dropped into the cup (so scores come
 /// at every level, as a good player's would); the others fly where the hold sends them.
 class KickPlayer {
 public:
-    KickPlayer();
+    explicit KickPlayer(Drawing drawing = Drawing::NONE);
     /// The input for the coming frame (a press, a release, closing the shop). Whether it did anything.
     bool Act();
     /// Runs one frame.
@@ -55,7 +55,7 @@ private:
 /// falls, is set down upright above the next platform.
 class BottlePlayer {
 public:
-    BottlePlayer();
+    explicit BottlePlayer(Drawing drawing = Drawing::NONE);
     bool Act();
     void Frame();
     FrameEvents Events() const { return events_; }
@@ -65,8 +65,12 @@ private:
     void Snapshot();
     GameOnDisk disk_;
     enum class Phase { WAIT, HOLD, FLY } phase_ = Phase::WAIT;
-    int holdLeft_ = 0, throws_ = 0, flown_ = 0;
+    int holdLeft_ = 0, throws_ = 0, flown_ = 0, waited_ = 0;
     bool aimed_ = false, dropped_ = false;
+    // The next platform while waiting to throw: its highest and latest height, whether it moves up or
+    // down at all and whether it is rising.
+    float top_ = 0, lastY_ = 0;
+    bool sweeps_ = false, rising_ = false;
     int state_ = 0, score_ = 0;
     FrameEvents events_;
 };
@@ -75,7 +79,7 @@ private:
 /// starts again by itself, and the next tap starts its play.
 class RunnerPlayer {
 public:
-    RunnerPlayer();
+    explicit RunnerPlayer(Drawing drawing = Drawing::NONE);
     bool Act();
     void Frame();
     FrameEvents Events() const { return events_; }
