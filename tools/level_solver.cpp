@@ -138,11 +138,14 @@ template <class T> std::vector<T*> AllOfType(engine::Engine& engine) {
 
 } // namespace
 
-PictureWork LeaveOutPictureWork(engine::Engine& engine) {
+PictureWork LeaveOutPictureWork(engine::Engine& engine, RandomDraws draws) {
     // Disabled, not asleep: a behaviour asleep wakes again when its object is shown.
-    for (auto* b : AllOfType<game::ScaleEaseInOut>(engine)) b->SetEnabled(false);
     for (auto* b : AllOfType<engine::CameraCover>(engine)) b->SetEnabled(false);
-    for (auto* b : AllOfType<game::ZCameraMgr>(engine)) b->SetEnabled(false);
+    if (draws == RandomDraws::DO_NOT_MATTER) {
+        // The icon draws its rhythm when it is shown again, the shake its jolts in every frame.
+        for (auto* b : AllOfType<game::ScaleEaseInOut>(engine)) b->SetEnabled(false);
+        for (auto* b : AllOfType<game::ZCameraMgr>(engine)) b->SetEnabled(false);
+    }
     // The game still sets off their bursts (drawing from the random source as before); EndKick drops them.
     PictureWork work;
     for (auto* b : AllOfType<engine::ParticleSystem>(engine)) {
