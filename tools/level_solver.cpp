@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The solver replays the kick exactly as the game makes it (the same scene, physics and rest test),
 // but skips the wind-up frames: the strength a hold gives is worked out from the hold, frame for frame
-// as the driver would hold it, and the torque draw is forced instead of drawn.
+// as the driver would hold it, and the torque draw is forced instead of drawn. Its frames leave out the
+// behaviours that only animate the picture (LeaveOutPictureWork).
 #include "tools/level_solver.h"
 
 
