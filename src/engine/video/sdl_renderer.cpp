@@ -38,6 +38,11 @@ constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 // Frames in a row a picture must be asked for the same before a copy of it is made.
 constexpr int kStillFrames = 30;
 
+/// Whether `a` lies within `b`.
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
 Uint8 Channel(float v) {
     return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -686,6 +691,11 @@ void SdlRenderer::Impl::Draw() {
             }
             hidden = true;
         }
+        // An item wholly under an opaque rect drawn later would be painted over.
+        if (!hidden && software && !probed[i].empty &&
+            std::any_of(occluders.begin(), occluders.end(),
+                        [&](const Occluder& o) { return o.item > i && Inside(probed[i].box, o.rect); }))
+            hidden = true;
         Visit(uiItems[i].node, *uiItems[i].graphic);
         if (run && i == run->last) {
             if (run->take)
@@ -776,9 +786,6 @@ namespace {
 // Panels smaller than this are cheap to draw anyway.
 constexpr int kPanelPixels = 64 * 64;
 
-bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
-}
 } // namespace
 
 void SdlRenderer::Impl::FindPanelRuns(size_t from) {
