@@ -2079,26 +2079,28 @@ SdlRenderer::Impl::PlacedText SdlRenderer::Impl::PlaceText(const UiNode& node, c
     const float halo = text.outlineWidth() > 0 && text.outlineColor().a > 0
                            ? std::max(text.outlineWidth(), 2.0f / std::max(s, 1e-6f))
                            : 0.0f;
-    const SdlTextCache::Label* label = &texts.Get(text.text(), px, bold, wrap, align);
     if (sized && text.minFontSize() > 0 && text.minFontSize() < text.fontSize()) {
         // Shrinks until the label (with its halo) is no wider than the rect and its lines fit the rect's
-        // height (one line always counts as fitting).
+        // height (one line always counts as fitting). The sizes tried are only measured: the one kept is
+        // the only one made into a texture.
         const int smallest = std::max(1, int(std::lround(float(text.minFontSize()) * s)));
         const float boxW = (rect.width - 2 * halo) * s + 0.5f, boxH = rect.height * s + 0.5f;
-        for (int tries = 0; tries < 16 && px > smallest && label->texture; ++tries) {
-            const int holds = std::max(1, int(boxH / float(std::max(label->lineSkip, 1))));
-            const bool wide = float(label->width) > boxW, tall = label->lines > holds;
+        SdlTextCache::Extent tried = texts.Measure(text.text(), px, bold, wrap, align);
+        for (int tries = 0; tries < 16 && px > smallest && tried.drawn; ++tries) {
+            const int holds = std::max(1, int(boxH / float(std::max(tried.lineSkip, 1))));
+            const bool wide = float(tried.width) > boxW, tall = tried.lines > holds;
             if (!wide && !tall)
                 break;
             int next = px - 1;
             if (wide)
-                next = std::min(next, int(std::floor(float(px) * boxW / float(label->width))));
+                next = std::min(next, int(std::floor(float(px) * boxW / float(tried.width))));
             if (tall)
                 next = std::min(next, int(std::floor(float(px) * 0.92f)));
             px = std::max(smallest, next);
-            label = &texts.Get(text.text(), px, bold, wrap, align);
+            tried = texts.Measure(text.text(), px, bold, wrap, align);
         }
     }
+    const SdlTextCache::Label* label = &texts.Get(text.text(), px, bold, wrap, align);
     placed.label = label;
     placed.pixelSize = px;
     placed.halo = halo;
