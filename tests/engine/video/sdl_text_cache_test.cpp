@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// Text labels: what Measure reports is what Get makes, and a label's picture does not depend on which
+// sizes were rendered before it (every size shares one font face).
+#include "engine/video/sdl_text_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/logger.h"
+
+using engine::Logger;
+using engine::SdlTextCache;
+
+namespace {
+
+struct Case {
+    const char* text;
+    int size;
+    bool bold;
+    int wrap;
+    int align;
+};
+
+// Wrapped into several lines, a word wider than its wrap, breaks at '\n', each alignment and weight.
+const Case kCases[] = {
+    {"LEVEL", 60, true, 690, 1},
+    {"HOLD TO WIND UP AND LET GO", 48, true, 300, 1},
+    {"UNBREAKABLEWORD", 40, false, 120, 0},
+    {"first line\nsecond, longer line", 30, false, 0, 2},
+    {"0/30 KICKS", 33, true, 480, 0},
+};
+
+class SdlTextCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1200, 600, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(surface_);
+    }
+
+    std::unique_ptr<SdlTextCache> NewCache() { return std::make_unique<SdlTextCache>(renderer_, log_); }
+
+    /// The label's pixels as copied one to one, unblended, onto a cleared frame.
+    std::vector<uint32_t> Pixels(const SdlTextCache::Label& label) {
+        EXPECT_NE(label.texture, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_NONE);
+        const SDL_Rect at{0, 0, label.width, label.height};
+        SDL_RenderCopy(renderer_, label.texture, nullptr, &at);
+        SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderFlush(renderer_);
+        std::vector<uint32_t> out;
+        for (int y = 0; y < label.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) +
+                                                                size_t(y) * size_t(surface_->pitch));
+            out.insert(out.end(), row, row + label.width);
+        }
+        return out;
+    }
+
+    Logger log_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+TEST_F(SdlTextCacheTest, MeasureReportsWhatGetMakes) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        auto measuredFirst = NewCache();
+        const SdlTextCache::Extent e = measuredFirst->Measure(c.text, c.size, c.bold, c.wrap, c.align);
+        // Measured again (from its own record), then made from the picture the measure kept.
+        const SdlTextCache::Extent again = measuredFirst->Measure(c.text, c.size, c.bold, c.wrap, c.align);
+        const SdlTextCache::Label& fromSpare = measuredFirst->Get(c.text, c.size, c.bold, c.wrap, c.align);
+
+        auto plain = NewCache();
+        const SdlTextCache::Label& made = plain->Get(c.text, c.size, c.bold, c.wrap, c.align);
+        ASSERT_NE(made.texture, nullptr);
+        EXPECT_TRUE(e.drawn);
+        EXPECT_EQ(e.width, made.width);
+        EXPECT_EQ(e.height, made.height);
+        EXPECT_EQ(e.lines, made.lines);
+        EXPECT_EQ(e.lineSkip, made.lineSkip);
+        EXPECT_EQ(again.width, e.width);
+        EXPECT_EQ(again.lines, e.lines);
+        EXPECT_EQ(fromSpare.width, made.width);
+        EXPECT_EQ(fromSpare.height, made.height);
+        EXPECT_EQ(fromSpare.inkX, made.inkX);
+        EXPECT_EQ(fromSpare.inkWidth, made.inkWidth);
+        EXPECT_EQ(fromSpare.inkY, made.inkY);
+        EXPECT_EQ(fromSpare.inkHeight, made.inkHeight);
+        EXPECT_EQ(Pixels(fromSpare), Pixels(made));
+        // A label already made is measured from itself.
+        const SdlTextCache::Extent ofMade = plain->Measure(c.text, c.size, c.bold, c.wrap, c.align);
+        EXPECT_TRUE(ofMade.drawn);
+        EXPECT_EQ(ofMade.width, made.width);
+        EXPECT_EQ(ofMade.lines, made.lines);
+    }
+    // The multi-line cases really are several lines, and the long word widened its wrap.
+    auto cache = NewCache();
+    EXPECT_GT(cache->Measure(kCases[1].text, kCases[1].size, true, kCases[1].wrap, 1).lines, 1);
+    EXPECT_EQ(cache->Measure(kCases[3].text, kCases[3].size, false, 0, 2).lines, 2);
+    EXPECT_GT(cache->Measure(kCases[2].text, kCases[2].size, false, kCases[2].wrap, 0).width, kCases[2].wrap);
+    EXPECT_FALSE(cache->Measure("", 30, false, 0, 0).drawn);
+}
+
+TEST_F(SdlTextCacheTest, PicturesDoNotDependOnTheSizesMadeBefore) {
+    // One cache makes every case after a run of other sizes of the same weight, as a shrinking label
+    // and the labels around it do; each picture must be the one a cache that made nothing else gives.
+    auto busy = NewCache();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        for (int size : {c.size + 17, c.size / 2 + 1, c.size + 1})
+            busy->Measure(c.text, size, c.bold, c.wrap, c.align);
+        busy->Get("other words", c.size + 5, c.bold, 0, 0);
+        busy->Get("other words", c.size + 5, !c.bold, 0, 0);
+        const SdlTextCache::Label& after = busy->Get(c.text, c.size, c.bold, c.wrap, c.align);
+
+        auto alone = NewCache();
+        const SdlTextCache::Label& fresh = alone->Get(c.text, c.size, c.bold, c.wrap, c.align);
+        ASSERT_EQ(after.width, fresh.width);
+        ASSERT_EQ(after.height, fresh.height);
+        EXPECT_EQ(after.lineSkip, fresh.lineSkip);
+        EXPECT_EQ(Pixels(after), Pixels(fresh));
+    }
+}
+
+} // namespace
