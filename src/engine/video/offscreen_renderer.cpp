@@ -4,72 +4,13 @@
 
 #include <SDL.h>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
-#include <cstddef>
-#include <system_error>
-#include <thread>
 
 #include "engine/render/image.h"
 #include "engine/video/png_file.h"
 #include "engine/video/sdl_renderer.h"
 
 namespace engine {
-
-namespace {
-
-/// The pixels of a big frame, mapped from the system (so already zero) and faulted in by a helper thread
-/// while the first frame is being set up, rather than all at once on this thread by the surface's clear:
-/// a full screen is 2,000 pages, each a fault. Populating never changes what a page holds, so drawing
-/// may start before the helper is done.
-class FramePixels {
-public:
-    FramePixels() = default;
-    FramePixels(const FramePixels&) = delete;
-    FramePixels& operator=(const FramePixels&) = delete;
-    ~FramePixels() {
-        if (helper_.joinable())
-            helper_.join();
-#if defined(__linux__)
-        if (data_)
-            munmap(data_, bytes_);
-#endif
-    }
-
-    /// False when the system cannot map them; the surface then allocates its own.
-    bool Map(size_t bytes) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            return false;
-        data_ = p;
-        bytes_ = bytes;
-        try {
-            // A kernel without populating refuses it; the pages then fault in as they are drawn, as before.
-            helper_ = std::thread([p, bytes] { madvise(p, bytes, MADV_POPULATE_WRITE); });
-        } catch (const std::system_error&) {
-        }
-        return true;
-#else
-        (void)bytes;
-        return false;
-#endif
-    }
-    void* data() const { return data_; }
-
-private:
-    void* data_ = nullptr;
-    size_t bytes_ = 0;
-    std::thread helper_;
-};
-
-// Smaller frames (tests, thumbnails) are not worth a thread.
-constexpr size_t kHelpedFrameBytes = 2u << 20;
-
-} // namespace
 
 struct OffscreenRenderer::Impl {
     ~Impl() {
@@ -79,7 +20,6 @@ struct OffscreenRenderer::Impl {
         if (surface)
             SDL_FreeSurface(surface);
     }
-    FramePixels pixels; // outlives the surface that draws into it
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlRenderer> drawer;
@@ -98,12 +38,7 @@ bool OffscreenRenderer::Ensure() {
         return true;
     impl_.reset();
     auto fresh = std::make_unique<Impl>();
-    const size_t bytes = size_t(w) * size_t(h) * 4;
-    if (bytes >= kHelpedFrameBytes && fresh->pixels.Map(bytes))
-        fresh->surface = SDL_CreateRGBSurfaceWithFormatFrom(fresh->pixels.data(), w, h, 32, w * 4,
-                                                            SDL_PIXELFORMAT_ARGB8888);
-    else
-        fresh->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    fresh->surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (fresh->surface)
         fresh->renderer = SDL_CreateSoftwareRenderer(fresh->surface);
     if (!fresh->renderer) {
