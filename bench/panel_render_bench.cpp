@@ -5,7 +5,10 @@
 // promotion panel have benches of their own as well (scrolled, dragged).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "content/services_builder.h"
 #include "engine/scene/scene_object.h"
@@ -61,6 +64,27 @@ void BM_RenderedScreen(benchmark::State& state) {
             state.SkipWithError("the screen did not open");
             return;
         }
+    }
+    // Drawn from kept pictures (panels, copies), the frame must be the one a renderer drawing the scene
+    // anew shows.
+    {
+        const engine::Image steady = play->renderer->DrawNow();
+        engine::OffscreenRenderer fresh{play->engine};
+        fresh.DrawNow();
+        const engine::Image anew = fresh.DrawNow();
+        size_t differ = 0, most = 0;
+        for (size_t i = 0; i < steady.bytes().size() && steady.bytes().size() == anew.bytes().size(); ++i)
+            if (i % 4 != 3 && steady.bytes()[i] != anew.bytes()[i]) {
+                ++differ;
+                most = std::max(most, size_t(std::abs(int(steady.bytes()[i]) - int(anew.bytes()[i]))));
+            }
+        if (differ > 0) {
+            state.SkipWithError(("the steady frame differs from one drawn anew in " + std::to_string(differ) +
+                                 " channels, by up to " + std::to_string(most))
+                                    .c_str());
+            return;
+        }
+        state.counters["kept panels"] = play->renderer->KeptPanelsDrawn();
     }
     long allocations = 0, frames = 0;
     for (auto _ : state) {

@@ -10,7 +10,16 @@ engine::EngineConfig QuietConfig(const std::string& dataDir) {
     return c;
 }
 
-StartedGame::StartedGame(int scene, Drawing drawing, const std::function<void(engine::Engine&)>& beforeStart) {
+StartedGame::StartedGame(const engine::EngineConfig& config, int scene, Drawing drawing) : engine(config) {
+    Start(scene, drawing, {});
+}
+
+StartedGame::StartedGame(int scene, Drawing drawing, const std::function<void(engine::Engine&)>& beforeStart)
+    : engine(QuietConfig()) {
+    Start(scene, drawing, beforeStart);
+}
+
+void StartedGame::Start(int scene, Drawing drawing, const std::function<void(engine::Engine&)>& beforeStart) {
     if (drawing == Drawing::EVERY_FRAME) {
         renderer = std::make_unique<engine::OffscreenRenderer>(engine);
         renderer->SetRenderEveryFrame(true);

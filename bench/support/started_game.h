@@ -31,15 +31,20 @@ struct StartedGame {
     /// content::StartGameOrThrow does.
     explicit StartedGame(int scene = content::kGameScene, Drawing drawing = Drawing::NONE,
                          const std::function<void(engine::Engine&)>& beforeStart = {});
+    /// The same with the engine configured by `config` (QuietConfig with a data folder, say).
+    StartedGame(const engine::EngineConfig& config, int scene, Drawing drawing = Drawing::NONE);
     /// Advances `n` frames of kFrameSeconds.
     void Frames(int n);
     /// A press at `at` (screen pixels) held for `holdFrames` frames, then the release and `afterFrames`
     /// frames more.
     void PressAndRelease(engine::Vec2 at, int holdFrames, int afterFrames);
 
-    engine::Engine engine{QuietConfig()};
+    engine::Engine engine;
     /// The renderer drawing every frame; null when the bench does not draw.
     std::unique_ptr<engine::OffscreenRenderer> renderer;
+
+private:
+    void Start(int scene, Drawing drawing, const std::function<void(engine::Engine&)>& beforeStart);
 };
 
 } // namespace bench

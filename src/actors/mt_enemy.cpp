@@ -184,6 +184,10 @@ constexpr size_t LongestChant() {
 }
 } // namespace
 
+void MTEnemy::ReserveChant() {
+    if (m_textChant) m_textChant->ReserveText(LongestChant());
+}
+
 void MTEnemy::SetChant(int currentbird) {
     const int a = engine::Random::Range(0, 5);
     const char* text = ChantText(currentbird, a);

@@ -66,6 +66,8 @@ public:
     void SetGriphon(bool visible);
     void SetMinMaxScale(float minScale, float maxScale);
     void SetChant(int currentbird);
+    /// Room in the cheer's text for the longest cheer, so that no later cheer allocates.
+    void ReserveChant();
 
     /// The cheer of a set (0 to 8) for a draw of RandInt(0, 5); none outside the sets.
     static const char* ChantText(int currentbird, int draw);

@@ -76,6 +76,9 @@ void RunnerScene::Start() {
     if (m_fixedMode >= 0) m_currentMode = m_fixedMode;
     if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->Login();
     AddCoins(0, false); // shows the shared balance
+    // Room made before play for what a runner coming onto the street would otherwise grow: its cheer.
+    for (MTEnemy* e : m_crowd)
+        if (e) e->ReserveChant();
     NewRound();
 }
 
@@ -223,6 +226,8 @@ void RunnerScene::PlaceChants() {
     static thread_local std::vector<const Shown*> kept;
     cheers.clear();
     kept.clear();
+    cheers.reserve(m_crowd.size());
+    kept.reserve(m_crowd.size());
     const engine::Engine& e = engine::Engine::Current();
     const float w = float(e.screenWidth()), h = float(e.screenHeight());
     const float k = camera->PixelsPerUnit(e.screenHeight());

@@ -206,6 +206,8 @@ public:
     void IncreaseAttempts();
     /// The score message for `a` tries counted before the score, from m_listScoreMessages.
     std::string ScoreMessage(int a) const;
+    /// The same into `out`, which keeps its room.
+    void ScoreMessageInto(int a, std::string& out) const;
     /// The miss message for a draw of RandInt(0, 9), from m_listMissMessages.
     std::string MissMessage(int draw) const;
     /// Virtual so that another play style's scene controller can take the actors' outcomes.
@@ -215,6 +217,8 @@ public:
     virtual void Die();
 
 private:
+    // The score message of the latest score, kept with its room.
+    std::string scoreMessage_;
     void KickRoutine();
     /// What follows a miss: the shop offer, the reward button or a plain set-up.
     void AfterMiss();

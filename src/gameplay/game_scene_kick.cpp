@@ -4,6 +4,7 @@
 #include "gameplay/game_scene.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -99,15 +100,28 @@ void GameScene::IncreaseAttempts() {
 }
 
 std::string GameScene::ScoreMessage(int a) const {
+    std::string text;
+    ScoreMessageInto(a, text);
+    return text;
+}
+
+void GameScene::ScoreMessageInto(int a, std::string& out) const {
+    out.clear();
     for (const ScoreMessageRule& rule : m_listScoreMessages) {
         if (!rule.last && a > rule.upTo) continue;
-        std::string text = rule.text;
         static constexpr std::string_view kTries = "{tries}";
-        for (size_t at = text.find(kTries); at != std::string::npos; at = text.find(kTries, at))
-            text.replace(at, kTries.size(), std::to_string(a));
-        return text;
+        char number[16];
+        const std::string_view tries(number, size_t(std::to_chars(number, number + sizeof number, a).ptr - number));
+        const std::string_view text = rule.text;
+        size_t from = 0;
+        for (size_t at = text.find(kTries); at != std::string_view::npos; at = text.find(kTries, from)) {
+            out.append(text.substr(from, at - from));
+            out.append(tries);
+            from = at + kTries.size();
+        }
+        out.append(text.substr(from));
+        return;
     }
-    return {};
 }
 
 std::string GameScene::MissMessage(int draw) const {
@@ -125,7 +139,9 @@ void GameScene::Score(int score) {
     SetColor(m_textMiss, m_colorTextCorrect);
     if (m_textMiss) m_textMiss->object().SetActive(true);
     const std::string triesKey = ModeKey("Attempts");
-    SetText(m_textMiss, ScoreMessage(Prefs::GetInt(triesKey)));
+    // Put together in a string kept for it, then copied into the text's own room: no allocation.
+    ScoreMessageInto(Prefs::GetInt(triesKey), scoreMessage_);
+    if (m_textMiss) m_textMiss->SetText(std::string_view(scoreMessage_));
     Prefs::SetInt(triesKey, 0);
     if (m_textMiss) Pulse(m_textMiss->object(), true);
     AddCoins(1, false);
@@ -144,10 +160,11 @@ void GameScene::Score(int score) {
         if (auto* particles = m_objectParticlePerfect->GetComponent<engine::ParticleSystem>()) particles->Play();
     }
     // Only a score on the first kick since the scene started raises the count; any other resets it.
-    const int oneTries = m_currentAttempts == 1 ? Prefs::GetInt("achievement_onetries") + 1 : 0;
-    Prefs::SetInt("achievement_onetries", oneTries);
+    static const std::string kOneTries = "achievement_onetries"; // made once: too long for a string's own room
+    const int oneTries = m_currentAttempts == 1 ? Prefs::GetInt(kOneTries) + 1 : 0;
+    Prefs::SetInt(kOneTries, oneTries);
     if (oneTries == 5) PostAchievement(AchievementIds::inUse().fiveFirstTry);
-    if (const std::string level = AchievementIds::inUse().ForLevel(m_currentLevel); !level.empty())
+    if (const std::string& level = AchievementIds::inUse().ForLevel(m_currentLevel); !level.empty())
         PostAchievement(level);
 }
 

@@ -28,7 +28,12 @@ b2BodyType TypeOf(bool isStatic, bool kinematic) {
 
 } // namespace
 
-RigidBody2D::RigidBody2D() = default;
+RigidBody2D::RigidBody2D() {
+    // Room for a few colliders from the start: a body going in and out of the world (a pooled runner)
+    // then never grows these lists during play.
+    colliders_.reserve(4);
+    detaching_.reserve(4);
+}
 
 RigidBody2D::~RigidBody2D() {
     // Only reached with a body when the lifecycle was skipped; the colliders' fixtures go with it.

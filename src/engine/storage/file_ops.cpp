@@ -127,6 +127,9 @@ int FileOps::MakeDir(const std::string& path) {
 int FileOps::MakeDirs(const std::string& path) {
     if (path.empty())
         return 0;
+    // The usual case, at every save: the folder is there, and so is everything above it.
+    if (IsFolder(path))
+        return 0;
     // Walk the path from the top so every missing parent is made before its child.
     for (size_t pos = 1;; ++pos) {
         pos = path.find('/', pos);

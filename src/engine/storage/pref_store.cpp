@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <utility>
@@ -77,31 +78,111 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-std::string Encode(const Values& values, const std::string& magic) {
-    json ints = json::object(), floats = json::object(), strings = json::object();
-    for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value)) {
-            ints[key] = *i;
-        } else if (const float* f = std::get_if<float>(&value)) {
-            // JSON has no NaN or infinity. A finite float widens to a double exactly, and the writer prints
-            // doubles in the shortest form that reads back to the same bits.
-            if (std::isnan(*f))
-                floats[key] = "nan";
-            else if (std::isinf(*f))
-                floats[key] = *f > 0 ? "inf" : "-inf";
-            else
-                floats[key] = double(*f);
-        } else {
-            strings[key] = std::get<std::string>(value);
+// The body as the JSON library writes it (an object of the sections "float", "int" and "string", each an
+// object of its keys in order; one tab of indent per level, ASCII only, numbers in their shortest exact
+// form), written straight into `out`, which keeps its room from save to save. Throws on a string that is
+// not UTF-8, as the library does; Store lets none in.
+void AppendQuoted(std::string& out, std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    auto escape = [&out](uint32_t unit) {
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+    };
+    out += '"';
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += char(c);
+            ++i;
+            continue;
         }
+        switch (c) {
+        case '\b': out += "\\b"; ++i; continue;
+        case '\t': out += "\\t"; ++i; continue;
+        case '\n': out += "\\n"; ++i; continue;
+        case '\f': out += "\\f"; ++i; continue;
+        case '\r': out += "\\r"; ++i; continue;
+        default: break;
+        }
+        if (c < 0x80) { // the other control characters and DEL
+            escape(c);
+            ++i;
+            continue;
+        }
+        const int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || s.size() - i <= size_t(extra)) throw std::runtime_error("a string is not valid UTF-8");
+        uint32_t cp = c & (0x3Fu >> extra);
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+        if (cp <= 0xFFFF) {
+            escape(cp);
+        } else {
+            escape(0xD7C0 + (cp >> 10));
+            escape(0xDC00 + (cp & 0x3FF));
+        }
+        i += size_t(extra) + 1;
     }
-    json body = {{"float", std::move(floats)}, {"int", std::move(ints)}, {"string", std::move(strings)}};
-    std::string text = body.dump(1, '\t', true, json::error_handler_t::strict);
-    text += '\n';
+    out += '"';
+}
+
+void AppendNumber(std::string& out, double d) {
+    char text[64];
+    char* end = nlohmann::detail::to_chars(text, text + sizeof text, d);
+    out.append(text, size_t(end - text));
+}
+
+void AppendNumber(std::string& out, int i) {
+    char text[16];
+    const auto r = std::to_chars(text, text + sizeof text, i);
+    out.append(text, size_t(r.ptr - text));
+}
+
+void EncodeBody(const Values& values, std::string& out) {
+    out.clear();
+    out += "{\n";
+    const char* const kSections[] = {"float", "int", "string"};
+    for (int section = 0; section < 3; ++section) {
+        out += "\t\"";
+        out += kSections[section];
+        out += "\": ";
+        bool first = true;
+        for (const auto& [key, value] : values) {
+            if (int(value.index()) != (section == 0 ? 1 : section == 1 ? 0 : 2)) continue;
+            out += first ? "{\n" : ",\n";
+            first = false;
+            out += "\t\t";
+            AppendQuoted(out, key);
+            out += ": ";
+            if (const int* i = std::get_if<int>(&value)) {
+                AppendNumber(out, *i);
+            } else if (const float* f = std::get_if<float>(&value)) {
+                // JSON has no NaN or infinity. A finite float widens to a double exactly, printed in the
+                // shortest form that reads back to the same bits.
+                if (std::isnan(*f))
+                    out += "\"nan\"";
+                else if (std::isinf(*f))
+                    out += *f > 0 ? "\"inf\"" : "\"-inf\"";
+                else
+                    AppendNumber(out, double(*f));
+            } else {
+                AppendQuoted(out, std::get<std::string>(value));
+            }
+        }
+        out += first ? "{}" : "\n\t}";
+        out += section < 2 ? ",\n" : "\n";
+    }
+    out += "}\n";
+}
+
+// The whole file into `out`: the header line (magic, version, checksum and length of the body), then
+// the body. `body` is room for the body.
+void Encode(const Values& values, const std::string& magic, std::string& body, std::string& out) {
+    EncodeBody(values, body);
     char header[kMaxHeader];
     int n = std::snprintf(header, sizeof header, "%s %d %08x %zu\n", magic.c_str(), kVersion,
-                          unsigned(Crc32(text)), text.size());
-    return std::string(header, size_t(n)) + text;
+                          unsigned(Crc32(body)), body.size());
+    out.assign(header, size_t(n));
+    out += body;
 }
 
 struct FileRead {
@@ -279,8 +360,11 @@ void PrefStore::LoadFiles() {
 }
 
 bool PrefStore::MainHoldsAGoodSave() {
-    std::string data;
-    return ops_->ReadFile(path_, data) == 0 && Decode(data, format_).status == FileRead::OK;
+    readBack_.clear();
+    if (ops_->ReadFile(path_, readBack_) != 0) return false;
+    // Byte for byte the file this store last put there, which was good: no need to parse it again.
+    if (!lastSaved_.empty() && readBack_ == lastSaved_) return true;
+    return Decode(readBack_, format_).status == FileRead::OK;
 }
 
 void PrefStore::SetAside(const std::string& file) {
@@ -347,9 +431,9 @@ bool PrefStore::Save() {
     // phone's fsync can cost a frame.
     if (!dirty_ && mainIsGood_ && ops_->Exists(path_))
         return true;
-    std::string data;
+    std::string& data = saveText_;
     try {
-        data = Encode(values_, format_.magic);
+        Encode(values_, format_.magic, bodyText_, data);
     } catch (const std::exception& e) {
         log_.Write(LogLevel::ERROR, format_.label + ": could not save " + path_ + ": " + e.what());
         return false;
@@ -389,6 +473,7 @@ bool PrefStore::Save() {
     if (ops_->Rename(tempPath_, path_) != 0)
         return FailSave("renaming into place", tempPath_, errno, true);
     mainIsGood_ = true;
+    lastSaved_.swap(saveText_);
     // The new file is in place and complete, but until the folder is flushed a power cut may bring the
     // old one back. Report that as a failure and stay dirty, so the caller saves again.
     if (ops_->FsyncDir(folder_) != 0)
@@ -447,6 +532,16 @@ void PrefStore::SetFloat(const std::string& key, float value) {
 }
 void PrefStore::SetString(const std::string& key, std::string value) {
     Store(key, std::move(value));
+}
+void PrefStore::AssignString(const std::string& key, std::string_view value) {
+    auto it = values_.find(key);
+    std::string* held = it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+    if (!held || !IsValidUtf8(value)) {
+        Store(key, std::string(value)); // a new key, another type, or refused with its log line
+        return;
+    }
+    held->assign(value);
+    dirty_ = true;
 }
 
 bool PrefStore::HasKey(const std::string& key) const {

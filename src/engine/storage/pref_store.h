@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -68,6 +69,8 @@ public:
     void SetInt(const std::string& key, int value);
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, std::string value);
+    /// As SetString, copied into the room of the string the key already holds, if it holds one.
+    void AssignString(const std::string& key, std::string_view value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
@@ -102,6 +105,10 @@ private:
     bool mainIsGood_ = true;
     // Whether every folder above the data folder was flushed since this store was made.
     bool ancestorsFlushed_ = false;
+    // Kept from save to save with their room, so that a save in play allocates nothing: the file being
+    // written, its body, the file last put in place (a main file that still reads as exactly that is a
+    // good save without being parsed again) and what the main name was read back as.
+    std::string saveText_, bodyText_, lastSaved_, readBack_;
 };
 
 /// Facade over the current engine's preference store.

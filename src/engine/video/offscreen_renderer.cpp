@@ -108,6 +108,10 @@ std::vector<DrawnUiItem> OffscreenRenderer::DescribeUi() {
     return Ensure() ? impl_->drawer->DescribeUi() : std::vector<DrawnUiItem>{};
 }
 
+int OffscreenRenderer::KeptPanelsDrawn() const {
+    return impl_ && impl_->drawer ? impl_->drawer->KeptPanelsDrawn() : 0;
+}
+
 std::vector<DrawnWorldItem> OffscreenRenderer::DescribeWorld() {
     return Ensure() ? impl_->drawer->DescribeWorld() : std::vector<DrawnWorldItem>{};
 }

@@ -41,6 +41,8 @@ public:
     /// when no renderer can be made.
     std::vector<DrawnUiItem> DescribeUi();
     std::vector<DrawnWorldItem> DescribeWorld();
+    /// Panels the last frame drew from a picture kept of them (see SdlRenderer::KeptPanelsDrawn).
+    int KeptPanelsDrawn() const;
     /// Draws the current scenes now and writes them to `path`; false (logged, and why in `why` when
     /// given) on failure. Only a regular file or a new name is written: a device, a pipe or a folder at
     /// `path` is left alone and refused.

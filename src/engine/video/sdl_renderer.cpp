@@ -33,6 +33,11 @@ namespace engine {
 
 namespace {
 
+// The off-screen frame's pixel format: copies in it need no conversion.
+constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
+// Frames in a row a picture must be asked for the same before a copy of it is made.
+constexpr int kStillFrames = 30;
+
 Uint8 Channel(float v) {
     return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -126,6 +131,10 @@ struct SdlRenderer::Impl : public UiVisitor {
         for (Spare& s : spares)
             SDL_DestroyTexture(s.texture);
         spares.clear();
+        for (KeptPanel& k : keptPanels)
+            if (k.picture)
+                SDL_DestroyTexture(k.picture);
+        keptPanels.clear();
     }
 
     /// Textures made for the renderer's own use (scaled copies and their scratch) are handed back and
@@ -198,6 +207,8 @@ struct SdlRenderer::Impl : public UiVisitor {
     void Quad(SDL_Texture* texture, const Affine2& toScreen, const UiRect& rect, float u0, float v0, float u1,
               float v1, SDL_Color color);
     void SetClip(bool clipped, const UiRect& clip);
+    /// The screen pixels a UI clip lets through.
+    static SDL_Rect ClipRect(const UiRect& clip);
     /// A label's halo (its glyphs in `color` at eight offsets `o` around `box`) drawn as one blended
     /// picture of the eight, made once: the same pixels as eight tinted copies to a rounding step, for
     /// one copy and no change of the label's tint between them. False when it cannot (a turned canvas).
@@ -232,6 +243,20 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// translucent ones a copy of a plain picture of the colour at the rect's size, which the software
     /// renderer blends at a fixed alpha several times faster.
     void Fill(const SDL_FRect& dst, SDL_Color color);
+    /// Draws the pieces of `at` that no opaque UI rect drawn later paints over (those pixels would be
+    /// overwritten whatever lies below): `piece(part)` for each, true; false when all of `at` is to be drawn
+    /// as it is.
+    template <typename Piece>
+    bool DrawUncovered(const SDL_Rect& at, Piece piece);
+    struct Occluder {
+        SDL_Rect rect;
+        size_t item; // the UI item that paints it
+    };
+    /// The large opaque rects of this frame's UI items, and the item being drawn (the world lies below
+    /// every item).
+    std::vector<Occluder> occluders;
+    static constexpr size_t kWorld = SIZE_MAX;
+    size_t drawing = kWorld;
     struct Plain {
         SDL_Color color;
         int w, h;
@@ -284,6 +309,66 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// after the panel closes comes out exactly as if all had been drawn.
     bool hidden = false;
     std::vector<SDL_Rect> opaqueRects;
+    /// What a probed item would draw, call by call: the arguments that decide its pixels, so two frames
+    /// that ask the same draw the same.
+    struct Mark {
+        int kind; // 0 quad, 1 halo, 2 tiles
+        const void* texture;
+        std::array<float, 12> v;
+        SDL_Color color;
+        std::array<int, 4> clip; // w < 0: none
+        bool operator==(const Mark& o) const {
+            return kind == o.kind && texture == o.texture && v == o.v && color.r == o.color.r &&
+                   color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && clip == o.clip;
+        }
+    };
+    /// Per UI item, from the probe: its marks, the screen box it may touch, whether its pixels follow
+    /// from its marks alone (its textures are kept, not uploaded anew), and its opaque rects.
+    struct Probed {
+        size_t marksFrom = 0, marksTo = 0;
+        SDL_Rect box{};
+        bool empty = true;
+        bool keepable = true;
+        int opaque = 0; // rects in opaqueRects at probing; the first is `rect`
+        SDL_Rect rect{};
+    };
+    std::vector<Mark> marks;
+    std::vector<Probed> probed;
+    size_t probingItem = 0;
+    bool probeCovers = false; // the probed item may paint opaquely (not clipped, not a text)
+    std::array<int, 4> probeClip{0, 0, -1, -1};
+    SDL_Rect probeScreen{};
+    void Note(int kind, const void* texture, std::initializer_list<float> v, SDL_Color color, float x0, float y0,
+              float x1, float y1);
+    /// A panel kept as a picture: an item that paints a rect opaquely and the items after it that draw
+    /// inside that rect only. While they ask for exactly the same draws, the rect's pixels are the same,
+    /// whatever lies behind: the picture is copied and they are visited hidden.
+    struct KeptPanel {
+        const UiGraphic* backdrop = nullptr;
+        SDL_Rect rect{};
+        int ow = 0, oh = 0;
+        std::vector<Mark> marks;       // this frame's, of the backdrop and the items inside it
+        std::vector<size_t> itemMarks; // how many of them each item made
+        size_t candidate = 0;          // items that have stayed the same for `still` frames
+        int still = 0;
+        size_t count = 0; // items the picture holds
+        bool valid = false;
+        SDL_Rect at{}; // the part of `rect` on screen, which the picture holds
+        SDL_Texture* picture = nullptr;
+        uint64_t usedIn = 0;
+    };
+    std::vector<KeptPanel> keptPanels;
+    /// This frame's runs of kept panels: items [first, last] and their entry; `take` asks for the picture
+    /// to be read back once `last` is drawn.
+    struct PanelRun {
+        size_t first, last;
+        size_t kept; // index in keptPanels
+        bool use, take;
+    };
+    std::vector<PanelRun> runs;
+    int keptShown = 0; // panels the last frame copied from their pictures
+    void FindPanelRuns(size_t from);
+    void TakePanelPicture(KeptPanel& kept, size_t count);
     std::vector<int> edgesX, edgesY;
     bool RectsCoverScreen();
     std::vector<SDL_Vertex> vertices;
@@ -393,6 +478,10 @@ void SdlRenderer::InvalidateTextures() {
 
 Image SdlRenderer::ReadPixels() {
     return impl_->ReadPixels();
+}
+
+int SdlRenderer::KeptPanelsDrawn() const {
+    return impl_->keptShown;
 }
 
 void SdlRenderer::SetSkip(UiSkip skip) {
@@ -584,11 +673,34 @@ void SdlRenderer::Impl::Draw() {
         DrawWorld(*camera);
     ClearIfPending();
 
+    if (software)
+        FindPanelRuns(first);
+    else
+        runs.clear();
+    size_t r = 0;
+    keptShown = 0;
     for (size_t i = 0; i < uiItems.size(); ++i) {
         hidden = i < first;
+        drawing = i;
+        const PanelRun* run = r < runs.size() && runs[r].first <= i ? &runs[r] : nullptr;
+        if (run && run->use) {
+            if (i == run->first) {
+                KeptPanel& kept = keptPanels[run->kept];
+                SetClip(false, {});
+                SDL_RenderCopy(renderer, kept.picture, nullptr, &kept.at);
+                ++keptShown;
+            }
+            hidden = true;
+        }
         Visit(uiItems[i].node, *uiItems[i].graphic);
+        if (run && i == run->last) {
+            if (run->take)
+                TakePanelPicture(keptPanels[run->kept], run->last + 1 - run->first);
+            ++r;
+        }
     }
     hidden = false;
+    drawing = kWorld;
     SetClip(false, {});
 
     texts.EndFrame();
@@ -610,21 +722,187 @@ void SdlRenderer::Impl::PrefetchTexts() {
     texts.Prefetch(std::move(wanted));
 }
 
+namespace {
+// Opaque rects smaller than this cut too little out of what lies below them to be worth the pieces.
+constexpr int kOccluderPixels = 128 * 128;
+} // namespace
+
 size_t SdlRenderer::Impl::CoveringUiItem() {
     // From the top down: the first item found that covers the screen by itself is the last one drawn
     // that does.
     probing = true;
+    probeScreen = {0, 0, 0, 0};
+    SDL_GetRendererOutputSize(renderer, &probeScreen.w, &probeScreen.h);
+    occluders.clear();
+    marks.clear();
+    probed.assign(uiItems.size(), Probed{});
     size_t cover = uiItems.size();
     for (size_t i = uiItems.size(); i-- > 0;) {
         opaqueRects.clear();
+        Probed& item = probed[i];
+        probingItem = i;
+        item.marksFrom = marks.size();
+        probeCovers = false;
+        probeClip = {0, 0, -1, -1};
         Visit(uiItems[i].node, *uiItems[i].graphic);
+        item.marksTo = marks.size();
+        item.opaque = int(opaqueRects.size());
+        if (!opaqueRects.empty())
+            item.rect = opaqueRects[0];
         if (!opaqueRects.empty() && RectsCoverScreen()) {
             cover = i;
             break;
         }
+        for (const SDL_Rect& r : opaqueRects)
+            if (r.w * r.h >= kOccluderPixels)
+                occluders.push_back({r, i});
     }
     probing = false;
     return cover;
+}
+
+void SdlRenderer::Impl::Note(int kind, const void* texture, std::initializer_list<float> v, SDL_Color color,
+                             float x0, float y0, float x1, float y1) {
+    Mark mark{kind, texture, {}, color, probeClip};
+    std::copy_n(v.begin(), std::min(v.size(), mark.v.size()), mark.v.begin());
+    marks.push_back(mark);
+    Probed& item = probed[probingItem];
+    if (kind == 0 && texture && !stableTexture)
+        item.keepable = false; // a pixel image's texture may be uploaded anew under the same pointer
+    if (!(x0 > -1e6f && y0 > -1e6f && x1 < 1e6f && y1 < 1e6f)) {
+        item.keepable = false;
+        return;
+    }
+    // A pixel to spare on each side, whatever the rounding of the way it is drawn.
+    const int bx = int(std::floor(x0)) - 1, by = int(std::floor(y0)) - 1;
+    SDL_Rect box{bx, by, int(std::ceil(x1)) + 1 - bx, int(std::ceil(y1)) + 1 - by};
+    // Only what lands on screen (and inside the clip) can be drawn.
+    if (!SDL_IntersectRect(&box, &probeScreen, &box))
+        return;
+    if (probeClip[2] >= 0) {
+        const SDL_Rect clip{probeClip[0], probeClip[1], probeClip[2], probeClip[3]};
+        if (!SDL_IntersectRect(&box, &clip, &box))
+            return;
+    }
+    if (item.empty)
+        item.box = box;
+    else
+        SDL_UnionRect(&item.box, &box, &item.box);
+    item.empty = false;
+}
+
+namespace {
+// Panels smaller than this are cheap to draw anyway.
+constexpr int kPanelPixels = 64 * 64;
+
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+} // namespace
+
+void SdlRenderer::Impl::FindPanelRuns(size_t from) {
+    runs.clear();
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0)
+        return;
+    const size_t n = uiItems.size();
+    for (size_t p = from; p < n; ++p) {
+        // A backdrop paints one rect opaquely with one draw.
+        const Probed& backdrop = probed[p];
+        if (backdrop.opaque != 1 || backdrop.marksTo - backdrop.marksFrom != 1 ||
+            backdrop.rect.w * backdrop.rect.h < kPanelPixels)
+            continue;
+        const SDL_Rect screen{0, 0, ow, oh};
+        SDL_Rect area{};
+        if (!SDL_IntersectRect(&backdrop.rect, &screen, &area))
+            continue;
+        size_t q = p;
+        while (q + 1 < n && probed[q + 1].keepable && (probed[q + 1].empty || Inside(probed[q + 1].box, area)))
+            ++q;
+        if (q == p)
+            continue;
+        const UiGraphic* graphic = uiItems[p].graphic;
+        size_t k = 0;
+        while (k < keptPanels.size() && keptPanels[k].backdrop != graphic)
+            ++k;
+        if (k == keptPanels.size()) {
+            keptPanels.emplace_back();
+            keptPanels.back().backdrop = graphic;
+        }
+        KeptPanel& kept = keptPanels[k];
+        const SDL_Rect& rect = backdrop.rect;
+        // The items, from the backdrop on, that ask for the same draws as in the frame before.
+        size_t same = 0;
+        if (kept.rect.x == rect.x && kept.rect.y == rect.y && kept.rect.w == rect.w && kept.rect.h == rect.h &&
+            kept.ow == ow && kept.oh == oh) {
+            size_t at = 0;
+            for (size_t i = p; i <= q && i - p < kept.itemMarks.size(); ++i) {
+                const size_t first = probed[i].marksFrom, count = probed[i].marksTo - first;
+                if (kept.itemMarks[i - p] != count || !std::equal(marks.begin() + std::ptrdiff_t(first),
+                                                                  marks.begin() + std::ptrdiff_t(first + count),
+                                                                  kept.marks.begin() + std::ptrdiff_t(at)))
+                    break;
+                at += count;
+                ++same;
+            }
+        }
+        kept.rect = rect;
+        kept.ow = ow;
+        kept.oh = oh;
+        kept.usedIn = frames;
+        kept.marks.clear();
+        kept.itemMarks.clear();
+        for (size_t i = p; i <= q; ++i) {
+            kept.marks.insert(kept.marks.end(), marks.begin() + std::ptrdiff_t(probed[i].marksFrom),
+                              marks.begin() + std::ptrdiff_t(probed[i].marksTo));
+            kept.itemMarks.push_back(probed[i].marksTo - probed[i].marksFrom);
+        }
+        if (kept.valid && same < kept.count)
+            kept.valid = false;
+        if (kept.valid) {
+            runs.push_back({p, p + kept.count - 1, k, true, false});
+        } else {
+            // The picture keeps the items that have stayed the same a while (the backdrop and at least one
+            // more), not a panel that changes every frame; what changes is drawn over it.
+            if (same >= 2 && kept.candidate >= 2 && same >= kept.candidate) {
+                ++kept.still;
+            } else {
+                kept.candidate = same;
+                kept.still = 1;
+            }
+            if (kept.candidate >= 2 && kept.still >= kStillFrames)
+                runs.push_back({p, p + kept.candidate - 1, k, false, true});
+        }
+        p = q;
+    }
+}
+
+void SdlRenderer::Impl::TakePanelPicture(KeptPanel& kept, size_t count) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer, &ow, &oh) != 0)
+        return;
+    const SDL_Rect screen{0, 0, ow, oh};
+    SDL_Rect at{};
+    if (!SDL_IntersectRect(&kept.rect, &screen, &at))
+        return;
+    int pw = 0, ph = 0;
+    if (kept.picture && (SDL_QueryTexture(kept.picture, nullptr, nullptr, &pw, &ph) != 0 || pw != at.w || ph != at.h)) {
+        SDL_DestroyTexture(kept.picture);
+        kept.picture = nullptr;
+    }
+    if (!kept.picture) {
+        kept.picture = SDL_CreateTexture(renderer, kScreenFormat, SDL_TEXTUREACCESS_STATIC, at.w, at.h);
+        if (!kept.picture)
+            return;
+        SDL_SetTextureBlendMode(kept.picture, SDL_BLENDMODE_NONE);
+    }
+    bandPixels.resize(size_t(at.w) * size_t(at.h));
+    if (SDL_RenderReadPixels(renderer, &at, kScreenFormat, bandPixels.data(), at.w * 4) != 0 ||
+        SDL_UpdateTexture(kept.picture, nullptr, bandPixels.data(), at.w * 4) != 0)
+        return;
+    kept.at = at;
+    kept.count = count;
+    kept.valid = true;
 }
 
 bool SdlRenderer::Impl::RectsCoverScreen() {
@@ -668,8 +946,6 @@ void SdlRenderer::Impl::ClearIfPending() {
 }
 
 namespace {
-// The off-screen frame's pixel format: copies in it need no conversion.
-constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // Small scaled pictures (a sprite pulsing through a few sizes comes back to each of them) are kept a
 // while after their last use: well within the time a label's texture outlives its own (sprites' live
@@ -705,6 +981,12 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
     RemoveStale(
         plains, [&](const Plain& p) { return frames - p.usedIn > kKeptCopyFrames; },
         [&](Plain& p) { Recycle(p.texture); });
+    RemoveStale(
+        keptPanels, [&](const KeptPanel& k) { return frames - k.usedIn > kKeptCopyFrames; },
+        [&](KeptPanel& k) {
+            if (k.picture)
+                SDL_DestroyTexture(k.picture);
+        });
     RemoveStale(
         uiCopies, [&](const UiCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
         [&](UiCopy& c) {
@@ -834,10 +1116,6 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         Recycle(spare); // taken again only after a change of target has drawn what is queued
 }
 
-namespace {
-constexpr int kStillFrames = 30;
-} // namespace
-
 bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, Vec2 ey, float u0, float v0,
                                        float u1, float v1, SDL_Color color) {
     const float xs[] = {tl.x, tl.x + ex.x, tl.x + ey.x, tl.x + ex.x + ey.x};
@@ -861,19 +1139,27 @@ bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, V
             entry = &t;
             break;
         }
+    // Triangles that make an upright rect (a sprite turned by a multiple of a right angle) are drawn by
+    // SDL's software renderer as a flipped or scaled copy, through temporary surfaces it makes and frees
+    // at every draw: such a pose costs no more as a copy made at once, and nothing from then on.
+    const Vec2 corner = tl + ex, across = tl + ey;
+    const bool drawnAsRect = (corner.y == tl.y && across.x == tl.x) || (corner.x == tl.x && across.y == tl.y);
     if (!entry) {
         // The first ask is drawn as it is; the copy is made if the next frame asks the same.
         if (turned.capacity() < 64)
             turned.reserve(64);
         turned.push_back({texture, ex, ey, offset, u0, v0, u1, v1, color, x, y, w, h, nullptr, frames, 1});
-        return false;
+        if (!drawnAsRect)
+            return false;
+        entry = &turned.back();
+    } else {
+        if (entry->usedIn == frames)
+            return false; // twice in one frame: each drawn as it is
+        entry->usedIn = frames;
     }
-    if (entry->usedIn == frames)
-        return false; // twice in one frame: each drawn as it is
-    entry->usedIn = frames;
     // Made only for a sprite that has stayed put a while (a prop, not a sprite pausing mid-motion), so
     // copies are not made to be dropped a frame later.
-    if (!entry->copy && ++entry->still < kStillFrames)
+    if (!entry->copy && !drawnAsRect && ++entry->still < kStillFrames)
         return false;
     if (!entry->copy) {
         SDL_Texture* copy = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
@@ -908,6 +1194,12 @@ bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, V
 
 bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiRect& box, float o,
                                  SDL_Color color) {
+    if (probing) {
+        const Vec2 a = m.Apply({box.x - o, box.y - o}), b = m.Apply({box.xMax() + o, box.yMax() + o});
+        Note(1, label, {m.a, m.b, m.c, m.d, m.tx, m.ty, box.x, box.y, box.width, box.height, o}, color,
+             std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        return true;
+    }
     if (!software || m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d < 0) || color.a == 0)
         return false;
     int lw = 0, lh = 0;
@@ -984,13 +1276,60 @@ bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiR
     return true;
 }
 
+template <typename Piece>
+bool SdlRenderer::Impl::DrawUncovered(const SDL_Rect& at, Piece piece) {
+    if (!software)
+        return false;
+    // Each occluder cuts the pieces it overlaps into the bands above and below it and the parts beside it.
+    std::array<SDL_Rect, 16> pieces{};
+    std::array<SDL_Rect, 16> next{};
+    size_t count = 1;
+    pieces[0] = at;
+    bool cut = false;
+    for (const Occluder& o : occluders) {
+        if (drawing != kWorld && o.item <= drawing)
+            continue;
+        size_t made = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const SDL_Rect& p = pieces[i];
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&p, &o.rect, &both)) {
+                if (made == next.size())
+                    return false;
+                next[made++] = p;
+                continue;
+            }
+            cut = true;
+            const SDL_Rect parts[] = {{p.x, p.y, p.w, both.y - p.y},
+                                      {p.x, both.y + both.h, p.w, p.y + p.h - both.y - both.h},
+                                      {p.x, both.y, both.x - p.x, both.h},
+                                      {both.x + both.w, both.y, p.x + p.w - both.x - both.w, both.h}};
+            for (const SDL_Rect& part : parts) {
+                if (part.w <= 0 || part.h <= 0)
+                    continue;
+                if (made == next.size())
+                    return false;
+                next[made++] = part;
+            }
+        }
+        pieces = next;
+        count = made;
+    }
+    if (!cut)
+        return false;
+    for (size_t i = 0; i < count; ++i)
+        piece(pieces[i]);
+    return true;
+}
+
 void SdlRenderer::Impl::Fill(const SDL_FRect& dst, SDL_Color color) {
     // SDL's software fill truncates the rect to whole pixels, as here.
     const SDL_Rect at{int(dst.x), int(dst.y), int(dst.w), int(dst.h)};
     if (!software || color.a == 255 || color.a == 0 || at.w * at.h < 16384) {
         SDL_SetRenderDrawBlendMode(renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer, &dst);
+        if (!DrawUncovered(at, [&](const SDL_Rect& part) { SDL_RenderFillRect(renderer, &part); }))
+            SDL_RenderFillRectF(renderer, &dst);
         return;
     }
     Plain* kept = nullptr;
@@ -1019,7 +1358,11 @@ void SdlRenderer::Impl::Fill(const SDL_FRect& dst, SDL_Color color) {
     }
     kept->usedIn = frames;
     SDL_SetTextureAlphaMod(kept->texture, color.a);
-    SDL_RenderCopy(renderer, kept->texture, nullptr, &at);
+    if (!DrawUncovered(at, [&](const SDL_Rect& part) {
+            const SDL_Rect from{part.x - at.x, part.y - at.y, part.w, part.h};
+            SDL_RenderCopy(renderer, kept->texture, &from, &part);
+        }))
+        SDL_RenderCopy(renderer, kept->texture, nullptr, &at);
 }
 
 SDL_Texture* SdlRenderer::Impl::Converted(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
@@ -1337,6 +1680,11 @@ SDL_Texture* SdlRenderer::Impl::OpaqueBand(int w, int h, int& top, int& bottom) 
     return band;
 }
 
+SDL_Rect SdlRenderer::Impl::ClipRect(const UiRect& clip) {
+    const int x0 = int(std::floor(clip.x)), y0 = int(std::floor(clip.y));
+    return {x0, y0, std::max(0, int(std::ceil(clip.xMax())) - x0), std::max(0, int(std::ceil(clip.yMax())) - y0)};
+}
+
 void SdlRenderer::Impl::SetClip(bool clipped, const UiRect& clip) {
     if (!clipped) {
         if (clipOn)
@@ -1344,9 +1692,7 @@ void SdlRenderer::Impl::SetClip(bool clipped, const UiRect& clip) {
         clipOn = false;
         return;
     }
-    const int x0 = int(std::floor(clip.x)), y0 = int(std::floor(clip.y));
-    const SDL_Rect r{x0, y0, std::max(0, int(std::ceil(clip.xMax())) - x0),
-                     std::max(0, int(std::ceil(clip.yMax())) - y0)};
+    const SDL_Rect r = ClipRect(clip);
     if (clipOn && r.x == clipRect.x && r.y == clipRect.y && r.w == clipRect.w && r.h == clipRect.h)
         return;
     SDL_RenderSetClipRect(renderer, &r);
@@ -1402,9 +1748,15 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
     const double angle = std::atan2(mirrored ? -ex.y : ex.y, mirrored ? -ex.x : ex.x) * double(kRad2Deg);
     const bool upright = std::fabs(angle) < 1e-3;
     if (probing) {
+        {
+            const Vec2 c1 = tl + ex, c2 = tl + ey, c3 = tl + ex + ey;
+            Note(0, texture, {tl.x, tl.y, ex.x, ex.y, ey.x, ey.y, u0, v0, u1, v1, uiPicture ? 1.0f : 0.0f}, color,
+                 std::min({tl.x, c1.x, c2.x, c3.x}), std::min({tl.y, c1.y, c2.y, c3.y}),
+                 std::max({tl.x, c1.x, c2.x, c3.x}), std::max({tl.y, c1.y, c2.y, c3.y}));
+        }
         // Only upright unmirrored copies and fills at full alpha overwrite what they cover; SDL's
         // software renderer truncates their rects to whole pixels, a GPU rounds its own way.
-        if (!(orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1) || color.a != 255)
+        if (!probeCovers || !(orthogonal && upright && !mirrored && u0 <= u1 && v0 <= v1) || color.a != 255)
             return;
         const Vec2 c = tl + (ex + ey) * 0.5f;
         const SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
@@ -1634,9 +1986,12 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
     const SDL_Color color = ToSdl(drawn, node.alpha);
     const UiRect rect = node.frame.rect();
     if (probing) {
-        // A clipped element or a text never paints the whole screen.
-        if (node.clipped || dynamic_cast<UiText*>(&graphic))
-            return;
+        // A clipped element or a text never paints a rect opaquely.
+        probeCovers = !node.clipped && !dynamic_cast<UiText*>(&graphic);
+        if (node.clipped) {
+            const SDL_Rect r = ClipRect(node.clip);
+            probeClip = {r.x, r.y, r.w, r.h};
+        }
     } else {
         SetClip(node.clipped, node.clip);
     }
@@ -1814,7 +2169,10 @@ bool SdlRenderer::Impl::DrawTiles(const UiNode& node, SDL_Texture* texture, cons
     if ((area.w / w + 2) * (area.h / h + 2) > 1024)
         return false; // a runaway texture rect: the general way draws it stretched
     if (probing) {
-        if (textures.IsOpaque(texture) && color.a == 255)
+        Note(2, texture,
+             {m.a, m.d, m.tx, m.ty, rect.x, rect.y, rect.width, rect.height, uv.x, uv.y, uv.width, uv.height},
+             color, float(area.x), float(area.y), float(area.x + area.w), float(area.y + area.h));
+        if (probeCovers && textures.IsOpaque(texture) && color.a == 255)
             opaqueRects.push_back(area);
         return true;
     }

@@ -52,6 +52,10 @@ public:
     /// The world's sprites as the main camera shows them now, in draw order; empty without a camera.
     std::vector<DrawnWorldItem> DescribeWorld();
 
+    /// Panels the last frame drew from a picture kept of them: an opaque rect and what is drawn inside it,
+    /// unchanged for a while, are copied as one picture instead of drawn item by item.
+    int KeptPanelsDrawn() const;
+
     /// The renderer lost its textures (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET): rebuild them.
     void InvalidateTextures();
 

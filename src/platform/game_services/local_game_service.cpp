@@ -6,6 +6,7 @@
 #include "platform/game_services/local_game_service.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,39 +62,69 @@ BoardRecord ReadBoard(const std::string& text) {
     return r;
 }
 
-/// One post as the board's text holds it: [score,"date"].
-std::string PostText(const GameServiceScreens::Board::Post& p) { return nlohmann::json::array({p.score, p.date}).dump(); }
+/// One post as the board's text holds it, [score,"date"] as the JSON library writes it, into `out`
+/// (which keeps its room).
+void PostTextInto(const GameServiceScreens::Board::Post& p, std::string& out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    char number[24];
+    out.assign(1, '[');
+    out.append(number, size_t(std::to_chars(number, number + sizeof number, p.score).ptr - number));
+    out += ",\"";
+    for (const char ch : p.date) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\f': out += "\\f"; break;
+        case '\r': out += "\\r"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xF];
+            } else {
+                out += ch;
+            }
+        }
+    }
+    out += "\"]";
+}
 
-/// The board's text: the JSON object {"best":n,"posts":[...]} (its keys in order, "best" only when there
-/// is one), put together from the posts' texts, `pieces`, one per post of `r` and in the same order.
-std::string BoardText(const BoardRecord& r, const std::vector<std::string>& pieces) {
-    size_t length = 32;
-    for (const std::string& piece : pieces) length += piece.size() + 1;
-    std::string text;
-    text.reserve(length);
-    text += '{';
-    if (r.hasBest) text += "\"best\":" + std::to_string(r.best) + ",";
+/// The board's text into `text` (which keeps its room): the JSON object {"best":n,"posts":[...]} (its
+/// keys in order, "best" only when there is one), put together from the posts' texts, `pieces`, one per
+/// post of `r` and in the same order.
+void BoardTextInto(const BoardRecord& r, const std::vector<std::string>& pieces, std::string& text) {
+    text.assign(1, '{');
+    if (r.hasBest) {
+        char number[24];
+        text += "\"best\":";
+        text.append(number, size_t(std::to_chars(number, number + sizeof number, r.best).ptr - number));
+        text += ',';
+    }
     text += "\"posts\":[";
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (i > 0) text += ',';
         text += pieces[i];
     }
     text += "]}";
-    return text;
 }
 
 } // namespace
 
 struct LocalGameService::BoardCache {
     struct Entry {
+        std::string key; // the store's key for the board
         std::string text;
         BoardRecord record;
         // The text of each post of the record, worked out once per post: a post to a board writes only
         // its own. Empty while not yet worked out for the record read.
         std::vector<std::string> pieces;
-        // Room for the dates of the posts still to come, made with the board, so that a post is written
-        // into strings that exist.
-        std::vector<std::string> spareDates;
+        // Room for the dates of the posts still to come, and for their texts, made with the board, so
+        // that a post is written into strings that exist.
+        std::vector<std::string> spareDates, sparePieces;
 
         /// Adds a post dated by `date` and drops the oldest beyond the last kRecentPosts; returns how
         /// many were dropped. The dropped ones' strings take the new post.
@@ -125,10 +156,16 @@ struct LocalGameService::BoardCache {
         auto it = byId.find(id);
         if (it != byId.end()) return it->second;
         Entry& e = byId[id];
-        e.text = store.GetString(BoardKey(id));
+        e.key = BoardKey(id);
+        e.text = store.GetString(e.key);
         e.record = ReadBoard(e.text);
         e.record.posts.reserve(kRecentPosts);
-        for (size_t i = e.record.posts.size(); i < kRecentPosts; ++i) e.spareDates.emplace_back().reserve(24);
+        for (size_t i = e.record.posts.size(); i < kRecentPosts; ++i) {
+            e.spareDates.emplace_back().reserve(24);
+            e.sparePieces.emplace_back().reserve(48);
+        }
+        e.pieces.reserve(kRecentPosts + 1);
+        e.text.reserve(kRecentPosts * 48 + 48);
         return e;
     }
 };
@@ -147,6 +184,8 @@ LocalGameService::~LocalGameService() = default;
 void LocalGameService::Configure(std::vector<std::string> boardIds, std::vector<AchievementDescription> achievements) {
     boardIds_ = std::move(boardIds);
     achievements_ = std::move(achievements);
+    achievementKeys_.clear();
+    for (const AchievementDescription& a : achievements_) achievementKeys_.push_back({ProgressKey(a.id), UnlockedKey(a.id)});
 }
 
 void LocalGameService::Initialize() {
@@ -226,14 +265,25 @@ void LocalGameService::ReportScore(int64_t score, const std::string& boardId, st
             ok = true;
         } else {
             if (pieces.size() == before) {
-                pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(dropped));
-                pieces.push_back(PostText(r.posts.back()));
+                // The dropped posts' strings, moved to the end, take the new post's text.
+                if (dropped == 1) {
+                    std::rotate(pieces.begin(), pieces.begin() + 1, pieces.end());
+                } else {
+                    pieces.erase(pieces.begin(), pieces.begin() + static_cast<std::ptrdiff_t>(dropped));
+                    if (board.sparePieces.empty()) {
+                        pieces.emplace_back();
+                    } else {
+                        pieces.push_back(std::move(board.sparePieces.back()));
+                        board.sparePieces.pop_back();
+                    }
+                }
+                PostTextInto(r.posts.back(), pieces.back());
             } else {
-                pieces.clear();
-                for (const auto& p : r.posts) pieces.push_back(PostText(p));
+                pieces.resize(r.posts.size());
+                for (size_t i = 0; i < r.posts.size(); ++i) PostTextInto(r.posts[i], pieces[i]);
             }
-            board.text = BoardText(r, pieces);
-            store_.SetString(BoardKey(boardId), board.text);
+            BoardTextInto(r, pieces, board.text);
+            store_.AssignString(board.key, board.text);
             ok = store_.Save();
         }
     }
@@ -243,8 +293,9 @@ void LocalGameService::ReportScore(int64_t score, const std::string& boardId, st
 void LocalGameService::ReportProgress(const std::string& id, double percent, std::function<void(bool)> done) {
     Initialize();
     bool ok = false;
-    const bool known = std::any_of(achievements_.begin(), achievements_.end(),
-                                   [&](const AchievementDescription& a) { return a.id == id; });
+    const auto found = std::find_if(achievements_.begin(), achievements_.end(),
+                                    [&](const AchievementDescription& a) { return a.id == id; });
+    const bool known = found != achievements_.end();
     if (!signedIn_) {
         log_.Write(LogLevel::WARNING, "game service: progress of '" + id + "' refused: nobody is signed in");
     } else if (!known) {
@@ -253,12 +304,17 @@ void LocalGameService::ReportProgress(const std::string& id, double percent, std
         log_.Write(LogLevel::WARNING, "game service: progress of '" + id + "' is not a number; refused");
     } else {
         // Progress never goes back, and an unlock keeps its first date.
+        // The keys were made with the list: reporting progress again, as the game does after every kick
+        // once a count is reached, allocates nothing.
+        const AchievementKeys& keys = achievementKeys_[size_t(found - achievements_.begin())];
         const float now = static_cast<float>(std::clamp(percent, 0.0, 100.0));
-        if (now > store_.GetFloat(ProgressKey(id))) store_.SetFloat(ProgressKey(id), now);
-        if (now >= 100.0f && store_.GetString(UnlockedKey(id)).empty()) {
-            std::string date;
-            Now(date);
-            store_.SetString(UnlockedKey(id), std::move(date));
+        if (now > store_.GetFloat(keys.progress)) store_.SetFloat(keys.progress, now);
+        const auto unlocked = store_.values().find(keys.unlocked);
+        const std::string* date = unlocked == store_.values().end() ? nullptr : std::get_if<std::string>(&unlocked->second);
+        if (now >= 100.0f && (!date || date->empty())) {
+            std::string when;
+            Now(when);
+            store_.SetString(keys.unlocked, std::move(when));
         }
         ok = store_.Save();
     }

@@ -77,6 +77,11 @@ private:
     std::unique_ptr<BoardCache> boards_;
     std::vector<std::string> boardIds_;
     std::vector<AchievementDescription> achievements_;
+    /// The store's keys of each achievement of the list, in its order.
+    struct AchievementKeys {
+        std::string progress, unlocked;
+    };
+    std::vector<AchievementKeys> achievementKeys_;
     std::function<std::string()> now_;
     GameServiceScreens* screens_ = nullptr;
     // Answers for the next Poll, and those it is running: the two trade places and keep their room.

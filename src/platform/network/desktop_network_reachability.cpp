@@ -9,14 +9,14 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -26,19 +26,26 @@ namespace {
 constexpr unsigned kRouteUp = 0x0001;
 constexpr unsigned kRouteReject = 0x0200;
 
-std::vector<std::string_view> SplitWhitespace(std::string_view line) {
-    std::vector<std::string_view> fields;
+// The fields of a line of the table, split at blanks; at most kMaxFields are kept (a route line has 11).
+constexpr size_t kMaxFields = 32;
+struct Fields {
+    std::string_view at[kMaxFields];
+    size_t count = 0;
+};
+
+// Fills `out` without allocating: the reachability is asked for at every offer of a video.
+void SplitWhitespace(std::string_view line, Fields& out) {
+    out.count = 0;
     size_t i = 0;
-    while (i < line.size()) {
+    while (i < line.size() && out.count < kMaxFields) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
             ++i;
         size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
             ++i;
         if (i > start)
-            fields.push_back(line.substr(start, i - start));
+            out.at[out.count++] = line.substr(start, i - start);
     }
-    return fields;
 }
 
 bool ParseHex(std::string_view text, unsigned long& value) {
@@ -76,44 +83,47 @@ bool HasLiveInterface() {
 } // namespace
 
 bool RouteTableHasDefaultRoute(std::string_view routeTable) {
-    std::vector<std::string_view> lines;
-    for (size_t start = 0; start < routeTable.size();) {
+    if (routeTable.empty())
+        return false;
+    // Line by line, without copying any.
+    auto nextLine = [&routeTable](size_t& start) {
         size_t end = routeTable.find('\n', start);
         if (end == std::string_view::npos)
             end = routeTable.size();
-        lines.push_back(routeTable.substr(start, end - start));
+        const std::string_view line = routeTable.substr(start, end - start);
         start = end + 1;
-    }
-    if (lines.empty())
-        return false;
+        return line;
+    };
+    size_t start = 0;
 
     // Find the columns by the header's names rather than trusting their order.
-    std::vector<std::string_view> header = SplitWhitespace(lines[0]);
-    size_t iface = header.size(), destination = header.size(), flags = header.size(), mask = header.size();
-    for (size_t i = 0; i < header.size(); ++i) {
-        if (header[i] == "Iface")
+    Fields header;
+    SplitWhitespace(nextLine(start), header);
+    size_t iface = header.count, destination = header.count, flags = header.count, mask = header.count;
+    for (size_t i = 0; i < header.count; ++i) {
+        if (header.at[i] == "Iface")
             iface = i;
-        else if (header[i] == "Destination")
+        else if (header.at[i] == "Destination")
             destination = i;
-        else if (header[i] == "Flags")
+        else if (header.at[i] == "Flags")
             flags = i;
-        else if (header[i] == "Mask")
+        else if (header.at[i] == "Mask")
             mask = i;
     }
-    if (iface == header.size() || destination == header.size() || flags == header.size() ||
-        mask == header.size())
+    if (iface == header.count || destination == header.count || flags == header.count || mask == header.count)
         return false;
     size_t needed = std::max({iface, destination, flags, mask}) + 1;
 
-    for (size_t n = 1; n < lines.size(); ++n) {
-        std::vector<std::string_view> fields = SplitWhitespace(lines[n]);
-        if (fields.size() < needed)
+    Fields fields;
+    while (start < routeTable.size()) {
+        SplitWhitespace(nextLine(start), fields);
+        if (fields.count < needed)
             continue;
-        if (fields[iface] == "lo" || fields[iface] == "*")
+        if (fields.at[iface] == "lo" || fields.at[iface] == "*")
             continue;
         unsigned long dest = 0, routeFlags = 0, routeMask = 0;
-        if (!ParseHex(fields[destination], dest) || !ParseHex(fields[flags], routeFlags) ||
-            !ParseHex(fields[mask], routeMask))
+        if (!ParseHex(fields.at[destination], dest) || !ParseHex(fields.at[flags], routeFlags) ||
+            !ParseHex(fields.at[mask], routeMask))
             continue;
         if (dest == 0 && routeMask == 0 && (routeFlags & kRouteUp) && !(routeFlags & kRouteReject))
             return true;
@@ -122,11 +132,24 @@ bool RouteTableHasDefaultRoute(std::string_view routeTable) {
 }
 
 Reachability DesktopNetworkReachability::Current() {
-    std::ifstream file("/proc/net/route");
-    std::stringstream text;
-    if (file)
-        text << file.rdbuf();
-    if (RouteTableHasDefaultRoute(text.str()) || HasLiveInterface())
+    // Read into a buffer kept from call to call (main thread only), with plain reads: no stream, no
+    // allocation once the buffer has grown to the table's size.
+    static std::string text;
+    text.clear();
+    const int fd = ::open("/proc/net/route", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || text.size() > (1u << 20))
+                break;
+            text.append(chunk, size_t(n));
+        }
+        ::close(fd);
+    }
+    if (RouteTableHasDefaultRoute(text) || HasLiveInterface())
         return Reachability::VIA_LOCAL_AREA;
     return Reachability::NOT_REACHABLE;
 }

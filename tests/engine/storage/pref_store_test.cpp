@@ -3,6 +3,7 @@
 #include "engine/storage/pref_store.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <bit>
@@ -75,6 +76,24 @@ void SetAll(PrefStore& store, const Values& values) {
         else
             store.SetString(key, std::get<std::string>(value));
     }
+}
+
+// The file's body as the JSON library itself writes `values`.
+std::string LibraryBody(const Values& values) {
+    nlohmann::json floats = nlohmann::json::object(), ints = nlohmann::json::object(),
+                   strings = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            ints[key] = *i;
+        else if (const float* f = std::get_if<float>(&value))
+            floats[key] = std::isnan(*f)   ? nlohmann::json("nan")
+                          : std::isinf(*f) ? nlohmann::json(*f > 0 ? "inf" : "-inf")
+                                           : nlohmann::json(double(*f));
+        else
+            strings[key] = std::get<std::string>(value);
+    }
+    const nlohmann::json body = {{"float", floats}, {"int", ints}, {"string", strings}};
+    return body.dump(1, '\t', true) + "\n";
 }
 
 size_t OpenDescriptors() {
@@ -304,6 +323,14 @@ TEST_F(PrefStoreTest, RoundTripsEveryTypeExactlyWithOddKeys) {
 
     std::string file = ReadBytes(folder + "/prefs.json");
     EXPECT_EQ(file.rfind("TBPREFS 1 ", 0), 0u) << file.substr(0, 40);
+    // The body is byte for byte what the JSON library writes for these values, so files written by any
+    // build read and compare the same; so it is with a section left empty.
+    EXPECT_EQ(file.substr(file.find('\n') + 1), LibraryBody(expected));
+    PrefStore ints(log_, dir_, "ints.json");
+    ints.SetInt("only", -7);
+    ASSERT_TRUE(ints.Save());
+    const std::string intsFile = ReadBytes(File("ints.json"));
+    EXPECT_EQ(intsFile.substr(intsFile.find('\n') + 1), LibraryBody({{"only", -7}}));
     Logger log;
     log.SetEcho(false);
     PrefStore reader(log, folder);

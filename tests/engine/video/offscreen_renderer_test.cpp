@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,112 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelCase{"OneRowShort", 1, -7.2f, false, false},
                       PanelCase{"TilesOneRowShort", 1, -7.2f, true, false}),
     [](const ::testing::TestParamInfo<PanelCase>& param) { return std::string(param.param.name); });
+
+/// An opaque panel over a world sprite that shows around it, with a label and a badge on the panel.
+struct KeptPanelScene {
+    SpriteRenderer* world;
+    RectTransform* panel;
+    UiText* label;
+    UiImage* badge;
+    RectTransform* badgeRect;
+};
+/// A change made once the panel is drawn from its kept picture, and whether that picture may still serve.
+struct KeptPanelCase {
+    const char* name;
+    std::function<void(Engine&, KeptPanelScene&)> change;
+    bool stillKept;
+};
+void PrintTo(const KeptPanelCase& c, std::ostream* os) { *os << c.name; }
+
+class KeptPanelTest : public OffscreenRendererTest, public ::testing::WithParamInterface<KeptPanelCase> {
+protected:
+    KeptPanelScene Build() {
+        KeptPanelScene scene{};
+        scene.world = &Sprite("halves", {0, 0.85f, 0}); // across the panel's top edge
+        SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+        canvas.AddComponent<Canvas>().SetSortingOrder(5);
+        SceneObject& panel = engine.scenes().CreateObject("Panel", &canvas);
+        scene.panel = &panel.AddComponent<RectTransform>();
+        scene.panel->SetAnchors({0.1f, 0.1f}, {0.9f, 0.9f});
+        scene.panel->SetSizeDelta({0, 0});
+        panel.AddComponent<UiImage>().SetColor({0.15f, 0.2f, 0.3f, 1});
+        SceneObject& label = engine.scenes().CreateObject("Label", &panel);
+        auto& lr = label.AddComponent<RectTransform>();
+        lr.SetAnchors({0.05f, 0.6f}, {0.95f, 0.9f});
+        lr.SetSizeDelta({0, 0});
+        scene.label = &label.AddComponent<UiText>();
+        scene.label->SetText("Kept");
+        scene.label->SetFontSize(60);
+        SceneObject& badge = engine.scenes().CreateObject("Badge", &panel);
+        scene.badgeRect = &badge.AddComponent<RectTransform>();
+        scene.badgeRect->SetAnchors({0.2f, 0.1f}, {0.8f, 0.5f});
+        scene.badgeRect->SetSizeDelta({0, 0});
+        scene.badge = &badge.AddComponent<UiImage>();
+        scene.badge->SetSprite("red_disc");
+        scene.badge->SetPreserveAspect(true);
+        return scene;
+    }
+    /// The frame a renderer drawing the scene anew shows (its second frame: the first makes copies).
+    Image Fresh() {
+        OffscreenRenderer fresh{engine};
+        fresh.DrawNow();
+        return fresh.DrawNow();
+    }
+};
+
+TEST_P(KeptPanelTest, APanelKeptAsOnePictureShowsEveryChangeAsIfDrawnAnew) {
+    const KeptPanelCase& c = GetParam();
+    KeptPanelScene scene = Build();
+    for (int frame = 0; frame < 40; ++frame) // long enough to count as still
+        renderer.DrawNow();
+    const Image kept = renderer.DrawNow();
+    ASSERT_EQ(renderer.KeptPanelsDrawn(), 1) << "the panel is drawn from its picture";
+    ASSERT_EQ(kept.bytes(), Fresh().bytes()) << "which shows what it kept";
+
+    c.change(engine, scene);
+    const Image changed = renderer.DrawNow();
+    EXPECT_EQ(renderer.KeptPanelsDrawn(), c.stillKept ? 1 : 0);
+    const Image expected = Fresh();
+    ASSERT_EQ(changed.width(), expected.width());
+    EXPECT_EQ(changed.bytes(), expected.bytes()) << "the first frame after the change";
+    EXPECT_NE(changed.bytes(), kept.bytes()) << "the change shows";
+    // Kept again once it stays so, and still the same picture.
+    for (int frame = 0; frame < 40; ++frame)
+        renderer.DrawNow();
+    EXPECT_EQ(renderer.DrawNow().bytes(), expected.bytes());
+    EXPECT_EQ(renderer.KeptPanelsDrawn(), 1);
+}
+
+TEST_F(KeptPanelTest, AnItemChangingEveryFrameIsDrawnOverAPictureOfTheItemsBeforeIt) {
+    KeptPanelScene scene = Build();
+    for (int frame = 0; frame < 80; ++frame) {
+        // The badge, drawn last, blinks; the panel and its label stay as they are.
+        scene.badge->SetColor(frame % 2 ? Color{1, 1, 1, 1} : Color{0.4f, 1, 0.6f, 0.8f});
+        const Image drawn = renderer.DrawNow();
+        if (frame % 10 == 9) {
+            EXPECT_EQ(drawn.bytes(), Fresh().bytes()) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(renderer.KeptPanelsDrawn(), 1) << "the panel and the label come from a picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptPanelTest,
+    ::testing::Values(
+        KeptPanelCase{"TextChanges", [](Engine&, KeptPanelScene& s) { s.label->SetText("Changed"); }, false},
+        // What a scrolling list does to its rows.
+        KeptPanelCase{"ItemMoves",
+                      [](Engine&, KeptPanelScene& s) { s.badgeRect->SetAnchoredPosition({0, -30}); }, false},
+        KeptPanelCase{"TintChanges", [](Engine&, KeptPanelScene& s) { s.badge->SetColor({0.5f, 1, 1, 1}); }, false},
+        KeptPanelCase{"PictureChanges", [](Engine&, KeptPanelScene& s) { s.badge->SetSprite("green_disc"); }, false},
+        KeptPanelCase{"PanelMoves",
+                      [](Engine&, KeptPanelScene& s) { s.panel->SetAnchoredPosition({0, -20}); }, false},
+        KeptPanelCase{"ScreenResized", [](Engine& e, KeptPanelScene&) { e.SetScreenSize(120, 200); }, false},
+        // Around an opaque panel the world shows as it moves; the panel's own pixels stay as they were.
+        KeptPanelCase{"WorldMovesBehind",
+                      [](Engine&, KeptPanelScene& s) { s.world->transform().SetLocalPosition({0.3f, 0.85f, 0}); },
+                      true}),
+    [](const ::testing::TestParamInfo<KeptPanelCase>& param) { return std::string(param.param.name); });
 
 TEST_F(OffscreenRendererTest, AHaloPaintsAroundTheGlyphsAtLeastTwoPixelsWideAndIsReportedWithThem) {
     SceneObject& canvas = engine.scenes().CreateObject("Canvas");
