@@ -191,6 +191,11 @@ struct SdlRenderer::Impl : public UiVisitor {
         float halo = 0;
     };
     PlacedText PlaceText(const UiNode& node, const UiText& text);
+    /// The label a UI text asks for before any shrinking, and what it must fit when it shrinks; `halo`
+    /// receives the halo's width in the node's units.
+    static SdlTextCache::Wanted LabelOf(const UiNode& node, const UiText& text, float* halo);
+    /// Has the texts of the UI items gathered for this frame rendered on helper threads.
+    void PrefetchTexts();
     /// The world's drawable items in draw order, into `items`.
     void GatherWorld();
     /// Index of the last UI item that paints every pixel of the screen (a full-screen opaque panel): it
@@ -656,9 +661,11 @@ void SdlRenderer::Impl::Draw() {
     uiItems.clear();
     collector.out = &uiItems;
     ui.Traverse(collector);
-    // The first frame's art is made side by side on helper threads, not one sprite at a time as drawn.
-    if (frames == 1)
+    // The first frame's art and texts are made side by side on helper threads, not one at a time as drawn.
+    if (frames == 1) {
         textures.Prefetch(engine);
+        PrefetchTexts();
+    }
     const size_t cover = CoveringUiItem();
     const bool covered = cover < uiItems.size();
     const size_t first = covered ? cover : 0;
@@ -711,6 +718,19 @@ void SdlRenderer::Impl::Draw() {
     DropUnusedPrescaled();
     if (frames % 600 == 0)
         textures.Sweep();
+}
+
+void SdlRenderer::Impl::PrefetchTexts() {
+    std::vector<SdlTextCache::Wanted> wanted;
+    for (const UiItem& item : uiItems) {
+        const auto* text = dynamic_cast<const UiText*>(item.graphic);
+        if (!text || text->text().empty() || text->drawColor().a * item.node.alpha <= 0.002f)
+            continue;
+        float halo = 0;
+        wanted.push_back(LabelOf(item.node, *text, &halo));
+        wanted.back().text = text->text();
+    }
+    texts.Prefetch(std::move(wanted));
 }
 
 namespace {
@@ -2066,41 +2086,38 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         DrawRawImage(node, *raw, color);
 }
 
+SdlTextCache::Wanted SdlRenderer::Impl::LabelOf(const UiNode& node, const UiText& text, float* halo) {
+    SdlTextCache::Wanted want;
+    const UiRect rect = node.frame.rect();
+    const float s = node.canvasScale;
+    want.size = std::max(1, int(std::lround(float(text.fontSize()) * s)));
+    // Without a RectTransform the default rect is no real width: such labels break only at '\n'.
+    const bool sized = text.object().GetComponent<RectTransform>() != nullptr;
+    want.wrap = text.wrap() && sized ? std::max(1, int(std::lround(rect.width * s))) : 0;
+    want.bold = text.bold();
+    want.align = AlignIndex(text.alignment());
+    *halo = text.outlineWidth() > 0 && text.outlineColor().a > 0 ? std::max(text.outlineWidth(), 2.0f / std::max(s, 1e-6f))
+                                                                 : 0.0f;
+    // Shrinks until the label (with its halo) is no wider than the rect and its lines fit the rect's height.
+    if (sized && text.minFontSize() > 0 && text.minFontSize() < text.fontSize())
+        want.fit = SdlTextCache::Fit{std::max(1, int(std::lround(float(text.minFontSize()) * s))),
+                                     (rect.width - 2 * *halo) * s + 0.5f, rect.height * s + 0.5f};
+    return want;
+}
+
 SdlRenderer::Impl::PlacedText SdlRenderer::Impl::PlaceText(const UiNode& node, const UiText& text) {
     PlacedText placed;
     const UiRect rect = node.frame.rect();
     const float s = node.canvasScale;
-    int px = std::max(1, int(std::lround(float(text.fontSize()) * s)));
-    // Without a RectTransform the default rect is no real width: such labels break only at '\n'.
-    const bool sized = text.object().GetComponent<RectTransform>() != nullptr;
-    const int wrap = text.wrap() && sized ? std::max(1, int(std::lround(rect.width * s))) : 0;
-    const bool bold = text.bold();
-    const int align = AlignIndex(text.alignment());
-    const float halo = text.outlineWidth() > 0 && text.outlineColor().a > 0
-                           ? std::max(text.outlineWidth(), 2.0f / std::max(s, 1e-6f))
-                           : 0.0f;
-    if (sized && text.minFontSize() > 0 && text.minFontSize() < text.fontSize()) {
-        // Shrinks until the label (with its halo) is no wider than the rect and its lines fit the rect's
-        // height (one line always counts as fitting). The sizes tried are only measured: the one kept is
-        // the only one made into a texture.
-        const int smallest = std::max(1, int(std::lround(float(text.minFontSize()) * s)));
-        const float boxW = (rect.width - 2 * halo) * s + 0.5f, boxH = rect.height * s + 0.5f;
-        SdlTextCache::Extent tried = texts.Measure(text.text(), px, bold, wrap, align);
-        for (int tries = 0; tries < 16 && px > smallest && tried.drawn; ++tries) {
-            const int holds = std::max(1, int(boxH / float(std::max(tried.lineSkip, 1))));
-            const bool wide = float(tried.width) > boxW, tall = tried.lines > holds;
-            if (!wide && !tall)
-                break;
-            int next = px - 1;
-            if (wide)
-                next = std::min(next, int(std::floor(float(px) * boxW / float(tried.width))));
-            if (tall)
-                next = std::min(next, int(std::floor(float(px) * 0.92f)));
-            px = std::max(smallest, next);
-            tried = texts.Measure(text.text(), px, bold, wrap, align);
-        }
-    }
-    const SdlTextCache::Label* label = &texts.Get(text.text(), px, bold, wrap, align);
+    float halo = 0;
+    const SdlTextCache::Wanted want = LabelOf(node, text, &halo);
+    int px = want.size;
+    // The sizes tried are only measured: the one kept is the only one made into a texture.
+    if (want.fit)
+        px = SdlTextCache::Shrink(px, *want.fit, [&](int size) {
+            return texts.Measure(text.text(), size, want.bold, want.wrap, want.align);
+        });
+    const SdlTextCache::Label* label = &texts.Get(text.text(), px, want.bold, want.wrap, want.align);
     placed.label = label;
     placed.pixelSize = px;
     placed.halo = halo;
