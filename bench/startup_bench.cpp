@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up to the first picture, as the headless driver's `screenshot` step makes it at 1080 x 1920: the
 // program itself from exec to exit (loading its shared libraries and leaving included) with a new data
-// folder and with one whose art cache is warm; the whole path in-process (engine, scene build, first
+// folder and with one whose art cache is warm, also against a bare start of it in the same run; the whole path in-process (engine, scene build, first
 // frame, the frame drawn and written as a PNG) with an empty and with a warm art cache; and its big
 // parts alone: rasterising the largest art the first frame shows, reading it back from the cache, and
 // writing the PNG.
@@ -11,10 +11,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "content/scenes.h"
@@ -106,6 +109,62 @@ void BM_ProgramStartToFirstScreenshot(benchmark::State& state, bool warm) {
 }
 BENCHMARK_CAPTURE(BM_ProgramStartToFirstScreenshot, cold, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_ProgramStartToFirstScreenshot, warm, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+/// The first picture against a bare start of the same program, taken in turn in one run: the bare start
+/// is `tinbounce --headless` with an empty script (the same libraries loaded, the engine and the game
+/// built, its first frame run, and the exit), the first picture the same with one `screenshot` step.
+/// Each gets a new data folder, as a first start has, or (`warm`) one an earlier start filled. The
+/// counters are the medians of each and their ratio; the time is the two together.
+void BM_FirstPictureAgainstBareStart(benchmark::State& state, bool warm) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    TempDir dir;
+    const std::string empty = dir.path() + "/empty.tbs", shot = dir.path() + "/shot.tbs";
+    std::ofstream(empty).flush();
+    std::ofstream(shot) << "screenshot " << dir.path() << "/shot.png\n";
+    const std::string kept = dir.path() + "/kept";
+    if (warm && !RunProgram(kept, shot))
+        state.SkipWithError("the program failed");
+    int run = 0;
+    auto timed = [&](const std::string& script) {
+        const std::string data = warm ? kept : dir.path() + "/data" + std::to_string(run++);
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = RunProgram(data, script);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        if (!ok)
+            state.SkipWithError("the program failed");
+        if (!warm) {
+            std::error_code ec;
+            fs::remove_all(data, ec);
+        }
+        return took.count();
+    };
+    std::vector<double> bare, picture;
+    for (auto _ : state) {
+        bare.push_back(timed(empty));
+        picture.push_back(timed(shot));
+        state.SetIterationTime((bare.back() + picture.back()) / 1000);
+    }
+    const double b = Median(bare), p = Median(picture);
+    state.counters["bare_ms"] = b;
+    state.counters["picture_ms"] = p;
+    state.counters["ratio"] = b > 0 ? p / b : 0;
+}
+BENCHMARK_CAPTURE(BM_FirstPictureAgainstBareStart, fresh_data, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
+BENCHMARK_CAPTURE(BM_FirstPictureAgainstBareStart, warm_data, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2);
 
 engine::SpriteRecipe Recipe(const std::string& name) {
     engine::Engine engine{bench::QuietConfig()};

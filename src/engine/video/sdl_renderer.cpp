@@ -38,6 +38,11 @@ constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 // Frames in a row a picture must be asked for the same before a copy of it is made.
 constexpr int kStillFrames = 30;
 
+/// Whether `a` lies within `b`.
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
 Uint8 Channel(float v) {
     return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -162,8 +167,8 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// alpha or blending (which are put back after). Null on failure.
     SDL_Texture* CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h);
     /// Draws `scaled` at `at` with the given colour, alpha and blending; where `band` holds the wholly
-    /// opaque rows bandTop..bandBottom of it, those are copied without blending and the rest blended.
-    void CopyBanded(SDL_Texture* scaled, SDL_Texture* band, int bandTop, int bandBottom, const SDL_Rect& at, Uint8 r,
+    /// opaque part `area` of it, that is copied without blending and the rest around it blended.
+    void CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const SDL_Rect& area, const SDL_Rect& at, Uint8 r,
                     Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend);
     /// The screen rect a UI picture of `src` laid out at `dst` is drawn to: SDL's whole pixels, with a
     /// size within a hair of the picture's own taken as that size (the layout's rounding).
@@ -186,6 +191,11 @@ struct SdlRenderer::Impl : public UiVisitor {
         float halo = 0;
     };
     PlacedText PlaceText(const UiNode& node, const UiText& text);
+    /// The label a UI text asks for before any shrinking, and what it must fit when it shrinks; `halo`
+    /// receives the halo's width in the node's units.
+    static SdlTextCache::Wanted LabelOf(const UiNode& node, const UiText& text, float* halo);
+    /// Has the texts of the UI items gathered for this frame rendered on helper threads.
+    void PrefetchTexts();
     /// The world's drawable items in draw order, into `items`.
     void GatherWorld();
     /// Index of the last UI item that paints every pixel of the screen (a full-screen opaque panel): it
@@ -269,9 +279,10 @@ struct SdlRenderer::Impl : public UiVisitor {
     void DropUnusedPrescaled();
     struct Prescaled;
     void FindOpaqueBand(Prescaled& entry);
-    /// The longest run of wholly opaque rows of the current render target (w x h) in a texture of its
-    /// own, when worth one.
-    SDL_Texture* OpaqueBand(int w, int h, int& top, int& bottom);
+    /// The largest wholly opaque part found of the current render target (w x h), in a texture of its
+    /// own, when worth one: the longest run of opaque rows, or a framed picture's opaque inside (a
+    /// card with a translucent border).
+    SDL_Texture* OpaqueBand(int w, int h, SDL_Rect& area);
     void FindUniformRows(Prescaled& entry);
     std::vector<Uint32> bandPixels;
     /// Clears the frame unless the first thing drawn is an opaque copy over all of it, which makes the
@@ -375,10 +386,10 @@ struct SdlRenderer::Impl : public UiVisitor {
         SDL_Rect part{};
         int w = 0, h = 0;
         SDL_Texture* scaled = nullptr; // made on the second frame in a row that asks for it
-        // Rows [bandTop, bandBottom) of a blended copy are all opaque: drawn without blending, from
-        // their own copy, they come out the same for less.
+        // A part of a blended copy that is all opaque: drawn without blending, from its own copy, it comes
+        // out the same for less.
         SDL_Texture* band = nullptr;
-        int bandTop = 0, bandBottom = 0;
+        SDL_Rect bandArea{};
         // An opaque copy whose every row is one colour (a sky's gradient): runs of equal rows, filled
         // instead of copied, which writes the same pixels without reading any.
         struct Rows {
@@ -408,7 +419,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         SDL_Texture* scaled;
         uint64_t usedIn;
         SDL_Texture* band = nullptr;
-        int bandTop = 0, bandBottom = 0;
+        SDL_Rect bandArea{};
     };
     std::vector<UiCopy> uiCopies;
     bool uiPicture = false; // the quad being drawn is a UI image or label of a stable texture
@@ -650,9 +661,11 @@ void SdlRenderer::Impl::Draw() {
     uiItems.clear();
     collector.out = &uiItems;
     ui.Traverse(collector);
-    // The first frame's art is made side by side on helper threads, not one sprite at a time as drawn.
-    if (frames == 1)
+    // The first frame's art and texts are made side by side on helper threads, not one at a time as drawn.
+    if (frames == 1) {
         textures.Prefetch(engine);
+        PrefetchTexts();
+    }
     const size_t cover = CoveringUiItem();
     const bool covered = cover < uiItems.size();
     const size_t first = covered ? cover : 0;
@@ -685,6 +698,11 @@ void SdlRenderer::Impl::Draw() {
             }
             hidden = true;
         }
+        // An item wholly under an opaque rect drawn later would be painted over.
+        if (!hidden && software && !probed[i].empty &&
+            std::any_of(occluders.begin(), occluders.end(),
+                        [&](const Occluder& o) { return o.item > i && Inside(probed[i].box, o.rect); }))
+            hidden = true;
         Visit(uiItems[i].node, *uiItems[i].graphic);
         if (run && i == run->last) {
             if (run->take)
@@ -700,6 +718,19 @@ void SdlRenderer::Impl::Draw() {
     DropUnusedPrescaled();
     if (frames % 600 == 0)
         textures.Sweep();
+}
+
+void SdlRenderer::Impl::PrefetchTexts() {
+    std::vector<SdlTextCache::Wanted> wanted;
+    for (const UiItem& item : uiItems) {
+        const auto* text = dynamic_cast<const UiText*>(item.graphic);
+        if (!text || text->text().empty() || text->drawColor().a * item.node.alpha <= 0.002f)
+            continue;
+        float halo = 0;
+        wanted.push_back(LabelOf(item.node, *text, &halo));
+        wanted.back().text = text->text();
+    }
+    texts.Prefetch(std::move(wanted));
 }
 
 namespace {
@@ -775,9 +806,6 @@ namespace {
 // Panels smaller than this are cheap to draw anyway.
 constexpr int kPanelPixels = 64 * 64;
 
-bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
-}
 } // namespace
 
 void SdlRenderer::Impl::FindPanelRuns(size_t from) {
@@ -853,7 +881,9 @@ void SdlRenderer::Impl::FindPanelRuns(size_t from) {
             if (kept.candidate >= 2 && kept.still >= kStillFrames)
                 runs.push_back({p, p + kept.candidate - 1, k, false, true});
         }
-        p = q;
+        // A backdrop that changes leaves the panels inside it to be kept on their own.
+        if (kept.valid || kept.candidate >= 2)
+            p = q;
     }
 }
 
@@ -1442,7 +1472,7 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
         if (drawn == SDL_BLENDMODE_BLEND && at.w * at.h >= 4096) {
             SDL_Texture* previous = SDL_GetRenderTarget(renderer);
             if (SDL_SetRenderTarget(renderer, scaled) == 0) {
-                fresh.band = OpaqueBand(at.w, at.h, fresh.bandTop, fresh.bandBottom);
+                fresh.band = OpaqueBand(at.w, at.h, fresh.bandArea);
                 SDL_SetRenderTarget(renderer, previous);
             }
         }
@@ -1457,28 +1487,30 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
     SDL_SetTextureColorMod(kept->scaled, r, g, b);
     SDL_SetTextureAlphaMod(kept->scaled, a);
     SDL_SetTextureBlendMode(kept->scaled, blend);
-    CopyBanded(kept->scaled, kept->band, kept->bandTop, kept->bandBottom, at, r, g, b, a, blend);
+    CopyBanded(kept->scaled, kept->band, kept->bandArea, at, r, g, b, a, blend);
 }
 
-void SdlRenderer::Impl::CopyBanded(SDL_Texture* scaled, SDL_Texture* band, int bandTop, int bandBottom,
-                                   const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
+void SdlRenderer::Impl::CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const SDL_Rect& area, const SDL_Rect& at,
+                                   Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
     if (!band || blend != SDL_BLENDMODE_BLEND || a != 255) {
         SDL_RenderCopy(renderer, scaled, nullptr, &at);
         return;
     }
-    // Blended above and below the band, copied within it.
-    const int t = bandTop, bt = bandBottom;
-    if (t > 0) {
-        const SDL_Rect from{0, 0, at.w, t}, into{at.x, at.y, at.w, t};
+    // Blended above and below the opaque part and beside it, copied within it.
+    auto blended = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0)
+            return;
+        const SDL_Rect from{x, y, w, h}, into{at.x + x, at.y + y, w, h};
         SDL_RenderCopy(renderer, scaled, &from, &into);
-    }
+    };
+    const int right = area.x + area.w, bottom = area.y + area.h;
+    blended(0, 0, at.w, area.y);
+    blended(0, area.y, area.x, area.h);
     SDL_SetTextureColorMod(band, r, g, b);
-    const SDL_Rect into{at.x, at.y + t, at.w, bt - t};
+    const SDL_Rect into{at.x + area.x, at.y + area.y, area.w, area.h};
     SDL_RenderCopy(renderer, band, nullptr, &into);
-    if (bt < at.h) {
-        const SDL_Rect from{0, bt, at.w, at.h - bt}, below{at.x, at.y + bt, at.w, at.h - bt};
-        SDL_RenderCopy(renderer, scaled, &from, &below);
-    }
+    blended(right, area.y, at.w - right, area.h);
+    blended(0, bottom, at.w, at.h - bottom);
 }
 
 void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
@@ -1597,7 +1629,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         }
         return;
     }
-    CopyBanded(entry->scaled, entry->band, entry->bandTop, entry->bandBottom, at, r, g, b, a, blend);
+    CopyBanded(entry->scaled, entry->band, entry->bandArea, at, r, g, b, a, blend);
 }
 
 void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
@@ -1626,37 +1658,71 @@ void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
 }
 
 void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {
-    entry.band = OpaqueBand(entry.w, entry.h, entry.bandTop, entry.bandBottom);
+    entry.band = OpaqueBand(entry.w, entry.h, entry.bandArea);
 }
 
-SDL_Texture* SdlRenderer::Impl::OpaqueBand(int w, int h, int& top, int& bottom) {
+SDL_Texture* SdlRenderer::Impl::OpaqueBand(int w, int h, SDL_Rect& area) {
     // Read back once, while the copy is the render target.
     bandPixels.resize(size_t(w) * size_t(h));
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(), w * 4) != 0)
         return nullptr;
-    int bestTop = 0, bestBottom = 0, runTop = -1;
+    auto opaque = [&](int x, int y) { return (bandPixels[size_t(y) * size_t(w) + size_t(x)] >> 24) == 0xff; };
+    // The longest run of wholly opaque rows.
+    SDL_Rect best{0, 0, 0, 0};
+    int runTop = -1;
     for (int y = 0; y <= h; ++y) {
-        bool opaque = y < h;
-        for (int x = 0; opaque && x < w; ++x)
-            opaque = (bandPixels[size_t(y) * size_t(w) + size_t(x)] >> 24) == 0xff;
-        if (opaque && runTop < 0)
+        bool full = y < h;
+        for (int x = 0; full && x < w; ++x)
+            full = opaque(x, y);
+        if (full && runTop < 0)
             runTop = y;
-        if (!opaque && runTop >= 0) {
-            if (y - runTop > bestBottom - bestTop)
-                bestTop = runTop, bestBottom = y;
+        if (!full && runTop >= 0) {
+            if (y - runTop > best.h)
+                best = {0, runTop, w, y - runTop};
             runTop = -1;
         }
     }
+    // A framed picture: the opaque span through the middle column, grown up and down from the middle row
+    // while it keeps most of its width.
+    const int cx = w / 2, cy = h / 2;
+    if (w > 0 && h > 0 && opaque(cx, cy)) {
+        int left = cx, right = cx + 1;
+        while (left > 0 && opaque(left - 1, cy))
+            --left;
+        while (right < w && opaque(right, cy))
+            ++right;
+        const int least = (right - left) * 3 / 4;
+        int top = cy, bottom = cy + 1;
+        auto spans = [&](int y, int& l, int& r) {
+            if (!opaque(cx, y))
+                return false;
+            int a = cx, b = cx + 1;
+            while (a > l && opaque(a - 1, y))
+                --a;
+            while (b < r && opaque(b, y))
+                ++b;
+            if (b - a < least)
+                return false;
+            l = a, r = b;
+            return true;
+        };
+        // Each row taken narrows the span to what is opaque in it and in every row taken before.
+        for (int l = left, r = right; top > 0 && spans(top - 1, l, r);)
+            --top, left = l, right = r;
+        for (int l = left, r = right; bottom < h && spans(bottom, l, r);)
+            ++bottom, left = l, right = r;
+        if (right > left && (right - left) * (bottom - top) > best.w * best.h)
+            best = {left, top, right - left, bottom - top};
+    }
     // Worth a second copy only for a good share of the picture.
-    if ((bestBottom - bestTop) * 4 < h || w * (bestBottom - bestTop) < 4096)
+    if (best.w * best.h * 4 < w * h || best.w * best.h < 4096)
         return nullptr;
-    SDL_Texture* band = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, bestBottom - bestTop);
+    SDL_Texture* band = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, best.w, best.h);
     if (!band)
         return nullptr;
-    SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(bestTop) * size_t(w)], w * 4);
+    SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(best.y) * size_t(w) + size_t(best.x)], w * 4);
     SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
-    top = bestTop;
-    bottom = bestBottom;
+    area = best;
     return band;
 }
 
@@ -2020,41 +2086,38 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         DrawRawImage(node, *raw, color);
 }
 
+SdlTextCache::Wanted SdlRenderer::Impl::LabelOf(const UiNode& node, const UiText& text, float* halo) {
+    SdlTextCache::Wanted want;
+    const UiRect rect = node.frame.rect();
+    const float s = node.canvasScale;
+    want.size = std::max(1, int(std::lround(float(text.fontSize()) * s)));
+    // Without a RectTransform the default rect is no real width: such labels break only at '\n'.
+    const bool sized = text.object().GetComponent<RectTransform>() != nullptr;
+    want.wrap = text.wrap() && sized ? std::max(1, int(std::lround(rect.width * s))) : 0;
+    want.bold = text.bold();
+    want.align = AlignIndex(text.alignment());
+    *halo = text.outlineWidth() > 0 && text.outlineColor().a > 0 ? std::max(text.outlineWidth(), 2.0f / std::max(s, 1e-6f))
+                                                                 : 0.0f;
+    // Shrinks until the label (with its halo) is no wider than the rect and its lines fit the rect's height.
+    if (sized && text.minFontSize() > 0 && text.minFontSize() < text.fontSize())
+        want.fit = SdlTextCache::Fit{std::max(1, int(std::lround(float(text.minFontSize()) * s))),
+                                     (rect.width - 2 * *halo) * s + 0.5f, rect.height * s + 0.5f};
+    return want;
+}
+
 SdlRenderer::Impl::PlacedText SdlRenderer::Impl::PlaceText(const UiNode& node, const UiText& text) {
     PlacedText placed;
     const UiRect rect = node.frame.rect();
     const float s = node.canvasScale;
-    int px = std::max(1, int(std::lround(float(text.fontSize()) * s)));
-    // Without a RectTransform the default rect is no real width: such labels break only at '\n'.
-    const bool sized = text.object().GetComponent<RectTransform>() != nullptr;
-    const int wrap = text.wrap() && sized ? std::max(1, int(std::lround(rect.width * s))) : 0;
-    const bool bold = text.bold();
-    const int align = AlignIndex(text.alignment());
-    const float halo = text.outlineWidth() > 0 && text.outlineColor().a > 0
-                           ? std::max(text.outlineWidth(), 2.0f / std::max(s, 1e-6f))
-                           : 0.0f;
-    if (sized && text.minFontSize() > 0 && text.minFontSize() < text.fontSize()) {
-        // Shrinks until the label (with its halo) is no wider than the rect and its lines fit the rect's
-        // height (one line always counts as fitting). The sizes tried are only measured: the one kept is
-        // the only one made into a texture.
-        const int smallest = std::max(1, int(std::lround(float(text.minFontSize()) * s)));
-        const float boxW = (rect.width - 2 * halo) * s + 0.5f, boxH = rect.height * s + 0.5f;
-        SdlTextCache::Extent tried = texts.Measure(text.text(), px, bold, wrap, align);
-        for (int tries = 0; tries < 16 && px > smallest && tried.drawn; ++tries) {
-            const int holds = std::max(1, int(boxH / float(std::max(tried.lineSkip, 1))));
-            const bool wide = float(tried.width) > boxW, tall = tried.lines > holds;
-            if (!wide && !tall)
-                break;
-            int next = px - 1;
-            if (wide)
-                next = std::min(next, int(std::floor(float(px) * boxW / float(tried.width))));
-            if (tall)
-                next = std::min(next, int(std::floor(float(px) * 0.92f)));
-            px = std::max(smallest, next);
-            tried = texts.Measure(text.text(), px, bold, wrap, align);
-        }
-    }
-    const SdlTextCache::Label* label = &texts.Get(text.text(), px, bold, wrap, align);
+    float halo = 0;
+    const SdlTextCache::Wanted want = LabelOf(node, text, &halo);
+    int px = want.size;
+    // The sizes tried are only measured: the one kept is the only one made into a texture.
+    if (want.fit)
+        px = SdlTextCache::Shrink(px, *want.fit, [&](int size) {
+            return texts.Measure(text.text(), size, want.bold, want.wrap, want.align);
+        });
+    const SdlTextCache::Label* label = &texts.Get(text.text(), px, want.bold, want.wrap, want.align);
     placed.label = label;
     placed.pixelSize = px;
     placed.halo = halo;

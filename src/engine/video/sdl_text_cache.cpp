@@ -7,11 +7,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/logger.h"
+#include "engine/resources/helper_threads.h"
 
 namespace engine {
 
@@ -20,7 +28,88 @@ namespace {
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+/// FreeType shares one library among all faces: faces may be used on several threads at once, one
+/// thread each, but opening and closing them must not overlap.
+std::mutex& FaceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
+
+/// Labels rendered ahead on helper threads. A job's result belongs to its worker until `done`, then to
+/// the Measure or Get that takes it.
+struct SdlTextCache::Prefetching {
+    struct Job {
+        Wanted wanted;
+        std::vector<std::pair<Key, Extent>> measured; // each size tried, the one settled on last
+        SDL_Surface* surface = nullptr;                // the picture of the size settled on
+        bool done = false;
+    };
+    using Id = std::tuple<std::string, bool, int, int>; // text, bold, wrap, align: every size of a label
+    std::vector<std::unique_ptr<Job>> jobs;
+    std::map<Id, Job*> waiting; // not taken yet
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<std::thread> workers;
+
+    void Work() {
+        Face faces[2]; // this thread's own
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = *jobs[i];
+            std::vector<std::pair<Key, Extent>> measured;
+            SDL_Surface* last = nullptr;
+            try {
+                auto measure = [&](int px) {
+                    const Wanted& w = job.wanted;
+                    const Key key = KeyOf(w.text, px, w.bold, w.wrap, w.align);
+                    Extent e;
+                    SDL_Surface* s = Render(Font(faces[w.bold ? 1 : 0], key.size, key.bold, nullptr), key, e);
+                    if (last)
+                        SDL_FreeSurface(last);
+                    last = s;
+                    measured.emplace_back(key, e);
+                    return e;
+                };
+                const int px = job.wanted.fit ? Shrink(job.wanted.size, *job.wanted.fit, measure) : job.wanted.size;
+                if (measured.empty() || measured.back().first.size != std::clamp(px, 1, 512))
+                    measure(px); // settled on a size other than the last one tried
+            } catch (...) {
+                // Nothing is taken from it: the label is made where it is asked for, as without this.
+                measured.clear();
+                if (last)
+                    SDL_FreeSurface(last);
+                last = nullptr;
+            }
+            const std::lock_guard<std::mutex> lock(mutex);
+            job.measured = std::move(measured);
+            job.surface = last;
+            job.done = true;
+            finished.notify_all();
+        }
+        for (Face& face : faces)
+            Close(face);
+    }
+    /// Waits for the job of `id`, if there is one, and hands it over.
+    Job* Take(const Id& id) {
+        std::unique_lock<std::mutex> lock(mutex);
+        auto it = waiting.find(id);
+        if (it == waiting.end())
+            return nullptr;
+        Job* job = it->second;
+        waiting.erase(it);
+        finished.wait(lock, [job] { return job->done; });
+        return job;
+    }
+    ~Prefetching() {
+        for (std::thread& t : workers)
+            t.join();
+        for (auto& job : jobs)
+            if (job->surface)
+                SDL_FreeSurface(job->surface);
+    }
+};
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log) {
     ttfReady_ = TTF_Init() == 0;
@@ -29,10 +118,10 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, Logger& log) : renderer_(rend
 }
 
 SdlTextCache::~SdlTextCache() {
+    DropPrefetched(); // its threads' faces close before the library does
     Invalidate();
     for (Face& face : faces_)
-        if (face.font)
-            TTF_CloseFont(face.font);
+        Close(face);
     if (ttfReady_)
         TTF_Quit();
 }
@@ -42,28 +131,36 @@ void SdlTextCache::Invalidate() {
         if (entry.label.texture)
             SDL_DestroyTexture(entry.label.texture);
     labels_.clear();
-    DropSpare();
+    DropSpares();
 }
 
-void SdlTextCache::DropSpare() {
-    if (spare_)
-        SDL_FreeSurface(spare_);
-    spare_ = nullptr;
+void SdlTextCache::DropSpares() {
+    for (Spare& spare : spares_)
+        SDL_FreeSurface(spare.surface);
+    spares_.clear();
+    if (lastMeasured_.surface)
+        SDL_FreeSurface(lastMeasured_.surface);
+    lastMeasured_.surface = nullptr;
 }
 
-TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
-    if (!ttfReady_)
-        return nullptr;
-    Face& face = faces_[bold ? 1 : 0];
+void SdlTextCache::DropPrefetched() {
+    prefetching_.reset();
+}
+
+SdlTextCache::Key SdlTextCache::KeyOf(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align) {
+    return {std::string(text), std::clamp(pixelSize, 1, 512), std::max(wrapWidth, 0), align, bold};
+}
+
+TTF_Font* SdlTextCache::Font(Face& face, int pixelSize, bool bold, bool* warn) {
     if (!face.font && !face.failed) {
-        face.font = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
+        {
+            const std::lock_guard<std::mutex> lock(FaceLock());
+            face.font = TTF_OpenFont(bold ? kBold : kRegular, pixelSize);
+        }
         face.size = pixelSize;
         face.failed = !face.font;
-        if (face.failed && !fontWarned_) {
-            fontWarned_ = true;
-            log_.Write(LogLevel::WARNING, std::string("Text disabled: cannot open ") + (bold ? kBold : kRegular) +
-                                              ": " + TTF_GetError());
-        }
+        if (face.failed && warn)
+            *warn = true;
     }
     if (face.font && face.size != pixelSize) {
         // A new size drops the glyphs of the old one; they are the same as a face opened at this size makes.
@@ -76,9 +173,32 @@ TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
     return face.font;
 }
 
+void SdlTextCache::Close(Face& face) {
+    if (!face.font)
+        return;
+    const std::lock_guard<std::mutex> lock(FaceLock());
+    TTF_CloseFont(face.font);
+    face.font = nullptr;
+}
+
 SDL_Surface* SdlTextCache::Render(const Key& key, Extent& extent) {
+    ++renderedHere_;
+    if (!ttfReady_) {
+        extent = {};
+        return nullptr;
+    }
+    bool failed = false;
+    TTF_Font* font = Font(faces_[key.bold ? 1 : 0], key.size, key.bold, &failed);
+    if (failed && !fontWarned_) {
+        fontWarned_ = true;
+        log_.Write(LogLevel::WARNING, std::string("Text disabled: cannot open ") + (key.bold ? kBold : kRegular) +
+                                          ": " + TTF_GetError());
+    }
+    return Render(font, key, extent);
+}
+
+SDL_Surface* SdlTextCache::Render(TTF_Font* font, const Key& key, Extent& extent) {
     extent = {};
-    TTF_Font* font = Font(key.size, key.bold);
     if (!font)
         return nullptr;
     // SDL_ttf splits a word longer than the wrap width; widen the wrap to the longest word instead,
@@ -146,6 +266,47 @@ uint64_t SdlTextCache::Hash(std::string_view text, int size, bool bold, int wrap
     return h;
 }
 
+void SdlTextCache::Prefetch(std::vector<Wanted> wanted) {
+    if (!ttfReady_)
+        return;
+    DropPrefetched(); // a new batch replaces what is left of the last one
+    auto p = std::make_unique<Prefetching>();
+    for (Wanted& w : wanted) {
+        const Key key = KeyOf(w.text, w.size, w.bold, w.wrap, w.align);
+        if (key.text.empty())
+            continue;
+        Prefetching::Id id{key.text, key.bold, key.wrap, key.align};
+        if (p->waiting.count(id))
+            continue;
+        auto job = std::make_unique<Prefetching::Job>();
+        job->wanted = std::move(w);
+        p->waiting[id] = job.get();
+        p->jobs.push_back(std::move(job));
+    }
+    if (p->jobs.empty())
+        return;
+    Prefetching& batch = *p;
+    prefetching_ = std::move(p);
+    StartHelpers(batch.workers, batch.jobs.size(), [&batch] { batch.Work(); });
+}
+
+bool SdlTextCache::TakePrefetched(const Key& key) {
+    if (!prefetching_)
+        return false;
+    Prefetching::Job* job = prefetching_->Take({key.text, key.bold, key.wrap, key.align});
+    if (!job)
+        return false;
+    for (auto& [tried, extent] : job->measured) {
+        const uint64_t h = Hash(tried.text, tried.size, tried.bold, tried.wrap, tried.align);
+        measured_.emplace(h, Measured{tried, extent, frame_});
+    }
+    if (job->surface && !job->measured.empty()) {
+        spares_.push_back({job->measured.back().first, job->measured.back().second, job->surface});
+        job->surface = nullptr;
+    }
+    return true;
+}
+
 const SdlTextCache::Label& SdlTextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth,
                                              int align) {
     if (text.empty())
@@ -162,12 +323,18 @@ const SdlTextCache::Label& SdlTextCache::Get(std::string_view text, int pixelSiz
         }
     }
 
-    Entry entry{{std::string(text), pixelSize, wrapWidth, align, bold}, {}, frame_};
+    Entry entry{KeyOf(text, pixelSize, bold, wrapWidth, align), {}, frame_};
+    TakePrefetched(entry.key);
     Extent extent;
     SDL_Surface* s = nullptr;
-    if (spare_ && spareKey_.Is(text, pixelSize, bold, wrapWidth, align)) {
-        s = spare_, extent = spareExtent_;
-        spare_ = nullptr;
+    auto spare = std::find_if(spares_.begin(), spares_.end(),
+                              [&](const Spare& p) { return p.key.Is(text, pixelSize, bold, wrapWidth, align); });
+    if (lastMeasured_.surface && lastMeasured_.key.Is(text, pixelSize, bold, wrapWidth, align)) {
+        s = lastMeasured_.surface, extent = lastMeasured_.extent;
+        lastMeasured_.surface = nullptr;
+    } else if (spare != spares_.end()) {
+        s = spare->surface, extent = spare->extent;
+        spares_.erase(spare);
     } else {
         s = Render(entry.key, extent);
     }
@@ -200,26 +367,30 @@ SdlTextCache::Extent SdlTextCache::Measure(std::string_view text, int pixelSize,
             const Label& l = e.label;
             return {l.texture != nullptr, l.width, l.height, l.lines, l.lineSkip};
         }
-    auto [from, to] = measured_.equal_range(h);
-    for (auto it = from; it != to; ++it)
-        if (Measured& m = it->second; m.key.Is(text, pixelSize, bold, wrapWidth, align)) {
-            m.lastUsed = frame_;
-            return m.extent;
-        }
-    Measured m{{std::string(text), pixelSize, wrapWidth, align, bold}, {}, frame_};
-    SDL_Surface* s = Render(m.key, m.extent);
-    DropSpare();
-    if (s) {
-        spare_ = s;
-        spareKey_ = m.key;
-        spareExtent_ = m.extent;
+    for (int round = 0; round < 2; ++round) {
+        auto [from, to] = measured_.equal_range(h);
+        for (auto it = from; it != to; ++it)
+            if (Measured& m = it->second; m.key.Is(text, pixelSize, bold, wrapWidth, align)) {
+                m.lastUsed = frame_;
+                return m.extent;
+            }
+        // What the helpers were asked for comes in with every size they tried.
+        if (round == 0 && !TakePrefetched(KeyOf(text, pixelSize, bold, wrapWidth, align)))
+            break;
     }
+    Measured m{KeyOf(text, pixelSize, bold, wrapWidth, align), {}, frame_};
+    SDL_Surface* s = Render(m.key, m.extent);
+    // Only the last picture measured is kept: the size a shrinking label settles on is the last it tries.
+    if (lastMeasured_.surface)
+        SDL_FreeSurface(lastMeasured_.surface);
+    lastMeasured_ = {m.key, m.extent, s};
     return measured_.emplace(h, std::move(m))->second.extent;
 }
 
 void SdlTextCache::EndFrame() {
     ++frame_;
-    DropSpare();
+    DropSpares();
+    DropPrefetched();
     if (frame_ % 60 != 0)
         return;
     for (auto it = measured_.begin(); it != measured_.end();)

@@ -2,13 +2,19 @@
 // Backend only (included by the SDL renderer's sources): text rendered to textures with SDL2_ttf,
 // cached by content so a label is rendered again only when its text, size or layout changes. One font
 // face per weight serves every size: a face of its own for each size would be opened, read and hinted
-// anew each time, and the shrinking labels try many sizes.
+// anew each time, and the shrinking labels try many sizes. The labels of a first frame can be rendered
+// on helper threads beforehand, each with faces of its own.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -37,6 +43,24 @@ public:
         int width = 0, height = 0, lines = 0, lineSkip = 0;
     };
 
+    /// What a label that shrinks to fit must fit, in pixels, and the smallest size it may take.
+    struct Fit {
+        int smallest = 1;
+        float width = 0, height = 0;
+    };
+    /// The size a shrinking label settles on from `px` down, each size tried taken from `measure(size)`
+    /// (an Extent): the first that is no wider than the fit and whose lines fit its height (one line
+    /// always does), never under the smallest, after at most 16 tries.
+    template <class MeasureSize> static int Shrink(int px, const Fit& fit, MeasureSize measure);
+
+    /// A label a frame is about to ask for: Get's arguments, and for a shrinking one what it must fit.
+    struct Wanted {
+        std::string text;
+        int size = 0, wrap = 0, align = 0;
+        bool bold = false;
+        std::optional<Fit> fit;
+    };
+
     SdlTextCache(SDL_Renderer* renderer, Logger& log);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
@@ -49,6 +73,14 @@ public:
     /// text is laid out and rendered but no texture is made. The last picture measured is kept for the
     /// Get that usually follows, so the size picked is not rendered twice.
     Extent Measure(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align);
+
+    /// Starts rendering each of `wanted` (shrinking it as Shrink does) on helper threads and returns at
+    /// once; a Measure or Get of one then waits for it and takes what it made, instead of rendering it
+    /// here. What they give is the same. What no Measure or Get takes by the end of the frame is dropped.
+    void Prefetch(std::vector<Wanted> wanted);
+
+    /// Labels (or sizes of them) rendered on the calling thread rather than by the helpers, for tests.
+    long renderedHere() const { return renderedHere_; }
 
     /// Frames a label may go unused before its texture is freed (counted labels flash in and out).
     static constexpr uint64_t kKeepFrames = 120;
@@ -84,12 +116,21 @@ private:
         int size = 0;
         bool failed = false; // the file would not open: text of this weight is not drawn
     };
-    TTF_Font* Font(int pixelSize, bool bold);
-    /// The label's white glyphs on transparent (null when it cannot be rendered) and its extent.
+    /// The key of Get's arguments, the size and wrap clamped as Get clamps them.
+    static Key KeyOf(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align);
+    /// Opens or resizes the face; opening and closing faces hold a lock shared with the helper threads.
+    static TTF_Font* Font(Face& face, int pixelSize, bool bold, bool* warn);
+    static void Close(Face& face);
+    /// The label's white glyphs on transparent in `font` (null when it cannot be rendered) and its extent.
+    static SDL_Surface* Render(TTF_Font* font, const Key& key, Extent& extent);
     SDL_Surface* Render(const Key& key, Extent& extent);
+    /// Takes what the helper threads made of the label (text, bold, wrap, align), once they are done with
+    /// it, into the extents and spare pictures; false when they were not asked for it.
+    bool TakePrefetched(const Key& key);
+    void DropPrefetched();
     static void FindInk(SDL_Surface* surface, Label& label);
     static uint64_t Hash(std::string_view text, int size, bool bold, int wrap, int align);
-    void DropSpare();
+    void DropSpares();
 
     SDL_Renderer* renderer_;
     Logger& log_;
@@ -98,12 +139,38 @@ private:
     Face faces_[2]; // regular, bold
     std::unordered_multimap<uint64_t, Entry> labels_;
     std::unordered_multimap<uint64_t, Measured> measured_;
-    // The picture Measure rendered last, until a Get takes it or the frame ends.
-    Key spareKey_;
-    Extent spareExtent_;
-    SDL_Surface* spare_ = nullptr;
+    // Pictures rendered and measured but not made into textures yet: the one Measure rendered last, and
+    // the labels the helpers made, until a Get takes them or the frame ends.
+    struct Spare {
+        Key key;
+        Extent extent;
+        SDL_Surface* surface = nullptr;
+    };
+    Spare lastMeasured_;
+    std::vector<Spare> spares_;
+    struct Prefetching; // the labels being rendered ahead, and the threads rendering them
+    std::unique_ptr<Prefetching> prefetching_;
     uint64_t frame_ = 0;
+    long renderedHere_ = 0;
     Label none_;
 };
+
+template <class MeasureSize> int SdlTextCache::Shrink(int px, const Fit& fit, MeasureSize measure) {
+    Extent tried = measure(px);
+    for (int tries = 0; tries < 16 && px > fit.smallest && tried.drawn; ++tries) {
+        const int holds = std::max(1, int(fit.height / float(std::max(tried.lineSkip, 1))));
+        const bool wide = float(tried.width) > fit.width, tall = tried.lines > holds;
+        if (!wide && !tall)
+            break;
+        int next = px - 1;
+        if (wide)
+            next = std::min(next, int(std::floor(float(px) * fit.width / float(tried.width))));
+        if (tall)
+            next = std::min(next, int(std::floor(float(px) * 0.92f)));
+        px = std::max(fit.smallest, next);
+        tried = measure(px);
+    }
+    return px;
+}
 
 } // namespace engine

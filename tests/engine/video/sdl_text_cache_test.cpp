@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Text labels: what Measure reports is what Get makes, and a label's picture does not depend on which
-// sizes were rendered before it (every size shares one font face).
+// Text labels: what Measure reports is what Get makes, a label's picture does not depend on which sizes
+// were rendered before it (every size shares one font face), and labels rendered ahead on helper threads
+// are the ones made without.
 #include "engine/video/sdl_text_cache.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +137,43 @@ TEST_F(SdlTextCacheTest, PicturesDoNotDependOnTheSizesMadeBefore) {
         EXPECT_EQ(after.lineSkip, fresh.lineSkip);
         EXPECT_EQ(Pixels(after), Pixels(fresh));
     }
+}
+
+TEST_F(SdlTextCacheTest, PrefetchedLabelsAreTheOnesMadeHere) {
+    // Narrow enough that every case shrinks, some by several sizes.
+    const SdlTextCache::Fit fit{12, 150, 80};
+    auto plain = NewCache(), ahead = NewCache();
+    std::vector<SdlTextCache::Wanted> wanted;
+    for (const Case& c : kCases)
+        wanted.push_back({c.text, c.size, c.wrap, c.align, c.bold, fit});
+    wanted.push_back({"LEVEL", 50, 0, 1, true, std::nullopt}); // one that does not shrink
+    wanted.push_back({"never asked for", 30, 0, 0, false, std::nullopt});
+    ahead->Prefetch(wanted);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text);
+        auto settle = [&](SdlTextCache& cache) {
+            return SdlTextCache::Shrink(c.size, fit, [&](int px) { return cache.Measure(c.text, px, c.bold, c.wrap, c.align); });
+        };
+        const int px = settle(*plain);
+        EXPECT_LT(px, c.size);
+        EXPECT_EQ(settle(*ahead), px);
+        const SdlTextCache::Label& made = plain->Get(c.text, px, c.bold, c.wrap, c.align);
+        const SdlTextCache::Label& taken = ahead->Get(c.text, px, c.bold, c.wrap, c.align);
+        ASSERT_EQ(taken.width, made.width);
+        ASSERT_EQ(taken.height, made.height);
+        EXPECT_EQ(taken.lines, made.lines);
+        EXPECT_EQ(taken.inkWidth, made.inkWidth);
+        EXPECT_EQ(Pixels(taken), Pixels(made));
+    }
+    EXPECT_EQ(Pixels(ahead->Get("LEVEL", 50, true, 0, 1)), Pixels(plain->Get("LEVEL", 50, true, 0, 1)));
+    EXPECT_EQ(ahead->renderedHere(), 0); // every size tried and every picture came from the helpers
+    EXPECT_GT(plain->renderedHere(), long(std::size(kCases)));
+    // A size the helpers never tried is made here, the same as ever.
+    EXPECT_EQ(Pixels(ahead->Get(kCases[0].text, 17, true, 690, 1)), Pixels(plain->Get(kCases[0].text, 17, true, 690, 1)));
+    // What nobody took goes with the frame; a later batch starts afresh.
+    ahead->EndFrame();
+    ahead->Prefetch({{"again", 40, 0, 0, false, std::nullopt}});
+    EXPECT_EQ(Pixels(ahead->Get("again", 40, false, 0, 0)), Pixels(plain->Get("again", 40, false, 0, 0)));
 }
 
 } // namespace
