@@ -17,7 +17,11 @@
 #include "content/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_cover.h"
 #include "engine/render/image.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -26,9 +30,11 @@
 #include "engine/ui/ui_text.h"
 #include "engine/video/offscreen_renderer.h"
 #include "economy/z_rewards_mgr.h"
+#include "framework/z_camera_mgr.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
 #include "gameplay/k_chicken.h"
+#include "ui/scale_ease_in_out.h"
 #include "tools/picture_scene.h"
 #include "tools/solve_command.h"
 #include "tools/worker_pool.h"
@@ -64,6 +70,7 @@ public:
         engine_.Frame(kFrame);
         gs_ = game::GameScene::instance;
         if (!gs_) throw std::runtime_error("the game scene did not start");
+        leftOut_ = LeaveOutPictureWork(engine_);
     }
     int levels() const { return int(gs_->m_listPolePosition.size()); }
 
@@ -73,15 +80,14 @@ public:
         SetUpKick(engine_, level, strength, draw);
         const bool judged = FlyToVerdict(engine_);
         const bool scored = judged && gs_->m_currentLevel > level;
-        // The verdict's delayed set-ups and the reward button's blink belong to a game, not to the solver.
-        engine_.tweens().CancelAll();
-        if (game::ZRewardsMgr::instance) game::ZRewardsMgr::instance->StopBlinking();
+        EndKick(engine_, leftOut_);
         return scored ? Outcome::SCORED : (judged ? Outcome::MISSED : Outcome::UNJUDGED);
     }
 
 private:
     engine::Engine engine_;
     game::GameScene* gs_ = nullptr;
+    PictureWork leftOut_;
 };
 
 } // namespace
@@ -89,12 +95,21 @@ private:
 KickPush KickPushOf(float strength, int draw) { return {strength * 600, 72, float(draw) + strength * -70}; }
 
 void SetUpKick(engine::Engine& engine, int level, float strength, int draw) {
+    PlaceKick(engine, level);
+    SettleAndKick(engine, strength, draw);
+}
+
+void PlaceKick(engine::Engine& engine, int level) {
     game::GameScene* gs = game::GameScene::instance;
     const std::string& key = game::ZGameMgr::instance->m_listLeaderboard[0].saveName;
     gs->m_currentMode = 0;
     engine.prefs().SetInt(key, level);
     gs->SetupLevel();
     gs->ChangeObstacle();
+}
+
+void SettleAndKick(engine::Engine& engine, float strength, int draw) {
+    game::GameScene* gs = game::GameScene::instance;
     for (int i = 0; i < 6; ++i) engine.Frame(kFrame);
     gs->m_ekState = game::KGAME_STATE::KICKED;
     gs->currentStrength = strength;
@@ -107,6 +122,42 @@ bool FlyToVerdict(engine::Engine& engine) {
     for (long f = 0; f < maxFrames && game::GameScene::instance->m_ekState != game::KGAME_STATE::RESULT; ++f)
         engine.Frame(kFrame);
     return game::GameScene::instance->m_ekState == game::KGAME_STATE::RESULT;
+}
+
+namespace {
+
+/// Every component of type T in the loaded scenes, on inactive objects too.
+template <class T> std::vector<T*> AllOfType(engine::Engine& engine) {
+    std::vector<T*> out;
+    for (engine::Scene* scene : {&engine.scenes().activeScene(), &engine.scenes().persistentScene()})
+        for (const auto& object : scene->objects())
+            for (const auto& c : object->components())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+} // namespace
+
+PictureWork LeaveOutPictureWork(engine::Engine& engine) {
+    // Disabled, not asleep: a behaviour asleep wakes again when its object is shown.
+    for (auto* b : AllOfType<game::ScaleEaseInOut>(engine)) b->SetEnabled(false);
+    for (auto* b : AllOfType<engine::CameraCover>(engine)) b->SetEnabled(false);
+    for (auto* b : AllOfType<game::ZCameraMgr>(engine)) b->SetEnabled(false);
+    // The game still sets off their bursts (drawing from the random source as before); EndKick drops them.
+    PictureWork work;
+    for (auto* b : AllOfType<engine::ParticleSystem>(engine)) {
+        b->SetEnabled(false);
+        work.sparks.emplace_back(b);
+    }
+    return work;
+}
+
+void EndKick(engine::Engine& engine, const PictureWork& leftOut) {
+    // The verdict's delayed set-ups and the reward button's blink belong to a game, not to the solver.
+    engine.tweens().CancelAll();
+    if (game::ZRewardsMgr::instance) game::ZRewardsMgr::instance->StopBlinking();
+    for (const auto& sparks : leftOut.sparks)
+        if (engine::ParticleSystem* p = sparks.get()) p->Clear();
 }
 
 double LevelResult::drawShare() const {

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/object_ref.h"
+
 namespace engine {
 class Engine;
+class ParticleSystem;
 }
 
 namespace tools {
@@ -58,10 +61,25 @@ struct KickPush {
 };
 KickPush KickPushOf(float strength, int draw);
 /// In the running game: sets `level` up, lets the world take the can back to the kicker for six frames
-/// (as the frames of a press and hold would), and kicks.
+/// (as the frames of a press and hold would), and kicks. PlaceKick, then SettleAndKick.
 void SetUpKick(engine::Engine& engine, int level, float strength, int draw);
+/// Sets `level` up: the pole, the cup and the can on the kicker, as the game places them for a try.
+void PlaceKick(engine::Engine& engine, int level);
+/// The six frames in which the world takes the can back to the kicker, then the kick.
+void SettleAndKick(engine::Engine& engine, float strength, int draw);
 /// Frames until the game's verdict, for at most 20 seconds of flight; whether it judged the kick.
 bool FlyToVerdict(engine::Engine& engine);
+/// What LeaveOutPictureWork took out of the frames that EndKick has to tidy after each kick.
+struct PictureWork {
+    std::vector<engine::ComponentRef<engine::ParticleSystem>> sparks;
+};
+/// Takes out of the frames, for good, the behaviours that only animate the picture of the kick scene:
+/// the breathing icon, the sky's cover of the camera, the camera's shake and the sparks' flight. None of
+/// them moves a body or reads one, so every verdict stays what it was. Called once the game has started.
+PictureWork LeaveOutPictureWork(engine::Engine& engine);
+/// After a kick the solver has judged: ends the verdict's delayed set-ups, the reward button's blink and
+/// the sparks the kick set off (with their flight left out, nothing else would).
+void EndKick(engine::Engine& engine, const PictureWork& leftOut);
 
 /// Plays the levels; throws std::runtime_error when the content cannot be built.
 SolverReport Solve(const SolverOptions& options);

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/scene/behaviour.h"
@@ -96,6 +97,29 @@ void WakeAround(b2World& world, b2Body& body) {
     WakeQuery query;
     for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
         for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.QueryAABB(&query, f->GetAABB(i));
+}
+
+/// The body's rotation as the transform's quaternion. Box2D keeps the sine and cosine of the whole angle
+/// (worked out in the step); the quaternion holds those of half of it, which the half-angle formulas give
+/// without another sine or cosine. The angle keeps counting turns, and each odd turn flips the
+/// quaternion's sign, as Quat::FromEulerZ of the angle has it.
+Quat RotationOf(const b2Body& body) {
+    const b2Rot& r = body.GetTransform().q;
+    float z = 0, w = 0;
+    // Each half from the formula that is well conditioned for it; the other follows from s = 2 z w.
+    if (r.c >= 0) {
+        w = std::sqrt(0.5f * (1.0f + r.c));
+        z = r.s / (2.0f * w);
+    } else {
+        z = std::copysign(std::sqrt(0.5f * (1.0f - r.c)), r.s);
+        w = r.s / (2.0f * z);
+    }
+    // (z, w) is the half of the angle brought into [-pi, pi]; every whole turn beyond adds pi to the half.
+    // Rounded to the nearest turn by hand, lround being a library call; an angle past any int of turns
+    // (or not a number) has lost its turns to float precision long before, and keeps its sign.
+    const float turns = body.GetAngle() * (0.5f / kPi);
+    if (std::fabs(turns) < 1e9f && static_cast<int>(turns + (turns < 0 ? -0.5f : 0.5f)) % 2 != 0) z = -z, w = -w;
+    return {0, 0, z, w};
 }
 
 /// Whether the object's world pose (x, y, z angle) differs from the one last synced.
@@ -261,6 +285,14 @@ void PhysicsWorld::Step(float dt) {
     stepping_ = false;
 }
 
+void PhysicsWorld::PushMovedTransforms() {
+    if (stepping_) {
+        scenes_->engine().log().Write(LogLevel::WARNING, "PhysicsWorld::PushMovedTransforms called from a contact callback");
+        return;
+    }
+    PushTransforms();
+}
+
 void PhysicsWorld::PushTransforms() {
     b2World& world = impl_->world;
     // Nothing moved since the last step wrote its poses (which are synced already): only the awake
@@ -339,7 +371,7 @@ void PhysicsWorld::PullTransforms() {
                 shapeCurrent[k] = rb->colliders_[k]->shapeVersion_ == rb->colliders_[k]->transform().version();
         }
         const b2Vec2 p = b->GetPosition();
-        const Quat q = Quat::FromEulerZ(b->GetAngle() * kRad2Deg);
+        const Quat q = RotationOf(*b);
         if (!rb->object().parent()) {
             // At the top, world is local: the pose goes in as it is, in one change.
             const Vec3 at{p.x, p.y, t.localPosition().z};

@@ -35,6 +35,11 @@ public:
     /// inside a contact callback (ignored with a warning).
     void Step(float dt);
 
+    /// Pushes what code moved since the last step to the bodies now, as the next step would first (it then
+    /// finds nothing left to push): for a caller that reads the Box2D world before that step. Illegal from
+    /// inside a contact callback (ignored with a warning).
+    void PushMovedTransforms();
+
     /// Metres per second squared; (0, -9.81) by default.
     Vec2 gravity() const;
     void SetGravity(Vec2 g);

@@ -78,10 +78,10 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-// The body as the JSON library writes it (an object of the sections "float", "int" and "string", each an
-// object of its keys in order; one tab of indent per level, ASCII only, numbers in their shortest exact
-// form), written straight into `out`, which keeps its room from save to save. Throws on a string that is
-// not UTF-8, as the library does; Store lets none in.
+// A string quoted as the JSON library writes it with ASCII only: the short escapes where there are ones,
+// \u and four lowercase hex digits for the other control characters, DEL and everything beyond ASCII (a
+// pair of surrogates above U+FFFF). Strings here are UTF-8 (Store and the loader let nothing else in); a
+// bad lead byte throws, as the library's writer would.
 void AppendQuoted(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
     auto escape = [&out](uint32_t unit) {
@@ -137,6 +137,10 @@ void AppendNumber(std::string& out, int i) {
     out.append(text, size_t(r.ptr - text));
 }
 
+// The body as the JSON library writes it (an object of the sections "float", "int" and "string", each an
+// object of its keys in order; one tab of indent per level; numbers in the shortest form that reads back
+// to the same bits, by the library's own number writer), straight into `out`, which keeps its room from
+// save to save: a save allocates nothing once its buffers have grown to the store's size.
 void EncodeBody(const Values& values, std::string& out) {
     out.clear();
     out += "{\n";

@@ -38,6 +38,11 @@ constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 // Frames in a row a picture must be asked for the same before a copy of it is made.
 constexpr int kStillFrames = 30;
 
+/// Whether `a` lies within `b`.
+bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+}
+
 Uint8 Channel(float v) {
     return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
@@ -162,8 +167,8 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// alpha or blending (which are put back after). Null on failure.
     SDL_Texture* CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h);
     /// Draws `scaled` at `at` with the given colour, alpha and blending; where `band` holds the wholly
-    /// opaque rows bandTop..bandBottom of it, those are copied without blending and the rest blended.
-    void CopyBanded(SDL_Texture* scaled, SDL_Texture* band, int bandTop, int bandBottom, const SDL_Rect& at, Uint8 r,
+    /// opaque part `area` of it, that is copied without blending and the rest around it blended.
+    void CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const SDL_Rect& area, const SDL_Rect& at, Uint8 r,
                     Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend);
     /// The screen rect a UI picture of `src` laid out at `dst` is drawn to: SDL's whole pixels, with a
     /// size within a hair of the picture's own taken as that size (the layout's rounding).
@@ -274,9 +279,10 @@ struct SdlRenderer::Impl : public UiVisitor {
     void DropUnusedPrescaled();
     struct Prescaled;
     void FindOpaqueBand(Prescaled& entry);
-    /// The longest run of wholly opaque rows of the current render target (w x h) in a texture of its
-    /// own, when worth one.
-    SDL_Texture* OpaqueBand(int w, int h, int& top, int& bottom);
+    /// The largest wholly opaque part found of the current render target (w x h), in a texture of its
+    /// own, when worth one: the longest run of opaque rows, or a framed picture's opaque inside (a
+    /// card with a translucent border).
+    SDL_Texture* OpaqueBand(int w, int h, SDL_Rect& area);
     void FindUniformRows(Prescaled& entry);
     std::vector<Uint32> bandPixels;
     /// Clears the frame unless the first thing drawn is an opaque copy over all of it, which makes the
@@ -380,10 +386,10 @@ struct SdlRenderer::Impl : public UiVisitor {
         SDL_Rect part{};
         int w = 0, h = 0;
         SDL_Texture* scaled = nullptr; // made on the second frame in a row that asks for it
-        // Rows [bandTop, bandBottom) of a blended copy are all opaque: drawn without blending, from
-        // their own copy, they come out the same for less.
+        // A part of a blended copy that is all opaque: drawn without blending, from its own copy, it comes
+        // out the same for less.
         SDL_Texture* band = nullptr;
-        int bandTop = 0, bandBottom = 0;
+        SDL_Rect bandArea{};
         // An opaque copy whose every row is one colour (a sky's gradient): runs of equal rows, filled
         // instead of copied, which writes the same pixels without reading any.
         struct Rows {
@@ -413,7 +419,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         SDL_Texture* scaled;
         uint64_t usedIn;
         SDL_Texture* band = nullptr;
-        int bandTop = 0, bandBottom = 0;
+        SDL_Rect bandArea{};
     };
     std::vector<UiCopy> uiCopies;
     bool uiPicture = false; // the quad being drawn is a UI image or label of a stable texture
@@ -692,6 +698,11 @@ void SdlRenderer::Impl::Draw() {
             }
             hidden = true;
         }
+        // An item wholly under an opaque rect drawn later would be painted over.
+        if (!hidden && software && !probed[i].empty &&
+            std::any_of(occluders.begin(), occluders.end(),
+                        [&](const Occluder& o) { return o.item > i && Inside(probed[i].box, o.rect); }))
+            hidden = true;
         Visit(uiItems[i].node, *uiItems[i].graphic);
         if (run && i == run->last) {
             if (run->take)
@@ -795,9 +806,6 @@ namespace {
 // Panels smaller than this are cheap to draw anyway.
 constexpr int kPanelPixels = 64 * 64;
 
-bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
-}
 } // namespace
 
 void SdlRenderer::Impl::FindPanelRuns(size_t from) {
@@ -873,7 +881,9 @@ void SdlRenderer::Impl::FindPanelRuns(size_t from) {
             if (kept.candidate >= 2 && kept.still >= kStillFrames)
                 runs.push_back({p, p + kept.candidate - 1, k, false, true});
         }
-        p = q;
+        // A backdrop that changes leaves the panels inside it to be kept on their own.
+        if (kept.valid || kept.candidate >= 2)
+            p = q;
     }
 }
 
@@ -1462,7 +1472,7 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
         if (drawn == SDL_BLENDMODE_BLEND && at.w * at.h >= 4096) {
             SDL_Texture* previous = SDL_GetRenderTarget(renderer);
             if (SDL_SetRenderTarget(renderer, scaled) == 0) {
-                fresh.band = OpaqueBand(at.w, at.h, fresh.bandTop, fresh.bandBottom);
+                fresh.band = OpaqueBand(at.w, at.h, fresh.bandArea);
                 SDL_SetRenderTarget(renderer, previous);
             }
         }
@@ -1477,28 +1487,30 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
     SDL_SetTextureColorMod(kept->scaled, r, g, b);
     SDL_SetTextureAlphaMod(kept->scaled, a);
     SDL_SetTextureBlendMode(kept->scaled, blend);
-    CopyBanded(kept->scaled, kept->band, kept->bandTop, kept->bandBottom, at, r, g, b, a, blend);
+    CopyBanded(kept->scaled, kept->band, kept->bandArea, at, r, g, b, a, blend);
 }
 
-void SdlRenderer::Impl::CopyBanded(SDL_Texture* scaled, SDL_Texture* band, int bandTop, int bandBottom,
-                                   const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
+void SdlRenderer::Impl::CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const SDL_Rect& area, const SDL_Rect& at,
+                                   Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
     if (!band || blend != SDL_BLENDMODE_BLEND || a != 255) {
         SDL_RenderCopy(renderer, scaled, nullptr, &at);
         return;
     }
-    // Blended above and below the band, copied within it.
-    const int t = bandTop, bt = bandBottom;
-    if (t > 0) {
-        const SDL_Rect from{0, 0, at.w, t}, into{at.x, at.y, at.w, t};
+    // Blended above and below the opaque part and beside it, copied within it.
+    auto blended = [&](int x, int y, int w, int h) {
+        if (w <= 0 || h <= 0)
+            return;
+        const SDL_Rect from{x, y, w, h}, into{at.x + x, at.y + y, w, h};
         SDL_RenderCopy(renderer, scaled, &from, &into);
-    }
+    };
+    const int right = area.x + area.w, bottom = area.y + area.h;
+    blended(0, 0, at.w, area.y);
+    blended(0, area.y, area.x, area.h);
     SDL_SetTextureColorMod(band, r, g, b);
-    const SDL_Rect into{at.x, at.y + t, at.w, bt - t};
+    const SDL_Rect into{at.x + area.x, at.y + area.y, area.w, area.h};
     SDL_RenderCopy(renderer, band, nullptr, &into);
-    if (bt < at.h) {
-        const SDL_Rect from{0, bt, at.w, at.h - bt}, below{at.x, at.y + bt, at.w, at.h - bt};
-        SDL_RenderCopy(renderer, scaled, &from, &below);
-    }
+    blended(right, area.y, at.w - right, area.h);
+    blended(0, bottom, at.w, at.h - bottom);
 }
 
 void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
@@ -1617,7 +1629,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         }
         return;
     }
-    CopyBanded(entry->scaled, entry->band, entry->bandTop, entry->bandBottom, at, r, g, b, a, blend);
+    CopyBanded(entry->scaled, entry->band, entry->bandArea, at, r, g, b, a, blend);
 }
 
 void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
@@ -1646,37 +1658,71 @@ void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
 }
 
 void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {
-    entry.band = OpaqueBand(entry.w, entry.h, entry.bandTop, entry.bandBottom);
+    entry.band = OpaqueBand(entry.w, entry.h, entry.bandArea);
 }
 
-SDL_Texture* SdlRenderer::Impl::OpaqueBand(int w, int h, int& top, int& bottom) {
+SDL_Texture* SdlRenderer::Impl::OpaqueBand(int w, int h, SDL_Rect& area) {
     // Read back once, while the copy is the render target.
     bandPixels.resize(size_t(w) * size_t(h));
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(), w * 4) != 0)
         return nullptr;
-    int bestTop = 0, bestBottom = 0, runTop = -1;
+    auto opaque = [&](int x, int y) { return (bandPixels[size_t(y) * size_t(w) + size_t(x)] >> 24) == 0xff; };
+    // The longest run of wholly opaque rows.
+    SDL_Rect best{0, 0, 0, 0};
+    int runTop = -1;
     for (int y = 0; y <= h; ++y) {
-        bool opaque = y < h;
-        for (int x = 0; opaque && x < w; ++x)
-            opaque = (bandPixels[size_t(y) * size_t(w) + size_t(x)] >> 24) == 0xff;
-        if (opaque && runTop < 0)
+        bool full = y < h;
+        for (int x = 0; full && x < w; ++x)
+            full = opaque(x, y);
+        if (full && runTop < 0)
             runTop = y;
-        if (!opaque && runTop >= 0) {
-            if (y - runTop > bestBottom - bestTop)
-                bestTop = runTop, bestBottom = y;
+        if (!full && runTop >= 0) {
+            if (y - runTop > best.h)
+                best = {0, runTop, w, y - runTop};
             runTop = -1;
         }
     }
+    // A framed picture: the opaque span through the middle column, grown up and down from the middle row
+    // while it keeps most of its width.
+    const int cx = w / 2, cy = h / 2;
+    if (w > 0 && h > 0 && opaque(cx, cy)) {
+        int left = cx, right = cx + 1;
+        while (left > 0 && opaque(left - 1, cy))
+            --left;
+        while (right < w && opaque(right, cy))
+            ++right;
+        const int least = (right - left) * 3 / 4;
+        int top = cy, bottom = cy + 1;
+        auto spans = [&](int y, int& l, int& r) {
+            if (!opaque(cx, y))
+                return false;
+            int a = cx, b = cx + 1;
+            while (a > l && opaque(a - 1, y))
+                --a;
+            while (b < r && opaque(b, y))
+                ++b;
+            if (b - a < least)
+                return false;
+            l = a, r = b;
+            return true;
+        };
+        // Each row taken narrows the span to what is opaque in it and in every row taken before.
+        for (int l = left, r = right; top > 0 && spans(top - 1, l, r);)
+            --top, left = l, right = r;
+        for (int l = left, r = right; bottom < h && spans(bottom, l, r);)
+            ++bottom, left = l, right = r;
+        if (right > left && (right - left) * (bottom - top) > best.w * best.h)
+            best = {left, top, right - left, bottom - top};
+    }
     // Worth a second copy only for a good share of the picture.
-    if ((bestBottom - bestTop) * 4 < h || w * (bestBottom - bestTop) < 4096)
+    if (best.w * best.h * 4 < w * h || best.w * best.h < 4096)
         return nullptr;
-    SDL_Texture* band = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, bestBottom - bestTop);
+    SDL_Texture* band = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, best.w, best.h);
     if (!band)
         return nullptr;
-    SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(bestTop) * size_t(w)], w * 4);
+    SDL_UpdateTexture(band, nullptr, &bandPixels[size_t(best.y) * size_t(w) + size_t(best.x)], w * 4);
     SDL_SetTextureBlendMode(band, SDL_BLENDMODE_NONE);
-    top = bestTop;
-    bottom = bestBottom;
+    area = best;
     return band;
 }
 

@@ -31,11 +31,20 @@ std::string UnlockedKey(const std::string& id) { return "achievement:" + id + ":
 
 void LocalNow(std::string& out) {
     const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[32];
-    const size_t n = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    out.assign(text, n);
+    // The text names the minute, and local minutes begin on the clock's: the posts of one minute copy
+    // the text made for its first, with no time zone lookup and no formatting.
+    thread_local std::time_t minute = 0;
+    thread_local bool made = false;
+    thread_local char text[32];
+    thread_local size_t length = 0;
+    if (!made || t / 60 != minute) {
+        std::tm local{};
+        localtime_r(&t, &local);
+        length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+        minute = t / 60;
+        made = true;
+    }
+    out.assign(text, length);
 }
 
 // A board's stored record; a damaged one reads as empty (`ok` false).

@@ -132,9 +132,9 @@ bool RouteTableHasDefaultRoute(std::string_view routeTable) {
 }
 
 Reachability DesktopNetworkReachability::Current() {
-    // Read into a buffer kept from call to call (main thread only), with plain reads: no stream, no
+    // Read into a buffer kept from call to call (one per thread), with plain reads: no stream, no
     // allocation once the buffer has grown to the table's size.
-    static std::string text;
+    static thread_local std::string text;
     text.clear();
     const int fd = ::open("/proc/net/route", O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {

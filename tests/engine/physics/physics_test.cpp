@@ -200,6 +200,30 @@ TEST_F(PhysicsTest, WithoutGravityABodyCoastsStraightAndTurnsInDegreesPerSecond)
     EXPECT_NEAR(body.transform().eulerZ(), 90.0f, 0.01f);
 }
 
+// The pose written back takes its rotation from Box2D's sine and cosine: it has to be the rotation of the
+// body's angle, with the quaternion's sign the angle's turn count gives, whichever way and however far the
+// body spins.
+TEST_F(PhysicsTest, ASpinningBodysRotationIsItsAngleTurnAfterTurn) {
+    for (float spin : {1000.0f, -1000.0f, 37.0f}) {
+        SCOPED_TRACE(spin);
+        RigidBody2D& body = Ball("Spinner", {0, 0});
+        body.SetGravityScale(0);
+        body.SetAngularDrag(0);
+        body.SetAngularVelocity(spin);
+        for (int i = 0; i < 150; ++i) { // 1000 degrees a second: over four turns
+            Steps(1);
+            const Quat want = Quat::FromEulerZ(body.rotation());
+            const Quat got = body.transform().localRotation();
+            ASSERT_NEAR(got.z, want.z, 1e-5f) << "after " << i + 1 << " steps, at " << body.rotation();
+            ASSERT_NEAR(got.w, want.w, 1e-5f) << "after " << i + 1 << " steps, at " << body.rotation();
+            ASSERT_EQ(got.x, 0.0f);
+            ASSERT_EQ(got.y, 0.0f);
+        }
+        engine.scenes().Destroy(&body.object());
+        engine.scenes().Sweep();
+    }
+}
+
 TEST_F(PhysicsTest, ObjectPassingThroughATriggerEntersAndExitsOnce) {
     SceneObject& gate = Create("Gate", {0, 0});
     auto& sensor = gate.AddComponent<BoxCollider2D>();
@@ -548,5 +572,58 @@ INSTANTIATE_TEST_SUITE_P(
                              EXPECT_TRUE(ball.body()->IsAwake());
                          }}),
     [](const ::testing::TestParamInfo<BetweenStepsCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+
+namespace {
+
+// A caller may push what code moved before the step does (to read the Box2D world first): the step then
+// finds nothing left to push, and the world goes on exactly as it would have.
+struct PushedPose {
+    Vec2 position, velocity;
+    float rotation, angularVelocity;
+    Vec2 post;
+};
+
+PushedPose TeleportAndSettle(bool pushEarly) {
+    Engine engine{testing_support::QuietConfig()};
+    SceneObject& ground = engine.scenes().CreateObject("Ground");
+    ground.transform().SetLocalScale({20, 1, 1});
+    ground.AddComponent<BoxCollider2D>();
+    SceneObject& post = engine.scenes().CreateObject("Post");
+    post.transform().SetPosition({4, 1});
+    post.AddComponent<BoxCollider2D>();
+    SceneObject& can = engine.scenes().CreateObject("Can");
+    can.transform().SetPosition({-3, 6});
+    auto& body = can.AddComponent<RigidBody2D>();
+    can.AddComponent<BoxCollider2D>().SetSize({0.5f, 1});
+    body.SetAngularVelocity(200);
+    for (int i = 0; i < 40; ++i) engine.physics().Step(kDt);
+
+    // Put back and turned, the post moved next to where it lands: as a try is set up.
+    can.transform().SetPosition({1, 3});
+    can.transform().SetLocalEulerZ(30);
+    post.transform().SetPosition({1.6f, 1});
+    if (pushEarly) {
+        engine.physics().PushMovedTransforms();
+        EXPECT_EQ(body.body()->GetPosition(), b2Vec2(1, 3)); // the world already has it
+    }
+    for (int i = 0; i < 60; ++i) engine.physics().Step(kDt);
+    const b2Body* p = post.GetComponent<BoxCollider2D>()->fixture()->GetBody();
+    return {body.position(), body.velocity(), body.rotation(), body.angularVelocity(),
+            {p->GetPosition().x, p->GetPosition().y}};
+}
+
+TEST(PhysicsPushTest, PushingMovedTransformsBeforeTheStepChangesNothingItDoes) {
+    const PushedPose early = TeleportAndSettle(true), inStep = TeleportAndSettle(false);
+    // To the bit: the same calls reached Box2D in the same order.
+    EXPECT_EQ(early.position, inStep.position);
+    EXPECT_EQ(early.velocity, inStep.velocity);
+    EXPECT_EQ(early.rotation, inStep.rotation);
+    EXPECT_EQ(early.angularVelocity, inStep.angularVelocity);
+    EXPECT_EQ(early.post, inStep.post);
+    EXPECT_NEAR(inStep.post.x, 1.6f, 1e-6f);
+    EXPECT_LT(inStep.position.y, 2.5f); // it fell after the teleport
+}
 
 } // namespace
