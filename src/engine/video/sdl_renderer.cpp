@@ -465,7 +465,7 @@ bool SdlRenderer::Impl::BlendsMatchSdl() {
         const std::vector<uint32_t> before = back;
         same = same && texture && SDL_RenderCopy(r, texture, nullptr, nullptr) == 0 && SDL_RenderFlush(r) == 0 &&
                back == expected;
-        back = before;
+        std::copy(before.begin(), before.end(), back.begin()); // the surface keeps pointing at it
     };
     if (same) {
         SDL_Texture* blended = SDL_CreateTexture(r, kScreenFormat, SDL_TEXTUREACCESS_STATIC, w, h);
