@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -425,6 +426,8 @@ struct SdlRenderer::Impl : public UiVisitor {
         std::vector<uint32_t> pixels;
     };
     std::vector<UiCopy> uiCopies;
+    /// The pixels of the picture CopyBanded is about to draw, when kept (its width is the picture's).
+    const uint32_t* blendedPixels = nullptr;
     /// The surface the renderer draws into, when blends may be done on its pixels directly: SDL's
     /// software renderer drawing into an ARGB surface of ours, whose blends ours were found to match.
     SDL_Surface* frame = nullptr;
@@ -1595,13 +1598,15 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
+    // Only the blended parts around the opaque one on the frame's own pixels: SDL copies that one faster.
     pixel_blend::Pixels pixels;
     pixel_blend::Box clip;
-    if (!kept->pixels.empty() && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255 &&
+    if (!kept->pixels.empty() && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255 && !kept->band &&
         DirectPixels(pixels, clip)) {
         pixel_blend::CopyBlended(pixels, {at.x, at.y, at.w, at.h}, clip, kept->pixels.data(), at.w);
         return;
     }
+    blendedPixels = (r & g & b & a) == 255 && !kept->pixels.empty() ? kept->pixels.data() : nullptr;
     SDL_SetTextureColorMod(kept->scaled, r, g, b);
     SDL_SetTextureAlphaMod(kept->scaled, a);
     SDL_SetTextureBlendMode(kept->scaled, blend);
@@ -1610,6 +1615,7 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
 
 void SdlRenderer::Impl::CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const SDL_Rect& area, const SDL_Rect& at,
                                    Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend) {
+    const uint32_t* own = std::exchange(blendedPixels, nullptr);
     if (!band || blend != SDL_BLENDMODE_BLEND || a != 255) {
         SDL_RenderCopy(renderer, scaled, nullptr, &at);
         return;
@@ -1618,6 +1624,13 @@ void SdlRenderer::Impl::CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const
     auto blended = [&](int x, int y, int w, int h) {
         if (w <= 0 || h <= 0)
             return;
+        pixel_blend::Pixels pixels;
+        pixel_blend::Box clip;
+        if (own && DirectPixels(pixels, clip)) {
+            pixel_blend::CopyBlended(pixels, {at.x + x, at.y + y, w, h}, clip, own + size_t(y) * size_t(at.w) + size_t(x),
+                                     at.w);
+            return;
+        }
         const SDL_Rect from{x, y, w, h}, into{at.x + x, at.y + y, w, h};
         SDL_RenderCopy(renderer, scaled, &from, &into);
     };
