@@ -663,8 +663,8 @@ void SdlRenderer::Impl::Draw() {
     ui.Traverse(collector);
     // The first frame's art and texts are made side by side on helper threads, not one at a time as drawn.
     if (frames == 1) {
+        PrefetchTexts(); // first: the text boxes are wanted before the world is drawn
         textures.Prefetch(engine);
-        PrefetchTexts();
     }
     const size_t cover = CoveringUiItem();
     const bool covered = cover < uiItems.size();
