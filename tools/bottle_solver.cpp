@@ -14,7 +14,6 @@
 #include "actors/bottle_control.h"
 #include "actors/water_bottle.h"
 #include "content/scenes.h"
-#include "economy/z_rewards_mgr.h"
 #include "engine/core/engine.h"
 #include "framework/z_game_mgr.h"
 #include "gameplay/game_scene.h"
@@ -46,6 +45,7 @@ public:
         gs_ = game::GameScene::instance;
         control_ = engine_.scenes().FindObjectOfType<game::BottleControl>();
         if (!gs_ || !control_) throw std::runtime_error("the bottle scene did not start");
+        leftOut_ = LeaveOutPictureWork(engine_, RandomDraws::MATTER);
     }
     int platforms() const { return int(gs_->m_listPlatformStats.size()); }
     const game::BottleControl& control() const { return *control_; }
@@ -65,9 +65,7 @@ public:
         const long maxFrames = long(kMaxFlightSeconds / kFrame);
         for (long f = 0; f < maxFrames && gs_->m_ekState != game::KGAME_STATE::RESULT; ++f) engine_.Frame(kFrame);
         const bool landed = gs_->m_ekState == game::KGAME_STATE::RESULT && gs_->m_currentLevel > level;
-        // The verdict's delayed set-ups and the reward button's blink belong to a game, not to the solver.
-        engine_.tweens().CancelAll();
-        if (game::ZRewardsMgr::instance) game::ZRewardsMgr::instance->StopBlinking();
+        EndKick(engine_, leftOut_);
         return landed;
     }
 
@@ -82,6 +80,7 @@ private:
     engine::Engine engine_;
     game::GameScene* gs_ = nullptr;
     game::BottleControl* control_ = nullptr;
+    PictureWork leftOut_;
 };
 
 PlatformResult SolvePlatform(Course& course, int level, double step, long& throws) {

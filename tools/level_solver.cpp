@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The solver replays the kick exactly as the game makes it (the same scene, physics and rest test),
 // but skips the wind-up frames: the strength a hold gives is worked out from the hold, frame for frame
-// as the driver would hold it, and the torque draw is forced instead of drawn.
+// as the driver would hold it, and the torque draw is forced instead of drawn. Its frames leave out the
+// behaviours that only animate the picture (LeaveOutPictureWork).
 #include "tools/level_solver.h"
 
 
@@ -138,11 +139,14 @@ template <class T> std::vector<T*> AllOfType(engine::Engine& engine) {
 
 } // namespace
 
-PictureWork LeaveOutPictureWork(engine::Engine& engine) {
+PictureWork LeaveOutPictureWork(engine::Engine& engine, RandomDraws draws) {
     // Disabled, not asleep: a behaviour asleep wakes again when its object is shown.
-    for (auto* b : AllOfType<game::ScaleEaseInOut>(engine)) b->SetEnabled(false);
     for (auto* b : AllOfType<engine::CameraCover>(engine)) b->SetEnabled(false);
-    for (auto* b : AllOfType<game::ZCameraMgr>(engine)) b->SetEnabled(false);
+    if (draws == RandomDraws::DO_NOT_MATTER) {
+        // The icon draws its rhythm when it is shown again, the shake its jolts in every frame.
+        for (auto* b : AllOfType<game::ScaleEaseInOut>(engine)) b->SetEnabled(false);
+        for (auto* b : AllOfType<game::ZCameraMgr>(engine)) b->SetEnabled(false);
+    }
     // The game still sets off their bursts (drawing from the random source as before); EndKick drops them.
     PictureWork work;
     for (auto* b : AllOfType<engine::ParticleSystem>(engine)) {

@@ -73,10 +73,14 @@ bool FlyToVerdict(engine::Engine& engine);
 struct PictureWork {
     std::vector<engine::ComponentRef<engine::ParticleSystem>> sparks;
 };
-/// Takes out of the frames, for good, the behaviours that only animate the picture of the kick scene:
-/// the breathing icon, the sky's cover of the camera, the camera's shake and the sparks' flight. None of
+/// Whether a solver's play depends on the game's random source: the bottle's moving platforms draw their
+/// pauses from it, the kick's levels of the table do not.
+enum class RandomDraws { MATTER, DO_NOT_MATTER };
+/// Takes out of the frames, for good, the behaviours that only animate the picture: the sky's cover of the
+/// camera and the sparks' flight, and where the random draws do not matter the breathing icon and the
+/// camera's shake too (both draw from the source: left out, the draws after theirs would change). None of
 /// them moves a body or reads one, so every verdict stays what it was. Called once the game has started.
-PictureWork LeaveOutPictureWork(engine::Engine& engine);
+PictureWork LeaveOutPictureWork(engine::Engine& engine, RandomDraws draws = RandomDraws::DO_NOT_MATTER);
 /// After a kick the solver has judged: ends the verdict's delayed set-ups, the reward button's blink and
 /// the sparks the kick set off (with their flight left out, nothing else would).
 void EndKick(engine::Engine& engine, const PictureWork& leftOut);
