@@ -295,7 +295,7 @@ SolverReport Solve(const SolverOptions& options) {
             // Each level in a game of its own: a world that has played other levels keeps their history
             // (the broad phase's tree, the order of its contacts, the solver's warm starts), and that
             // history moves a kick's flight by enough to turn a verdict. A level's row must not depend on
-            // which levels the same worker played before it, nor so on the number of workers.
+            // which levels the same worker played before it, and so not on the number of workers.
             Table table;
             mine.push_back(SolveLevel(table, levels[i], step));
         }
