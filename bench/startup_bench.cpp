@@ -64,9 +64,16 @@ void BM_StartToFirstScreenshot_WarmCache(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstScreenshot_WarmCache)->Unit(benchmark::kMillisecond);
 
+/// The program the benchmarks start: this build's, or another build named by TB_BENCH_BINARY, so two
+/// builds can be timed one after the other in the same session.
+const char* Binary() {
+    const char* other = std::getenv("TB_BENCH_BINARY");
+    return other && *other ? other : TB_BINARY;
+}
+
 /// `tinbounce --headless --data-dir DIR --script SCRIPT` run to its end; false unless it exits with 0.
 bool RunProgram(const std::string& dataDir, const std::string& script) {
-    std::vector<std::string> args = {TB_BINARY, "--headless", "--data-dir", dataDir, "--script", script};
+    std::vector<std::string> args = {Binary(), "--headless", "--data-dir", dataDir, "--script", script};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -75,7 +82,7 @@ bool RunProgram(const std::string& dataDir, const std::string& script) {
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TB_BINARY, &quiet, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, Binary(), &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
     int status = 0;
     return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
