@@ -119,6 +119,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         for (SmoothCopy& c : smoothCopies)
             SDL_DestroyTexture(c.scaled);
         smoothCopies.clear();
+        particleDisc = nullptr;
         for (Plain& p : plains)
             SDL_DestroyTexture(p.texture);
         plains.clear();
@@ -412,6 +413,8 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t usedIn;
     };
     std::vector<SmoothCopy> smoothCopies;
+    /// The disc particles are drawn with: its small copies outlive a pause between bursts.
+    SDL_Texture* particleDisc = nullptr;
     /// UI pictures at their on-screen size (every size a picture is drawn at while it stays in use), with
     /// the band of rows that are wholly opaque, copied without blending.
     struct UiCopy {
@@ -757,8 +760,8 @@ void SdlRenderer::Impl::Draw() {
     ui.Traverse(collector);
     // The first frame's art and texts are made side by side on helper threads, not one at a time as drawn.
     if (frames == 1) {
+        PrefetchTexts(); // first: the text boxes are wanted before the world is drawn
         textures.Prefetch(engine);
-        PrefetchTexts();
     }
     const size_t cover = CoveringUiItem();
     const bool covered = cover < uiItems.size();
@@ -1057,6 +1060,8 @@ namespace {
 constexpr uint64_t kKeptCopyFrames = 100;
 static_assert(kKeptCopyFrames < SdlTextCache::kKeepFrames);
 constexpr int kKeptCopyPixels = 256 * 256;
+// Particles up to this many pixels across keep their copies (at most ~2.8 MB for every size).
+constexpr int kLastingDisc = 128;
 } // namespace
 
 void SdlRenderer::Impl::DropUnusedPrescaled() {
@@ -1071,7 +1076,13 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
             Recycle(p.band);
         });
     RemoveStale(
-        smoothCopies, [&](const SmoothCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
+        smoothCopies,
+        [&](const SmoothCopy& c) {
+            // A burst shrinks its particles through every size up to its largest: those copies are few
+            // and small, and kept for the next burst however long it takes to come.
+            const bool lasting = c.source == particleDisc && c.w <= kLastingDisc && c.h <= kLastingDisc;
+            return !lasting && frames - c.usedIn > kKeptCopyFrames;
+        },
         [&](SmoothCopy& c) { Recycle(c.scaled); });
     // A sprite's pose not asked for this frame has moved or gone; a copy is kept a while, for a prop
     // set back in place (a try set up again).
@@ -2113,6 +2124,31 @@ void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine
     SDL_Texture* disc = textures.Disc();
     if (!disc)
         return;
+    if (software) {
+        // SDL's software renderer draws each particle's two triangles as a scaled copy of the disc, with
+        // temporary surfaces at every draw. The same copy from a kept picture at that size gives the very
+        // same pixels: SDL truncates the rect the triangles span, taken from their corners.
+        particleDisc = disc;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(disc, nullptr, nullptr, &tw, &th);
+        const SDL_Rect whole{0, 0, tw, th};
+        const bool wasStable = stableTexture;
+        stableTexture = true; // the disc lives until the caches are invalidated
+        for (const ParticleSystem::Particle& p : system.particles()) {
+            const Vec2 c = worldToScreen.Apply(p.position);
+            const float r = p.size * 0.5f * k;
+            const SDL_Color col = ToSdl(p.color);
+            const float x0 = c.x - r, y0 = c.y - r, x1 = c.x + r, y1 = c.y + r;
+            const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetTextureColorMod(disc, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(disc, col.a);
+            CopySmoothlyScaled(disc, whole, to, {int(to.x), int(to.y), int(to.w), int(to.h)});
+        }
+        stableTexture = wasStable;
+        SDL_SetTextureColorMod(disc, 255, 255, 255);
+        SDL_SetTextureAlphaMod(disc, 255);
+        return;
+    }
     vertices.clear();
     indices.clear();
     for (const ParticleSystem::Particle& p : system.particles()) {
