@@ -17,6 +17,7 @@
 #include "engine/render/image.h"
 #include "engine/render/particle_system.h"
 #include "engine/video/draw_geometry.h"
+#include "engine/video/pixel_blend.h"
 #include "engine/video/png_file.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/scene/scene_object.h"
@@ -117,6 +118,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         for (SmoothCopy& c : smoothCopies)
             SDL_DestroyTexture(c.scaled);
         smoothCopies.clear();
+        particleDisc = nullptr;
         for (Plain& p : plains)
             SDL_DestroyTexture(p.texture);
         plains.clear();
@@ -410,6 +412,8 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t usedIn;
     };
     std::vector<SmoothCopy> smoothCopies;
+    /// The disc particles are drawn with: its small copies outlive a pause between bursts.
+    SDL_Texture* particleDisc = nullptr;
     /// UI pictures at their on-screen size (every size a picture is drawn at while it stays in use), with
     /// the band of rows that are wholly opaque, copied without blending.
     struct UiCopy {
@@ -420,8 +424,19 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t usedIn;
         SDL_Texture* band = nullptr;
         SDL_Rect bandArea{};
+        /// The copy's pixels, kept when blends are done on the frame's own pixels.
+        std::vector<uint32_t> pixels;
     };
     std::vector<UiCopy> uiCopies;
+    /// The surface the renderer draws into, when blends may be done on its pixels directly: SDL's
+    /// software renderer drawing into an ARGB surface of ours, whose blends ours were found to match.
+    SDL_Surface* frame = nullptr;
+    void SetFrame(SDL_Surface* surface);
+    /// Whether our blends give SDL's bytes here (tried once on a few hundred pixels).
+    static bool BlendsMatchSdl();
+    /// The frame's pixels and the clip the next draw gets, with every draw queued before it done, when the
+    /// next blend can be done on them directly: drawing into the frame itself, at scale 1, over all of it.
+    bool DirectPixels(pixel_blend::Pixels& pixels, pixel_blend::Box& clip);
     bool uiPicture = false; // the quad being drawn is a UI image or label of a stable texture
     CaptureCallback onCapture;
     UiSkip skip;
@@ -434,6 +449,81 @@ struct SdlRenderer::Impl : public UiVisitor {
     SDL_Rect clipRect{};
     uint64_t frames = 0;
 };
+
+bool SdlRenderer::Impl::BlendsMatchSdl() {
+    // Every alpha over a jumble of colours, for a picture blended by its own alpha and for a plain colour
+    // blended at a few alphas the way Fill draws it.
+    constexpr int w = 64, h = 4;
+    std::vector<uint32_t> back(w * h), picture(w * h);
+    uint32_t seed = 12345;
+    for (int i = 0; i < w * h; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        back[size_t(i)] = seed ^ (seed >> 11);
+        picture[size_t(i)] = (uint32_t(i) << 24) | ((seed >> 5) & 0xffffffu);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(back.data(), w, h, 32, w * 4, kScreenFormat);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    bool same = r != nullptr;
+    auto check = [&](SDL_Texture* texture, const std::vector<uint32_t>& expected) {
+        const std::vector<uint32_t> before = back;
+        same = same && texture && SDL_RenderCopy(r, texture, nullptr, nullptr) == 0 && SDL_RenderFlush(r) == 0 &&
+               back == expected;
+        back = before;
+    };
+    if (same) {
+        SDL_Texture* blended = SDL_CreateTexture(r, kScreenFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<uint32_t> ours = back;
+        pixel_blend::CopyBlended({ours.data(), w, w, h}, {0, 0, w, h}, {0, 0, w, h}, picture.data(), w);
+        if (blended) {
+            SDL_UpdateTexture(blended, nullptr, picture.data(), w * 4);
+            SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_BLEND);
+        }
+        check(blended, ours);
+        SDL_Texture* plain = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h);
+        const std::vector<uint32_t> colour(w * h, 0x3c91d7u);
+        if (plain) {
+            SDL_UpdateTexture(plain, nullptr, colour.data(), w * 4);
+            SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+        }
+        for (Uint8 a : {Uint8(1), Uint8(77), Uint8(128), Uint8(200), Uint8(254)}) {
+            if (plain)
+                SDL_SetTextureAlphaMod(plain, a);
+            ours = back;
+            pixel_blend::FillBlended({ours.data(), w, w, h}, {0, 0, w, h}, {0, 0, w, h}, 0x3c, 0x91, 0xd7, a);
+            check(plain, ours);
+        }
+    }
+    if (r)
+        SDL_DestroyRenderer(r); // and its textures
+    if (surface)
+        SDL_FreeSurface(surface);
+    return same;
+}
+
+void SdlRenderer::Impl::SetFrame(SDL_Surface* surface) {
+    static const bool match = BlendsMatchSdl();
+    frame = software && match && surface && surface->format->format == kScreenFormat && !SDL_MUSTLOCK(surface)
+                ? surface
+                : nullptr;
+}
+
+bool SdlRenderer::Impl::DirectPixels(pixel_blend::Pixels& pixels, pixel_blend::Box& clip) {
+    if (!frame || SDL_GetRenderTarget(renderer) != nullptr)
+        return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != frame->w || viewport.h != frame->h)
+        return false;
+    ClearIfPending();
+    if (SDL_RenderFlush(renderer) != 0)
+        return false;
+    pixels = {static_cast<uint32_t*>(frame->pixels), frame->pitch / 4, frame->w, frame->h};
+    clip = clipOn ? pixel_blend::Box{clipRect.x, clipRect.y, clipRect.w, clipRect.h}
+                  : pixel_blend::Box{0, 0, frame->w, frame->h};
+    return true;
+}
 
 SdlRenderer::SdlRenderer(Engine& engine, SDL_Renderer* renderer)
     : impl_(std::make_unique<Impl>(engine, renderer)) {}
@@ -457,6 +547,10 @@ void SdlRenderer::Render() {
 
 void SdlRenderer::Draw() {
     impl_->Draw();
+}
+
+void SdlRenderer::SetFrame(SDL_Surface* surface) {
+    impl_->SetFrame(surface);
 }
 
 bool SdlRenderer::CaptureScreenshot(const std::string& path) {
@@ -663,8 +757,8 @@ void SdlRenderer::Impl::Draw() {
     ui.Traverse(collector);
     // The first frame's art and texts are made side by side on helper threads, not one at a time as drawn.
     if (frames == 1) {
+        PrefetchTexts(); // first: the text boxes are wanted before the world is drawn
         textures.Prefetch(engine);
-        PrefetchTexts();
     }
     const size_t cover = CoveringUiItem();
     const bool covered = cover < uiItems.size();
@@ -963,6 +1057,8 @@ namespace {
 constexpr uint64_t kKeptCopyFrames = 100;
 static_assert(kKeptCopyFrames < SdlTextCache::kKeepFrames);
 constexpr int kKeptCopyPixels = 256 * 256;
+// Particles up to this many pixels across keep their copies (at most ~2.8 MB for every size).
+constexpr int kLastingDisc = 128;
 } // namespace
 
 void SdlRenderer::Impl::DropUnusedPrescaled() {
@@ -977,7 +1073,13 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
             Recycle(p.band);
         });
     RemoveStale(
-        smoothCopies, [&](const SmoothCopy& c) { return frames - c.usedIn > kKeptCopyFrames; },
+        smoothCopies,
+        [&](const SmoothCopy& c) {
+            // A burst shrinks its particles through every size up to its largest: those copies are few
+            // and small, and kept for the next burst however long it takes to come.
+            const bool lasting = c.source == particleDisc && c.w <= kLastingDisc && c.h <= kLastingDisc;
+            return !lasting && frames - c.usedIn > kKeptCopyFrames;
+        },
         [&](SmoothCopy& c) { Recycle(c.scaled); });
     // A sprite's pose not asked for this frame has moved or gone; a copy is kept a while, for a prop
     // set back in place (a try set up again).
@@ -1342,6 +1444,18 @@ void SdlRenderer::Impl::Fill(const SDL_FRect& dst, SDL_Color color) {
             SDL_RenderFillRectF(renderer, &dst);
         return;
     }
+    // On the frame's own pixels, the same bytes as the copy below gives.
+    pixel_blend::Pixels pixels;
+    pixel_blend::Box clip;
+    if (DirectPixels(pixels, clip)) {
+        auto blend = [&](const SDL_Rect& part) {
+            pixel_blend::FillBlended(pixels, {part.x, part.y, part.w, part.h}, clip, color.r, color.g, color.b,
+                                     color.a);
+        };
+        if (!DrawUncovered(at, blend))
+            blend(at);
+        return;
+    }
     Plain* kept = nullptr;
     for (Plain& p : plains)
         if (p.w == at.w && p.h == at.h && p.color.r == color.r && p.color.g == color.g && p.color.b == color.b) {
@@ -1465,7 +1579,7 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 return;
             }
         }
-        UiCopy fresh{texture, src, at.w, at.h, scaled, frames};
+        UiCopy fresh{texture, src, at.w, at.h, scaled, frames, nullptr, {}, {}};
         SDL_BlendMode drawn = SDL_BLENDMODE_NONE;
         SDL_GetTextureBlendMode(texture, &drawn);
         // Blended pictures (rounded icons, badges) are mostly opaque rows: those are copied, not blended.
@@ -1476,7 +1590,15 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 SDL_SetRenderTarget(renderer, previous);
             }
         }
-        uiCopies.push_back(fresh);
+        if (frame && drawn == SDL_BLENDMODE_BLEND) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            fresh.pixels.resize(size_t(at.w) * size_t(at.h));
+            if (SDL_SetRenderTarget(renderer, scaled) != 0 ||
+                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0)
+                fresh.pixels.clear();
+            SDL_SetRenderTarget(renderer, previous);
+        }
+        uiCopies.push_back(std::move(fresh));
         kept = &uiCopies.back();
     }
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -1484,6 +1606,13 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
+    pixel_blend::Pixels pixels;
+    pixel_blend::Box clip;
+    if (!kept->pixels.empty() && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255 &&
+        DirectPixels(pixels, clip)) {
+        pixel_blend::CopyBlended(pixels, {at.x, at.y, at.w, at.h}, clip, kept->pixels.data(), at.w);
+        return;
+    }
     SDL_SetTextureColorMod(kept->scaled, r, g, b);
     SDL_SetTextureAlphaMod(kept->scaled, a);
     SDL_SetTextureBlendMode(kept->scaled, blend);
@@ -1982,6 +2111,31 @@ void SdlRenderer::Impl::DrawParticles(const ParticleSystem& system, const Affine
     SDL_Texture* disc = textures.Disc();
     if (!disc)
         return;
+    if (software) {
+        // SDL's software renderer draws each particle's two triangles as a scaled copy of the disc, with
+        // temporary surfaces at every draw. The same copy from a kept picture at that size gives the very
+        // same pixels: SDL truncates the rect the triangles span, taken from their corners.
+        particleDisc = disc;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(disc, nullptr, nullptr, &tw, &th);
+        const SDL_Rect whole{0, 0, tw, th};
+        const bool wasStable = stableTexture;
+        stableTexture = true; // the disc lives until the caches are invalidated
+        for (const ParticleSystem::Particle& p : system.particles()) {
+            const Vec2 c = worldToScreen.Apply(p.position);
+            const float r = p.size * 0.5f * k;
+            const SDL_Color col = ToSdl(p.color);
+            const float x0 = c.x - r, y0 = c.y - r, x1 = c.x + r, y1 = c.y + r;
+            const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetTextureColorMod(disc, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(disc, col.a);
+            CopySmoothlyScaled(disc, whole, to, {int(to.x), int(to.y), int(to.w), int(to.h)});
+        }
+        stableTexture = wasStable;
+        SDL_SetTextureColorMod(disc, 255, 255, 255);
+        SDL_SetTextureAlphaMod(disc, 255);
+        return;
+    }
     vertices.clear();
     indices.clear();
     for (const ParticleSystem::Particle& p : system.particles()) {

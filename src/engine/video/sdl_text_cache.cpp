@@ -187,6 +187,10 @@ SDL_Surface* SdlTextCache::Render(const Key& key, Extent& extent) {
         extent = {};
         return nullptr;
     }
+    return Render(FaceFor(key), key, extent);
+}
+
+TTF_Font* SdlTextCache::FaceFor(const Key& key) {
     bool failed = false;
     TTF_Font* font = Font(faces_[key.bold ? 1 : 0], key.size, key.bold, &failed);
     if (failed && !fontWarned_) {
@@ -194,7 +198,30 @@ SDL_Surface* SdlTextCache::Render(const Key& key, Extent& extent) {
         log_.Write(LogLevel::WARNING, std::string("Text disabled: cannot open ") + (key.bold ? kBold : kRegular) +
                                           ": " + TTF_GetError());
     }
-    return Render(font, key, extent);
+    return font;
+}
+
+bool SdlTextCache::SizeOf(const Key& key, Extent& extent) {
+    extent = {};
+    if (!ttfReady_)
+        return true;
+    TTF_Font* font = FaceFor(key);
+    if (!font)
+        return true;
+    if (key.text.find('\n') != std::string::npos)
+        return false;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, key.text.c_str(), &w, &h) != 0 || w <= 0)
+        return false; // what rendering makes of it is its own business
+    if (key.wrap > 0 && w >= key.wrap)
+        return false; // may break into lines
+    // One line: the wrapped renderer makes a centred or right-aligned line as wide as the wrap.
+    extent.drawn = true;
+    extent.width = key.wrap > 0 && key.align != 0 ? key.wrap : w;
+    extent.height = h;
+    extent.lineSkip = std::max(1, TTF_FontLineSkip(font));
+    extent.lines = 1 + std::max(0, int(std::lround(double(h - TTF_FontHeight(font)) / extent.lineSkip)));
+    return true;
 }
 
 SDL_Surface* SdlTextCache::Render(TTF_Font* font, const Key& key, Extent& extent) {
@@ -379,11 +406,14 @@ SdlTextCache::Extent SdlTextCache::Measure(std::string_view text, int pixelSize,
             break;
     }
     Measured m{KeyOf(text, pixelSize, bold, wrapWidth, align), {}, frame_};
-    SDL_Surface* s = Render(m.key, m.extent);
-    // Only the last picture measured is kept: the size a shrinking label settles on is the last it tries.
-    if (lastMeasured_.surface)
-        SDL_FreeSurface(lastMeasured_.surface);
-    lastMeasured_ = {m.key, m.extent, s};
+    // A label on one line is measured by the font alone; only one that may break into lines is rendered.
+    if (!SizeOf(m.key, m.extent)) {
+        SDL_Surface* s = Render(m.key, m.extent);
+        // Only the last picture measured is kept: the size a shrinking label settles on is the last it tries.
+        if (lastMeasured_.surface)
+            SDL_FreeSurface(lastMeasured_.surface);
+        lastMeasured_ = {m.key, m.extent, s};
+    }
     return measured_.emplace(h, std::move(m))->second.extent;
 }
 

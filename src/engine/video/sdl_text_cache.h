@@ -69,9 +69,10 @@ public:
     /// `text` at `pixelSize` (clamped to 1..512), lines broken at '\n' and, when `wrapWidth` > 0, at that
     /// many pixels; `align` 0 left, 1 centre, 2 right. An empty text, or no font, gives no texture.
     const Label& Get(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align);
-    /// The extent Get gives for the same arguments, for layout that tries sizes before it picks one: the
-    /// text is laid out and rendered but no texture is made. The last picture measured is kept for the
-    /// Get that usually follows, so the size picked is not rendered twice.
+    /// The extent Get gives for the same arguments, for layout that tries sizes before it picks one; no
+    /// texture is made. A one-line label is measured from the font's metrics; one that may break into
+    /// lines is laid out and rendered, and the last such picture is kept for the Get that usually
+    /// follows, so the size picked is not rendered twice.
     Extent Measure(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align);
 
     /// Starts rendering each of `wanted` (shrinking it as Shrink does) on helper threads and returns at
@@ -124,6 +125,11 @@ private:
     /// The label's white glyphs on transparent in `font` (null when it cannot be rendered) and its extent.
     static SDL_Surface* Render(TTF_Font* font, const Key& key, Extent& extent);
     SDL_Surface* Render(const Key& key, Extent& extent);
+    /// This thread's face for the key's weight and size (null without one; the first failure is logged).
+    TTF_Font* FaceFor(const Key& key);
+    /// The extent Render gives, from the font's metrics alone, for a label that is one line whatever
+    /// the wrap; false when only rendering can tell (breaks, a wrap it may not fit, nothing to draw).
+    bool SizeOf(const Key& key, Extent& extent);
     /// Takes what the helper threads made of the label (text, bold, wrap, align), once they are done with
     /// it, into the extents and spare pictures; false when they were not asked for it.
     bool TakePrefetched(const Key& key);

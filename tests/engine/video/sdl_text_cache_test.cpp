@@ -38,6 +38,12 @@ const Case kCases[] = {
     {"first line\nsecond, longer line", 30, false, 0, 2},
     {"0/30 KICKS", 33, true, 480, 0},
 };
+// One line, measured from the font alone: unwrapped, and inside a wrap in each alignment (a centred or
+// right-aligned one is as wide as its wrap); a word that just fills its wrap is rendered to tell.
+const Case kOneLine[] = {
+    {"12", 44, true, 0, 1},      {" 3 TRIES! ", 31, false, 0, 0}, {"TRY AGAIN", 36, false, 400, 2},
+    {"TRY AGAIN", 36, true, 400, 0}, {"Ag jy", 9, false, 200, 1},   {"W", 70, true, 68, 1},
+};
 
 class SdlTextCacheTest : public ::testing::Test {
 protected:
@@ -79,7 +85,9 @@ protected:
 };
 
 TEST_F(SdlTextCacheTest, MeasureReportsWhatGetMakes) {
-    for (const Case& c : kCases) {
+    std::vector<Case> cases(std::begin(kCases), std::end(kCases));
+    cases.insert(cases.end(), std::begin(kOneLine), std::end(kOneLine));
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto measuredFirst = NewCache();
         const SdlTextCache::Extent e = measuredFirst->Measure(c.text, c.size, c.bold, c.wrap, c.align);
