@@ -163,15 +163,18 @@ BottleReport SolveBottle(const SolverOptions& options) {
 
     const int workers = WorkerCount(options.workers, targets.size());
     const auto texts = RunInWorkers(workers, [&](int w) {
-        std::vector<PlatformResult> mine;
-        long throws = 0;
-        for (size_t i = size_t(w); i < targets.size(); i += size_t(workers)) {
-            // Each platform in a game of its own, so its row does not depend on what the worker threw at
-            // before it (the world's history, the random draws the moving platforms' pauses took).
-            Course course;
-            mine.push_back(SolvePlatform(course, targets[i] - 1, step, throws));
-        }
-        return Encode(mine);
+        // Each platform in a game of its own, so its row does not depend on what the worker threw at
+        // before it (the world's history, the random draws the moving platforms' pauses took): the game
+        // is started once and never played here, and each platform is thrown at in a child that gets it
+        // as started.
+        Course asStarted;
+        std::string mine;
+        for (size_t i = size_t(w); i < targets.size(); i += size_t(workers))
+            mine += RunInWorkers(1, [&](int) {
+                        long throws = 0;
+                        return Encode({SolvePlatform(asStarted, targets[i] - 1, step, throws)});
+                    }).front();
+        return mine;
     });
     for (const std::string& text : texts)
         for (auto& r : Decode(text)) report.platforms.push_back(std::move(r));
