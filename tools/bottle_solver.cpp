@@ -163,11 +163,14 @@ BottleReport SolveBottle(const SolverOptions& options) {
 
     const int workers = WorkerCount(options.workers, targets.size());
     const auto texts = RunInWorkers(workers, [&](int w) {
-        Course course;
         std::vector<PlatformResult> mine;
         long throws = 0;
-        for (size_t i = size_t(w); i < targets.size(); i += size_t(workers))
+        for (size_t i = size_t(w); i < targets.size(); i += size_t(workers)) {
+            // Each platform in a game of its own, so its row does not depend on what the worker threw at
+            // before it (the world's history, the random draws the moving platforms' pauses took).
+            Course course;
             mine.push_back(SolvePlatform(course, targets[i] - 1, step, throws));
+        }
         return Encode(mine);
     });
     for (const std::string& text : texts)

@@ -290,10 +290,15 @@ SolverReport Solve(const SolverOptions& options) {
 
     const int workers = WorkerCount(options.workers, levels.size());
     const auto texts = RunInWorkers(workers, [&](int w) {
-        Table table;
         std::vector<LevelResult> mine;
-        for (size_t i = size_t(w); i < levels.size(); i += size_t(workers))
+        for (size_t i = size_t(w); i < levels.size(); i += size_t(workers)) {
+            // Each level in a game of its own: a world that has played other levels keeps their history
+            // (the broad phase's tree, the order of its contacts, the solver's warm starts), and that
+            // history moves a kick's flight by enough to turn a verdict. A level's row must not depend on
+            // which levels the same worker played before it, and so not on the number of workers.
+            Table table;
             mine.push_back(SolveLevel(table, levels[i], step));
+        }
         return Encode(mine);
     });
     for (const std::string& text : texts)

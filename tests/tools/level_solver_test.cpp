@@ -3,8 +3,11 @@
 // makes it, and one it reports as missing misses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e/e2e_support.h"
 #include "engine/video/png_file.h"
+#include "tools/bottle_solver.h"
 #include "tools/level_solver.h"
 
 namespace {
@@ -126,6 +129,46 @@ TEST(LevelSolverTest, WindowsJoinNeighbouringHolds) {
     EXPECT_DOUBLE_EQ(w[1].from, 1.4);
     EXPECT_DOUBLE_EQ(w[1].share, 1.0);
     EXPECT_DOUBLE_EQ(r.drawShare(), 1.0);
+}
+
+// A row must not depend on what the same worker played before it: one worker plays the second level
+// after the first, two workers play each level alone. Level 16 after 15 and a moving platform after the
+// one before are where a shared world's history used to turn verdicts.
+TEST(LevelSolverTest, ARowIsTheSameWhateverWasPlayedBeforeIt) {
+    tools::SolverOptions options;
+    options.firstLevel = 15;
+    options.lastLevel = 16;
+    options.workers = 1;
+    const tools::SolverReport inOrder = tools::Solve(options);
+    options.workers = 2;
+    const tools::SolverReport apart = tools::Solve(options);
+    ASSERT_EQ(inOrder.levels.size(), 2u);
+    ASSERT_EQ(apart.levels.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(inOrder.levels[i].level, apart.levels[i].level);
+        EXPECT_EQ(inOrder.levels[i].holds, apart.levels[i].holds);
+        const auto& a = inOrder.levels[i].scores;
+        const auto& b = apart.levels[i].scores;
+        size_t differ = 0;
+        for (size_t h = 0; h < std::min(a.size(), b.size()); ++h) differ += a[h] != b[h];
+        EXPECT_TRUE(a.size() == b.size() && differ == 0)
+            << "level " << inOrder.levels[i].level << ": " << differ << " hold(s) score differently";
+    }
+
+    options.firstLevel = 6;
+    options.lastLevel = 7;
+    options.workers = 1;
+    const tools::BottleReport thrownInOrder = tools::SolveBottle(options);
+    options.workers = 2;
+    const tools::BottleReport thrownApart = tools::SolveBottle(options);
+    ASSERT_EQ(thrownInOrder.platforms.size(), 2u);
+    ASSERT_EQ(thrownApart.platforms.size(), 2u);
+    EXPECT_TRUE(thrownInOrder.platforms[1].moving) << "the second platform must be a moving one";
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(thrownInOrder.platforms[i].target, thrownApart.platforms[i].target);
+        EXPECT_EQ(thrownInOrder.platforms[i].shares, thrownApart.platforms[i].shares)
+            << "platform " << thrownInOrder.platforms[i].target;
+    }
 }
 
 } // namespace

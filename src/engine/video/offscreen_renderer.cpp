@@ -49,6 +49,7 @@ bool OffscreenRenderer::Ensure() {
         return false;
     }
     fresh->drawer = std::make_unique<SdlRenderer>(engine_, fresh->renderer);
+    fresh->drawer->SetFrame(fresh->surface);
     impl_ = std::move(fresh);
     return true;
 }

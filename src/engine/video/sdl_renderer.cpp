@@ -17,6 +17,7 @@
 #include "engine/render/image.h"
 #include "engine/render/particle_system.h"
 #include "engine/video/draw_geometry.h"
+#include "engine/video/pixel_blend.h"
 #include "engine/video/png_file.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/scene/scene_object.h"
@@ -423,8 +424,19 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t usedIn;
         SDL_Texture* band = nullptr;
         SDL_Rect bandArea{};
+        /// The copy's pixels, kept when blends are done on the frame's own pixels.
+        std::vector<uint32_t> pixels;
     };
     std::vector<UiCopy> uiCopies;
+    /// The surface the renderer draws into, when blends may be done on its pixels directly: SDL's
+    /// software renderer drawing into an ARGB surface of ours, whose blends ours were found to match.
+    SDL_Surface* frame = nullptr;
+    void SetFrame(SDL_Surface* surface);
+    /// Whether our blends give SDL's bytes here (tried once on a few hundred pixels).
+    static bool BlendsMatchSdl();
+    /// The frame's pixels and the clip the next draw gets, with every draw queued before it done, when the
+    /// next blend can be done on them directly: drawing into the frame itself, at scale 1, over all of it.
+    bool DirectPixels(pixel_blend::Pixels& pixels, pixel_blend::Box& clip);
     bool uiPicture = false; // the quad being drawn is a UI image or label of a stable texture
     CaptureCallback onCapture;
     UiSkip skip;
@@ -437,6 +449,81 @@ struct SdlRenderer::Impl : public UiVisitor {
     SDL_Rect clipRect{};
     uint64_t frames = 0;
 };
+
+bool SdlRenderer::Impl::BlendsMatchSdl() {
+    // Every alpha over a jumble of colours, for a picture blended by its own alpha and for a plain colour
+    // blended at a few alphas the way Fill draws it.
+    constexpr int w = 64, h = 4;
+    std::vector<uint32_t> back(w * h), picture(w * h);
+    uint32_t seed = 12345;
+    for (int i = 0; i < w * h; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        back[size_t(i)] = seed ^ (seed >> 11);
+        picture[size_t(i)] = (uint32_t(i) << 24) | ((seed >> 5) & 0xffffffu);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(back.data(), w, h, 32, w * 4, kScreenFormat);
+    SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    bool same = r != nullptr;
+    auto check = [&](SDL_Texture* texture, const std::vector<uint32_t>& expected) {
+        const std::vector<uint32_t> before = back;
+        same = same && texture && SDL_RenderCopy(r, texture, nullptr, nullptr) == 0 && SDL_RenderFlush(r) == 0 &&
+               back == expected;
+        back = before;
+    };
+    if (same) {
+        SDL_Texture* blended = SDL_CreateTexture(r, kScreenFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        std::vector<uint32_t> ours = back;
+        pixel_blend::CopyBlended({ours.data(), w, w, h}, {0, 0, w, h}, {0, 0, w, h}, picture.data(), w);
+        if (blended) {
+            SDL_UpdateTexture(blended, nullptr, picture.data(), w * 4);
+            SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_BLEND);
+        }
+        check(blended, ours);
+        SDL_Texture* plain = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h);
+        const std::vector<uint32_t> colour(w * h, 0x3c91d7u);
+        if (plain) {
+            SDL_UpdateTexture(plain, nullptr, colour.data(), w * 4);
+            SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+        }
+        for (Uint8 a : {Uint8(1), Uint8(77), Uint8(128), Uint8(200), Uint8(254)}) {
+            if (plain)
+                SDL_SetTextureAlphaMod(plain, a);
+            ours = back;
+            pixel_blend::FillBlended({ours.data(), w, w, h}, {0, 0, w, h}, {0, 0, w, h}, 0x3c, 0x91, 0xd7, a);
+            check(plain, ours);
+        }
+    }
+    if (r)
+        SDL_DestroyRenderer(r); // and its textures
+    if (surface)
+        SDL_FreeSurface(surface);
+    return same;
+}
+
+void SdlRenderer::Impl::SetFrame(SDL_Surface* surface) {
+    static const bool match = BlendsMatchSdl();
+    frame = software && match && surface && surface->format->format == kScreenFormat && !SDL_MUSTLOCK(surface)
+                ? surface
+                : nullptr;
+}
+
+bool SdlRenderer::Impl::DirectPixels(pixel_blend::Pixels& pixels, pixel_blend::Box& clip) {
+    if (!frame || SDL_GetRenderTarget(renderer) != nullptr)
+        return false;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    if (sx != 1 || sy != 1 || viewport.x != 0 || viewport.y != 0 || viewport.w != frame->w || viewport.h != frame->h)
+        return false;
+    ClearIfPending();
+    if (SDL_RenderFlush(renderer) != 0)
+        return false;
+    pixels = {static_cast<uint32_t*>(frame->pixels), frame->pitch / 4, frame->w, frame->h};
+    clip = clipOn ? pixel_blend::Box{clipRect.x, clipRect.y, clipRect.w, clipRect.h}
+                  : pixel_blend::Box{0, 0, frame->w, frame->h};
+    return true;
+}
 
 SdlRenderer::SdlRenderer(Engine& engine, SDL_Renderer* renderer)
     : impl_(std::make_unique<Impl>(engine, renderer)) {}
@@ -460,6 +547,10 @@ void SdlRenderer::Render() {
 
 void SdlRenderer::Draw() {
     impl_->Draw();
+}
+
+void SdlRenderer::SetFrame(SDL_Surface* surface) {
+    impl_->SetFrame(surface);
 }
 
 bool SdlRenderer::CaptureScreenshot(const std::string& path) {
@@ -666,8 +757,8 @@ void SdlRenderer::Impl::Draw() {
     ui.Traverse(collector);
     // The first frame's art and texts are made side by side on helper threads, not one at a time as drawn.
     if (frames == 1) {
+        PrefetchTexts(); // first: the text boxes are wanted before the world is drawn
         textures.Prefetch(engine);
-        PrefetchTexts();
     }
     const size_t cover = CoveringUiItem();
     const bool covered = cover < uiItems.size();
@@ -1353,6 +1444,18 @@ void SdlRenderer::Impl::Fill(const SDL_FRect& dst, SDL_Color color) {
             SDL_RenderFillRectF(renderer, &dst);
         return;
     }
+    // On the frame's own pixels, the same bytes as the copy below gives.
+    pixel_blend::Pixels pixels;
+    pixel_blend::Box clip;
+    if (DirectPixels(pixels, clip)) {
+        auto blend = [&](const SDL_Rect& part) {
+            pixel_blend::FillBlended(pixels, {part.x, part.y, part.w, part.h}, clip, color.r, color.g, color.b,
+                                     color.a);
+        };
+        if (!DrawUncovered(at, blend))
+            blend(at);
+        return;
+    }
     Plain* kept = nullptr;
     for (Plain& p : plains)
         if (p.w == at.w && p.h == at.h && p.color.r == color.r && p.color.g == color.g && p.color.b == color.b) {
@@ -1476,7 +1579,7 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 return;
             }
         }
-        UiCopy fresh{texture, src, at.w, at.h, scaled, frames};
+        UiCopy fresh{texture, src, at.w, at.h, scaled, frames, nullptr, {}, {}};
         SDL_BlendMode drawn = SDL_BLENDMODE_NONE;
         SDL_GetTextureBlendMode(texture, &drawn);
         // Blended pictures (rounded icons, badges) are mostly opaque rows: those are copied, not blended.
@@ -1487,7 +1590,15 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 SDL_SetRenderTarget(renderer, previous);
             }
         }
-        uiCopies.push_back(fresh);
+        if (frame && drawn == SDL_BLENDMODE_BLEND) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            fresh.pixels.resize(size_t(at.w) * size_t(at.h));
+            if (SDL_SetRenderTarget(renderer, scaled) != 0 ||
+                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0)
+                fresh.pixels.clear();
+            SDL_SetRenderTarget(renderer, previous);
+        }
+        uiCopies.push_back(std::move(fresh));
         kept = &uiCopies.back();
     }
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -1495,6 +1606,13 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
+    pixel_blend::Pixels pixels;
+    pixel_blend::Box clip;
+    if (!kept->pixels.empty() && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255 &&
+        DirectPixels(pixels, clip)) {
+        pixel_blend::CopyBlended(pixels, {at.x, at.y, at.w, at.h}, clip, kept->pixels.data(), at.w);
+        return;
+    }
     SDL_SetTextureColorMod(kept->scaled, r, g, b);
     SDL_SetTextureAlphaMod(kept->scaled, a);
     SDL_SetTextureBlendMode(kept->scaled, blend);
