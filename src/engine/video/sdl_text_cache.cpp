@@ -131,6 +131,7 @@ void SdlTextCache::Invalidate() {
         if (entry.label.texture)
             SDL_DestroyTexture(entry.label.texture);
     labels_.clear();
+    stale_.clear();
     DropSpares();
 }
 
@@ -423,17 +424,32 @@ void SdlTextCache::EndFrame() {
     DropPrefetched();
     if (frame_ % 60 != 0)
         return;
-    for (auto it = measured_.begin(); it != measured_.end();)
-        it = frame_ - it->second.lastUsed > kKeepFrames ? measured_.erase(it) : std::next(it);
-    for (auto it = labels_.begin(); it != labels_.end();) {
+    // Extents are small: a text shown again (the same tries, the same message) is not measured again.
+    if (measured_.size() > kKeepMeasured)
+        for (auto it = measured_.begin(); it != measured_.end();)
+            it = frame_ - it->second.lastUsed > kKeepFrames ? measured_.erase(it) : std::next(it);
+    // Labels unused a while stay within a budget of pixels, the longest unused going first, so the
+    // labels play brings back (tries, counts, messages) are not rendered anew each time.
+    stale_.clear();
+    size_t stalePixels = 0;
+    for (auto it = labels_.begin(); it != labels_.end(); ++it)
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.label.texture)
-                SDL_DestroyTexture(it->second.label.texture);
-            it = labels_.erase(it);
-        } else {
-            ++it;
+            stale_.push_back(it);
+            stalePixels += size_t(it->second.label.width) * size_t(it->second.label.height);
         }
+    if (stalePixels <= kKeepPixels)
+        return;
+    std::sort(stale_.begin(), stale_.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : stale_) {
+        if (stalePixels <= kKeepPixels)
+            break;
+        stalePixels -= size_t(it->second.label.width) * size_t(it->second.label.height);
+        if (it->second.label.texture)
+            SDL_DestroyTexture(it->second.label.texture);
+        labels_.erase(it);
     }
+    stale_.clear();
 }
 
 } // namespace engine

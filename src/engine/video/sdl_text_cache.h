@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -83,10 +84,14 @@ public:
     /// Labels (or sizes of them) rendered on the calling thread rather than by the helpers, for tests.
     long renderedHere() const { return renderedHere_; }
 
-    /// Frames a label may go unused before its texture is freed (counted labels flash in and out).
+    /// Frames a label may go unused before its texture may be freed (counted labels flash in and out).
     static constexpr uint64_t kKeepFrames = 120;
+    /// Pixels of labels unused for longer that are kept all the same (8 MB), and extents kept whatever
+    /// their age while there are no more than this many.
+    static constexpr size_t kKeepPixels = 2u << 20, kKeepMeasured = 4096;
 
-    /// Call once per frame: labels (and extents) unused for more than kKeepFrames frames are freed.
+    /// Call once per frame: labels unused for more than kKeepFrames frames are freed, the longest unused
+    /// first, while they hold more than kKeepPixels pixels; extents likewise beyond kKeepMeasured.
     void EndFrame();
     /// Forgets every texture (the renderer reported them lost); labels render again on use.
     void Invalidate();
@@ -145,6 +150,7 @@ private:
     Face faces_[2]; // regular, bold
     std::unordered_multimap<uint64_t, Entry> labels_;
     std::unordered_multimap<uint64_t, Measured> measured_;
+    std::vector<std::unordered_multimap<uint64_t, Entry>::iterator> stale_; // EndFrame's, kept for its room
     // Pictures rendered and measured but not made into textures yet: the one Measure rendered last, and
     // the labels the helpers made, until a Get takes them or the frame ends.
     struct Spare {

@@ -185,3 +185,19 @@ TEST_F(SdlTextCacheTest, PrefetchedLabelsAreTheOnesMadeHere) {
 }
 
 } // namespace
+
+TEST_F(SdlTextCacheTest, LabelsShownAgainAfterAPauseAreNotRenderedAgain) {
+    // A try's label comes back a few seconds later: within the budget it is the one made before.
+    auto cache = NewCache();
+    const SdlTextCache::Label& first = cache->Get("TRIES 1", 48, true, 690, 1);
+    const std::vector<uint32_t> pixels = Pixels(first);
+    cache->Get("TRIES 2", 48, true, 690, 1);
+    const long rendered = cache->renderedHere();
+    for (uint64_t i = 0; i < 3 * SdlTextCache::kKeepFrames; ++i) {
+        cache->Get("TRIES 2", 48, true, 690, 1); // the label in use meanwhile
+        cache->EndFrame();
+    }
+    const SdlTextCache::Label& again = cache->Get("TRIES 1", 48, true, 690, 1);
+    EXPECT_EQ(cache->renderedHere(), rendered);
+    EXPECT_EQ(Pixels(again), pixels);
+}
