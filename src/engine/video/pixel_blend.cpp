@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Written as plain loops over 32-bit pixels, two channels a multiply, with no branch the compiler cannot
-// turn into a select, so that it vectorises them.
+// A plain loop over 32-bit pixels, two channels a multiply, so that the compiler vectorises it.
 #include "engine/video/pixel_blend.h"
 
 #include <algorithm>
@@ -28,26 +27,6 @@ void FillBlended(Pixels dst, Box rect, Box clip, uint8_t r, uint8_t g, uint8_t b
             const uint32_t drb = (((d & 0xff00ffu) * keep + rb) >> 8) & 0xff00ffu;
             const uint32_t dg = (((d & 0xff00u) * keep + gg) >> 8) & 0xff00u;
             row[x] = 0xff000000u | drb | dg;
-        }
-    }
-}
-
-void CopyBlended(Pixels dst, Box at, Box clip, const uint32_t* src, int srcPitch) {
-    const Box part = Clipped(at, clip, dst.w, dst.h);
-    for (int y = 0; y < part.h; ++y) {
-        const uint32_t* from =
-            src + static_cast<std::ptrdiff_t>(part.y - at.y + y) * srcPitch + (part.x - at.x);
-        uint32_t* row = dst.data + static_cast<std::ptrdiff_t>(part.y + y) * dst.pitch + part.x;
-        for (int x = 0; x < part.w; ++x) {
-            const uint32_t s = from[x], d = row[x];
-            const uint32_t a = s >> 24, keep = 255u - a;
-            // Red and blue in one pair of 16-bit lanes, alpha and green in the other.
-            const uint32_t srb = ((s & 0xff00ffu) * a >> 8) & 0xff00ffu;
-            const uint32_t sag = ((((s >> 8) & 0xffu) | 0xff0000u) * a >> 8) & 0xff00ffu;
-            const uint32_t drb = ((d & 0xff00ffu) * keep >> 8) & 0xff00ffu;
-            const uint32_t dag = (((d >> 8) & 0xff00ffu) * keep >> 8) & 0xff00ffu;
-            const uint32_t mixed = srb + drb + ((sag + dag) << 8);
-            row[x] = a == 0 ? d : a == 255 ? s : mixed;
         }
     }
 }

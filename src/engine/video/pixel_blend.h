@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The two blends that cost the most in a software-rendered frame, done straight on 32-bit ARGB pixels
-// with the same rounding as SDL 2.26's software blitters on x86-64, so that a frame drawn with them is
-// byte for byte the frame SDL would draw. SdlRenderer checks them against SDL before it uses them.
+// A large translucent fill (the shade behind a panel) done straight on 32-bit ARGB pixels with the same
+// rounding as SDL 2.26's software blitter, so that a frame drawn with it is byte for byte the frame SDL
+// would draw; SdlRenderer checks it against SDL before it uses it.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +25,5 @@ Box Clipped(Box rect, Box clip, int w, int h);
 /// an opaque picture drawn at that alpha: each channel d + floor((c - d) * a / 256), the alpha channel set
 /// to 255.
 void FillBlended(Pixels dst, Box rect, Box clip, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-
-/// Blends the picture `src` (at.w x at.h pixels, `srcPitch` apart) over `dst` at `at`, within `clip`, by
-/// its own alpha, as SDL copies a blended picture one to one without a colour or alpha modulation: alpha 0
-/// leaves the pixel, 255 copies it, any other gives each channel floor(s * a / 256) +
-/// floor(d * (255 - a) / 256), the source's alpha channel taken as 255.
-void CopyBlended(Pixels dst, Box at, Box clip, const uint32_t* src, int srcPitch);
 
 } // namespace engine::pixel_blend

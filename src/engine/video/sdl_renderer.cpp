@@ -424,15 +424,13 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t usedIn;
         SDL_Texture* band = nullptr;
         SDL_Rect bandArea{};
-        /// The copy's pixels, kept when blends are done on the frame's own pixels.
-        std::vector<uint32_t> pixels;
     };
     std::vector<UiCopy> uiCopies;
-    /// The surface the renderer draws into, when blends may be done on its pixels directly: SDL's
-    /// software renderer drawing into an ARGB surface of ours, whose blends ours were found to match.
+    /// The surface the renderer draws into, when large translucent fills may be blended on its pixels
+    /// directly: SDL's software renderer drawing into an ARGB surface of ours, whose blend ours matches.
     SDL_Surface* frame = nullptr;
     void SetFrame(SDL_Surface* surface);
-    /// Whether our blends give SDL's bytes here (tried once on a few hundred pixels).
+    /// Whether our fill gives SDL's bytes here (tried once on a few hundred pixels).
     static bool BlendsMatchSdl();
     /// The frame's pixels and the clip the next draw gets, with every draw queued before it done, when the
     /// next blend can be done on them directly: drawing into the frame itself, at scale 1, over all of it.
@@ -451,50 +449,33 @@ struct SdlRenderer::Impl : public UiVisitor {
 };
 
 bool SdlRenderer::Impl::BlendsMatchSdl() {
-    // Every alpha over a jumble of colours, for a picture blended by its own alpha and for a plain colour
-    // blended at a few alphas the way Fill draws it.
+    // A plain colour blended at a few alphas over a jumble of colours, as Fill draws it.
     constexpr int w = 64, h = 4;
-    std::vector<uint32_t> back(w * h), picture(w * h);
+    std::vector<uint32_t> back(w * h);
     uint32_t seed = 12345;
-    for (int i = 0; i < w * h; ++i) {
+    for (uint32_t& p : back) {
         seed = seed * 1664525u + 1013904223u;
-        back[size_t(i)] = seed ^ (seed >> 11);
-        picture[size_t(i)] = (uint32_t(i) << 24) | ((seed >> 5) & 0xffffffu);
+        p = seed ^ (seed >> 11);
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(back.data(), w, h, 32, w * 4, kScreenFormat);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    bool same = r != nullptr;
-    auto check = [&](SDL_Texture* texture, const std::vector<uint32_t>& expected) {
-        const std::vector<uint32_t> before = back;
-        same = same && texture && SDL_RenderCopy(r, texture, nullptr, nullptr) == 0 && SDL_RenderFlush(r) == 0 &&
-               back == expected;
-        back = before;
-    };
+    SDL_Texture* plain = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
+    bool same = plain != nullptr;
     if (same) {
-        SDL_Texture* blended = SDL_CreateTexture(r, kScreenFormat, SDL_TEXTUREACCESS_STATIC, w, h);
-        std::vector<uint32_t> ours = back;
-        pixel_blend::CopyBlended({ours.data(), w, w, h}, {0, 0, w, h}, {0, 0, w, h}, picture.data(), w);
-        if (blended) {
-            SDL_UpdateTexture(blended, nullptr, picture.data(), w * 4);
-            SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_BLEND);
-        }
-        check(blended, ours);
-        SDL_Texture* plain = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h);
         const std::vector<uint32_t> colour(w * h, 0x3c91d7u);
-        if (plain) {
-            SDL_UpdateTexture(plain, nullptr, colour.data(), w * 4);
-            SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
-        }
+        SDL_UpdateTexture(plain, nullptr, colour.data(), w * 4);
+        SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+        const std::vector<uint32_t> before = back;
         for (Uint8 a : {Uint8(1), Uint8(77), Uint8(128), Uint8(200), Uint8(254)}) {
-            if (plain)
-                SDL_SetTextureAlphaMod(plain, a);
-            ours = back;
+            std::vector<uint32_t> ours = before;
             pixel_blend::FillBlended({ours.data(), w, w, h}, {0, 0, w, h}, {0, 0, w, h}, 0x3c, 0x91, 0xd7, a);
-            check(plain, ours);
+            SDL_SetTextureAlphaMod(plain, a);
+            same = same && SDL_RenderCopy(r, plain, nullptr, nullptr) == 0 && SDL_RenderFlush(r) == 0 && back == ours;
+            std::copy(before.begin(), before.end(), back.begin()); // the surface keeps pointing at it
         }
     }
     if (r)
-        SDL_DestroyRenderer(r); // and its textures
+        SDL_DestroyRenderer(r); // and its texture
     if (surface)
         SDL_FreeSurface(surface);
     return same;
@@ -1579,7 +1560,7 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 return;
             }
         }
-        UiCopy fresh{texture, src, at.w, at.h, scaled, frames, nullptr, {}, {}};
+        UiCopy fresh{texture, src, at.w, at.h, scaled, frames};
         SDL_BlendMode drawn = SDL_BLENDMODE_NONE;
         SDL_GetTextureBlendMode(texture, &drawn);
         // Blended pictures (rounded icons, badges) are mostly opaque rows: those are copied, not blended.
@@ -1590,15 +1571,7 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 SDL_SetRenderTarget(renderer, previous);
             }
         }
-        if (frame && drawn == SDL_BLENDMODE_BLEND) {
-            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-            fresh.pixels.resize(size_t(at.w) * size_t(at.h));
-            if (SDL_SetRenderTarget(renderer, scaled) != 0 ||
-                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0)
-                fresh.pixels.clear();
-            SDL_SetRenderTarget(renderer, previous);
-        }
-        uiCopies.push_back(std::move(fresh));
+        uiCopies.push_back(fresh);
         kept = &uiCopies.back();
     }
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -1606,13 +1579,6 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
-    pixel_blend::Pixels pixels;
-    pixel_blend::Box clip;
-    if (!kept->pixels.empty() && blend == SDL_BLENDMODE_BLEND && (r & g & b & a) == 255 &&
-        DirectPixels(pixels, clip)) {
-        pixel_blend::CopyBlended(pixels, {at.x, at.y, at.w, at.h}, clip, kept->pixels.data(), at.w);
-        return;
-    }
     SDL_SetTextureColorMod(kept->scaled, r, g, b);
     SDL_SetTextureAlphaMod(kept->scaled, a);
     SDL_SetTextureBlendMode(kept->scaled, blend);

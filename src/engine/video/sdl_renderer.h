@@ -31,9 +31,9 @@ public:
     void Render() override;
     /// Draws the frame into the renderer's target without presenting.
     void Draw();
-    /// The surface a software renderer draws into, when it is ours: the costliest blends (large translucent
-    /// fills, UI pictures blended by their own alpha) are then done on its pixels directly, with SDL's own
-    /// arithmetic, and left to SDL where the two would differ. Null: SDL draws everything.
+    /// The surface a software renderer draws into, when it is ours: large translucent fills (the shade
+    /// behind a panel) are then blended on its pixels directly, with SDL's own rounding, and left to SDL
+    /// where the two would differ. Null: SDL draws everything.
     void SetFrame(SDL_Surface* surface);
 
     /// Writes a PNG of the next drawn frame to `path` (through a temporary file, so a file that exists is

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Our blends against SDL's software renderer on the same pixels: every byte must agree, over colours,
-// every alpha, odd widths, rects past the picture's edges and clip rects.
+// Our translucent fill against SDL's software renderer on the same pixels: every byte must agree, over
+// colours, every alpha, odd widths, rects past the picture's edges and clip rects.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -121,25 +121,4 @@ TEST(PixelBlendTest, FillMatchesSdlAtEveryAlpha) {
                 ++compared;
             }
     EXPECT_GT(compared, 1000);
-}
-
-TEST(PixelBlendTest, CopyMatchesSdlByPixelAlpha) {
-    for (uint32_t seed : {1u, 2u, 3u})
-        for (const Case& c : kCases) {
-            const std::vector<uint32_t> background = Jumble(seed * 31, kW * kH);
-            const std::vector<uint32_t> picture = Jumble(seed * 977 + 5, c.rect.w * c.rect.h);
-            SdlTarget sdl(background);
-            ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
-            SDL_Texture* texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                     SDL_TEXTUREACCESS_STREAMING, c.rect.w, c.rect.h);
-            ASSERT_NE(texture, nullptr) << SDL_GetError();
-            SDL_UpdateTexture(texture, nullptr, picture.data(), c.rect.w * 4);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            const std::vector<uint32_t> expected = sdl.Copy(texture, c.rect, c.clip);
-            const std::vector<uint32_t> got = Ours(background, [&](pixel_blend::Pixels p) {
-                pixel_blend::CopyBlended(p, c.rect, ClipOf(c), picture.data(), c.rect.w);
-            });
-            ASSERT_EQ(got, expected) << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x"
-                                     << c.rect.h << " seed " << seed;
-        }
 }
