@@ -4,7 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -26,6 +28,22 @@ template <class Work> void StartHelpers(std::vector<std::thread>& workers, size_
     }
     if (workers.empty())
         work();
+}
+
+/// Jobs done ahead on helper threads are asked for later by id: `waiting` maps an id to its job, not taken
+/// yet. Takes the job of `id` out of it, if there is one, and waits under `mutex` until its worker has set
+/// `done` and notified `finished`; from then on the job belongs to the caller.
+template <class Waiting>
+typename Waiting::mapped_type TakeWhenDone(Waiting& waiting, const typename Waiting::key_type& id, std::mutex& mutex,
+                                           std::condition_variable& finished) {
+    std::unique_lock<std::mutex> lock(mutex);
+    auto it = waiting.find(id);
+    if (it == waiting.end())
+        return nullptr;
+    auto job = it->second;
+    waiting.erase(it);
+    finished.wait(lock, [job] { return job->done; });
+    return job;
 }
 
 } // namespace engine

@@ -202,14 +202,7 @@ struct RasterCache::Prefetching {
     }
     /// Waits for the job of (name, key), if there is one, and hands it over.
     Job* Take(const std::pair<std::string, uint64_t>& id) {
-        std::unique_lock<std::mutex> lock(mutex);
-        auto it = waiting.find(id);
-        if (it == waiting.end())
-            return nullptr;
-        Job* job = it->second;
-        waiting.erase(it);
-        finished.wait(lock, [job] { return job->done; });
-        return job;
+        return TakeWhenDone(waiting, id, mutex, finished);
     }
     /// Waits for the threads; `drop` leaves what they have not started undone (only when nothing will ask).
     void Join(bool drop) {

@@ -93,14 +93,7 @@ struct SdlTextCache::Prefetching {
     }
     /// Waits for the job of `id`, if there is one, and hands it over.
     Job* Take(const Id& id) {
-        std::unique_lock<std::mutex> lock(mutex);
-        auto it = waiting.find(id);
-        if (it == waiting.end())
-            return nullptr;
-        Job* job = it->second;
-        waiting.erase(it);
-        finished.wait(lock, [job] { return job->done; });
-        return job;
+        return TakeWhenDone(waiting, id, mutex, finished);
     }
     ~Prefetching() {
         for (std::thread& t : workers)
