@@ -8,7 +8,7 @@
 
 #if TB_HAVE_SHAPING
 #include <ft2build.h>
-#include FT_FREETYPE_H
+#include <freetype/freetype.h>
 #include <hb-ft.h>
 #include <hb.h>
 #endif
