@@ -24,13 +24,30 @@ Box Clipped(Box rect, Box clip, int w, int h) {
 
 void FillBlended(Pixels dst, Box rect, Box clip, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     const Box at = Clipped(rect, clip, dst.w, dst.h);
-    // d + floor((c - d) * a / 256) = floor((c * a + d * (256 - a)) / 256): no negative term, so two
-    // channels share one 32-bit multiply without spilling into each other.
+    // d + floor((c - d) * a / 256) = floor((c * a + d * (256 - a)) / 256): no negative term, and at most
+    // 255 * 256, so it fits a 16-bit lane, or two channels of a 32-bit multiply.
     const uint32_t keep = 256u - a;
     const uint32_t rb = ((uint32_t(r) << 16) | b) * a, gg = (uint32_t(g) << 8) * a;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi32(int(0xff000000u));
+    const __m128i keepLanes = _mm_set1_epi16(short(keep));
+    const __m128i colour = _mm_setr_epi16(short(b * a), short(g * a), short(r * a), 0, short(b * a), short(g * a),
+                                          short(r * a), 0);
+#endif
     for (int y = 0; y < at.h; ++y) {
         uint32_t* row = dst.data + static_cast<std::ptrdiff_t>(at.y + y) * dst.pitch + at.x;
-        for (int x = 0; x < at.w; ++x) {
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= at.w; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+            const __m128i lo =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keepLanes), colour), 8);
+            const __m128i hi =
+                _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keepLanes), colour), 8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
+#endif
+        for (; x < at.w; ++x) {
             const uint32_t d = row[x];
             const uint32_t drb = (((d & 0xff00ffu) * keep + rb) >> 8) & 0xff00ffu;
             const uint32_t dg = (((d & 0xff00u) * keep + gg) >> 8) & 0xff00u;
@@ -151,8 +168,16 @@ void CopyModulated(Pixels dst, Box at, Box clip, const uint32_t* src, int srcPit
         const __m128i mod = _mm_set1_epi16(alpha);
         for (; x + 4 <= n; x += 4) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero)) == 0xffff)
+            const __m128i sourceAlpha = _mm_and_si128(s, alphaMask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, zero)) == 0xffff)
                 continue; // wholly clear: each pixel stays
+            if (alpha == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(sourceAlpha, alphaMask)) == 0xffff) {
+                // Wholly opaque: c * 255 / 255 is c, and nothing of the pixel under it is left.
+                const __m128i lo = Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), tint));
+                const __m128i hi = Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), tint));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+                continue;
+            }
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
             __m128i alo, ahi;
             SpreadAlpha(_mm_srli_epi32(s, 24), alo, ahi);
