@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -225,7 +226,7 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// A label's halo (its glyphs in `color` at eight offsets `o` around `box`) drawn as one blended
     /// picture of the eight, made once: the same pixels as eight tinted copies to a rounding step, for
     /// one copy and no change of the label's tint between them. False when it cannot (a turned canvas).
-    bool DrawHalo(SDL_Texture* label, const Affine2& toScreen, const UiRect& box, float o, SDL_Color color);
+    bool DrawHalo(const SdlTextCache::Label& label, const Affine2& toScreen, const UiRect& box, float o, SDL_Color color);
     struct Halo {
         SDL_Texture* label;
         int w, h; // the label's size on screen
@@ -246,6 +247,8 @@ struct SdlRenderer::Impl : public UiVisitor {
     std::vector<HaloPicture> haloPictures;
     static constexpr int kHaloBucketW = 32, kHaloBucketH = 16;
     static constexpr size_t kHaloPictures = 48, kHaloPicturePixels = 4u << 20;
+    /// `src` of `label` scaled to w x h as into a target of that size, read into bandPixels.
+    bool ReadGlyphs(SDL_Texture* label, const SDL_Rect& src, int w, int h);
     /// A halo picture of at least w x h (a bucket's size), taken from haloPictures or made; null on failure.
     SDL_Texture* TakeHaloPicture(int w, int h);
     void ReturnHaloPicture(SDL_Texture* picture);
@@ -1313,8 +1316,9 @@ bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, V
     return true;
 }
 
-bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiRect& box, float o,
+bool SdlRenderer::Impl::DrawHalo(const SdlTextCache::Label& text, const Affine2& m, const UiRect& box, float o,
                                  SDL_Color color) {
+    SDL_Texture* label = text.texture;
     if (probing) {
         const Vec2 a = m.Apply({box.x - o, box.y - o}), b = m.Apply({box.xMax() + o, box.yMax() + o});
         Note(1, label, {m.a, m.b, m.c, m.d, m.tx, m.ty, box.x, box.y, box.width, box.height, o}, color,
@@ -1352,38 +1356,18 @@ bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiR
             break;
         }
     if (!kept) {
-        // The glyphs' coverage at their size on screen, read back once: scaled as into a target of
-        // their own size (the copy replaces every pixel it covers), into the top left of a kept one.
-        if (haloGlyphs.w < w || haloGlyphs.h < h) {
-            const int gw = std::max(haloGlyphs.w, (w + 63) / 64 * 64), gh = std::max(haloGlyphs.h, (h + 31) / 32 * 32);
-            SDL_Texture* bigger = SDL_CreateTexture(renderer, kScreenFormat, SDL_TEXTUREACCESS_TARGET, gw, gh);
-            if (!bigger)
-                return false;
-            if (haloGlyphs.texture)
-                SDL_DestroyTexture(haloGlyphs.texture);
-            haloGlyphs = {bigger, gw, gh};
-        }
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-        if (SDL_SetRenderTarget(renderer, haloGlyphs.texture) != 0)
-            return false;
-        Uint8 lr = 255, lg = 255, lb = 255, la = 255;
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureColorMod(label, &lr, &lg, &lb);
-        SDL_GetTextureAlphaMod(label, &la);
-        SDL_GetTextureBlendMode(label, &blend);
-        SDL_SetTextureColorMod(label, 255, 255, 255);
-        SDL_SetTextureAlphaMod(label, 255);
-        SDL_SetTextureBlendMode(label, SDL_BLENDMODE_NONE);
-        const SDL_Rect glyphsAt{0, 0, w, h};
-        SDL_RenderCopy(renderer, label, &src, &glyphsAt);
-        SDL_SetTextureColorMod(label, lr, lg, lb);
-        SDL_SetTextureAlphaMod(label, la);
-        SDL_SetTextureBlendMode(label, blend);
+        // The glyphs' coverage at their size on screen. Drawn one to one, it is the label's own alpha;
+        // else it is read back once, scaled as into a target of its own size (the copy replaces every
+        // pixel it covers), from the top left of a kept one.
         bandPixels.resize(size_t(w) * size_t(h));
-        const bool read = SDL_RenderReadPixels(renderer, &glyphsAt, kScreenFormat, bandPixels.data(), w * 4) == 0;
-        SDL_SetRenderTarget(renderer, previous);
-        if (!read)
+        const SDL_Surface* own = text.picture;
+        if (own && own->w == w && own->h == h && own->format->format == kScreenFormat && !SDL_MUSTLOCK(own)) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&bandPixels[size_t(y) * size_t(w)], static_cast<const Uint8*>(own->pixels) + y * own->pitch,
+                            size_t(w) * 4);
+        } else if (!ReadGlyphs(label, src, w, h)) {
             return false;
+        }
         // Eight blends of one colour over a pixel leave of what lay below the product of what each let
         // through: the picture's alpha is what that leaves covered.
         const int pw = x1 - x0, ph = y1 - y0;
@@ -1414,6 +1398,37 @@ bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiR
         SDL_RenderCopy(renderer, kept->picture, &part, &to);
     }
     return true;
+}
+
+bool SdlRenderer::Impl::ReadGlyphs(SDL_Texture* label, const SDL_Rect& src, int w, int h) {
+    if (haloGlyphs.w < w || haloGlyphs.h < h) {
+        const int gw = std::max(haloGlyphs.w, (w + 63) / 64 * 64), gh = std::max(haloGlyphs.h, (h + 31) / 32 * 32);
+        SDL_Texture* bigger = SDL_CreateTexture(renderer, kScreenFormat, SDL_TEXTUREACCESS_TARGET, gw, gh);
+        if (!bigger)
+            return false;
+        if (haloGlyphs.texture)
+            SDL_DestroyTexture(haloGlyphs.texture);
+        haloGlyphs = {bigger, gw, gh};
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, haloGlyphs.texture) != 0)
+        return false;
+    Uint8 lr = 255, lg = 255, lb = 255, la = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(label, &lr, &lg, &lb);
+    SDL_GetTextureAlphaMod(label, &la);
+    SDL_GetTextureBlendMode(label, &blend);
+    SDL_SetTextureColorMod(label, 255, 255, 255);
+    SDL_SetTextureAlphaMod(label, 255);
+    SDL_SetTextureBlendMode(label, SDL_BLENDMODE_NONE);
+    const SDL_Rect glyphsAt{0, 0, w, h};
+    SDL_RenderCopy(renderer, label, &src, &glyphsAt);
+    SDL_SetTextureColorMod(label, lr, lg, lb);
+    SDL_SetTextureAlphaMod(label, la);
+    SDL_SetTextureBlendMode(label, blend);
+    const bool read = SDL_RenderReadPixels(renderer, &glyphsAt, kScreenFormat, bandPixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    return read;
 }
 
 SDL_Texture* SdlRenderer::Impl::TakeHaloPicture(int w, int h) {
@@ -2259,7 +2274,7 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         if (const float o = placed.halo; o > 0) {
             // The halo: the glyphs in the outline colour at eight offsets around them, the text on top.
             const SDL_Color halo = ToSdl(text->outlineColor(), node.alpha * drawn.a);
-            if (!DrawHalo(placed.label->texture, node.toScreen, placed.box, o, halo))
+            if (!DrawHalo(*placed.label, node.toScreen, placed.box, o, halo))
                 for (int i = 0; i < 8; ++i) {
                     const float a = float(i) * 0.25f * 3.14159265f;
                     UiRect at = placed.box;

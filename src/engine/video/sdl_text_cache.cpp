@@ -124,11 +124,19 @@ SdlTextCache::~SdlTextCache() {
 
 void SdlTextCache::Invalidate() {
     for (auto& [hash, entry] : labels_)
-        if (entry.label.texture)
-            SDL_DestroyTexture(entry.label.texture);
+        Free(entry.label);
     labels_.clear();
     stale_.clear();
     DropSpares();
+}
+
+void SdlTextCache::Free(Label& label) {
+    if (label.texture)
+        SDL_DestroyTexture(label.texture);
+    if (label.picture)
+        SDL_FreeSurface(const_cast<SDL_Surface*>(label.picture));
+    label.texture = nullptr;
+    label.picture = nullptr;
 }
 
 void SdlTextCache::DropSpares() {
@@ -378,7 +386,10 @@ const SdlTextCache::Label& SdlTextCache::Get(std::string_view text, int pixelSiz
         entry.label.lineSkip = extent.lineSkip;
         entry.label.lines = extent.lines;
         FindInk(s, entry.label);
-        SDL_FreeSurface(s);
+        if (entry.label.texture)
+            entry.label.picture = s;
+        else
+            SDL_FreeSurface(s);
         if (entry.label.texture) {
             SDL_SetTextureBlendMode(entry.label.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(entry.label.texture, SDL_ScaleModeLinear);
@@ -450,8 +461,7 @@ void SdlTextCache::EndFrame() {
         if (stalePixels <= kKeepPixels)
             break;
         stalePixels -= size_t(it->second.label.width) * size_t(it->second.label.height);
-        if (it->second.label.texture)
-            SDL_DestroyTexture(it->second.label.texture);
+        Free(it->second.label);
         labels_.erase(it);
     }
     stale_.clear();

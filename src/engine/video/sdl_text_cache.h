@@ -37,6 +37,9 @@ public:
         int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
         /// Lines as laid out (wrapped or broken at '\n') and the font's distance between them, in pixels.
         int lines = 0, lineSkip = 0;
+        /// The texture's own pixels, kept beside it for reading (a halo is built from the glyphs' alpha
+        /// without drawing the texture anywhere); null when it has none.
+        const SDL_Surface* picture = nullptr;
     };
 
     /// A label's size and lines as Get would make it, without its texture.
@@ -142,6 +145,7 @@ private:
     bool TakePrefetched(const Key& key);
     void DropPrefetched();
     static void FindInk(SDL_Surface* surface, Label& label);
+    static void Free(Label& label);
     static uint64_t Hash(std::string_view text, int size, bool bold, int wrap, int align);
     void DropSpares();
 
