@@ -156,7 +156,14 @@ private:
     Face faces_[2]; // regular, bold
     std::unique_ptr<LineMeasure> lines_;
     std::unordered_multimap<uint64_t, Entry> labels_;
-    std::unordered_multimap<uint64_t, Measured> measured_;
+    using MeasuredMap = std::unordered_multimap<uint64_t, Measured>;
+    MeasuredMap measured_;
+    /// Nodes for measured_, made when the cache is and given back when an extent is dropped, so a new
+    /// text's extent is kept without an allocation; their texts have room for kKeptText bytes.
+    std::vector<MeasuredMap::node_type> spareMeasured_;
+    static constexpr size_t kKeptText = 47;
+    /// A node for measured_ keyed by the arguments (already clamped), from the spares while they last.
+    MeasuredMap::node_type MeasuredNode(uint64_t hash, std::string_view text, int size, bool bold, int wrap, int align);
     std::vector<std::unordered_multimap<uint64_t, Entry>::iterator> stale_; // EndFrame's, kept for its room
     // Pictures rendered and measured but not made into textures yet: the one Measure rendered last, and
     // the labels the helpers made, until a Get takes them or the frame ends.
