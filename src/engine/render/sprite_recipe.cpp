@@ -714,6 +714,14 @@ std::pair<int, int> CanvasSize(const SpriteRecipe& recipe, float scale) {
 
 } // namespace
 
+std::pair<int, int> RasterSize(const SpriteRecipe& recipe, float scale) {
+    try {
+        return CanvasSize(recipe, scale);
+    } catch (const std::invalid_argument&) {
+        return {0, 0};
+    }
+}
+
 Image RasterizeEverySample(const SpriteRecipe& recipe, float scale) {
     const auto [w, h] = CanvasSize(recipe, scale);
     Canvas canvas(w, h, 0, h);
