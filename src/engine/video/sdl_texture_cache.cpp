@@ -169,17 +169,19 @@ SDL_Texture* SdlTextureCache::Upload(const Image& image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     const auto& bytes = image.bytes();
-    // Two pixels at a time, against a mask of their two alpha bytes made from bytes too, so it holds
-    // whatever the machine's byte order.
+    // Sixteen pixels at a time, two to a word, against a mask of their alpha bytes made from bytes too,
+    // so it holds whatever the machine's byte order; the words of a run are and-ed with no branch.
     constexpr unsigned char kAlphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
     uint64_t alpha;
     std::memcpy(&alpha, kAlphaBytes, 8);
     bool opaque = true;
     size_t i = 0;
-    for (; i + 8 <= bytes.size() && opaque; i += 8) {
-        uint64_t two;
-        std::memcpy(&two, bytes.data() + i, 8);
-        opaque = (two & alpha) == alpha;
+    for (; i + 64 <= bytes.size() && opaque; i += 64) {
+        uint64_t words[8], all = ~uint64_t(0);
+        std::memcpy(words, bytes.data() + i, 64);
+        for (uint64_t w : words)
+            all &= w;
+        opaque = (all & alpha) == alpha;
     }
     for (i += 3; i < bytes.size() && opaque; i += 4) opaque = bytes[i] == 255;
     if (opaque) {
