@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -424,8 +425,13 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t usedIn;
         SDL_Texture* band = nullptr;
         SDL_Rect bandArea{};
+        /// The copy's pixels (w x h), kept when it may be drawn on the frame's own pixels.
+        std::vector<uint32_t> pixels;
     };
     std::vector<UiCopy> uiCopies;
+    /// Draws the kept copy at `at` on the frame's own pixels with the given colour, alpha and blending,
+    /// the bytes SDL would give; false when it cannot be done there (for SDL to draw it).
+    bool CopyOnFrame(const UiCopy& copy, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a, SDL_BlendMode blend);
     /// The surface the renderer draws into, when large translucent fills may be blended on its pixels
     /// directly: SDL's software renderer drawing into an ARGB surface of ours, whose blend ours matches.
     SDL_Surface* frame = nullptr;
@@ -449,33 +455,60 @@ struct SdlRenderer::Impl : public UiVisitor {
 };
 
 bool SdlRenderer::Impl::BlendsMatchSdl() {
-    // A plain colour blended at a few alphas over a jumble of colours, as Fill draws it.
+    // Over a jumble of colours: a plain colour blended at a few alphas, as Fill draws it, and a picture of
+    // every alpha blended by it as it is, tinted, and at an alpha, as UI pictures are copied.
     constexpr int w = 64, h = 4;
-    std::vector<uint32_t> back(w * h);
+    std::vector<uint32_t> back(w * h), picture(w * h);
     uint32_t seed = 12345;
-    for (uint32_t& p : back) {
+    for (int i = 0; i < w * h; ++i) {
         seed = seed * 1664525u + 1013904223u;
-        p = seed ^ (seed >> 11);
+        back[size_t(i)] = seed ^ (seed >> 11);
+        picture[size_t(i)] = (uint32_t(i) << 24) | ((seed >> 5) & 0xffffffu);
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(back.data(), w, h, 32, w * 4, kScreenFormat);
     SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    SDL_Texture* plain = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h) : nullptr;
-    bool same = plain != nullptr;
+    bool same = r != nullptr;
+    const std::vector<uint32_t> before = back;
+    // SDL's copy of `texture` against ours, the surface's pixels put back after.
+    auto check = [&](SDL_Texture* texture, auto&& ours) {
+        std::vector<uint32_t> expected = before;
+        ours({expected.data(), w, w, h});
+        same = same && texture && SDL_RenderCopy(r, texture, nullptr, nullptr) == 0 && SDL_RenderFlush(r) == 0 &&
+               back == expected;
+        std::copy(before.begin(), before.end(), back.begin()); // the surface keeps pointing at it
+    };
+    const pixel_blend::Box whole{0, 0, w, h};
     if (same) {
-        const std::vector<uint32_t> colour(w * h, 0x3c91d7u);
-        SDL_UpdateTexture(plain, nullptr, colour.data(), w * 4);
-        SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
-        const std::vector<uint32_t> before = back;
+        SDL_Texture* plain = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (plain) {
+            const std::vector<uint32_t> colour(w * h, 0x3c91d7u);
+            SDL_UpdateTexture(plain, nullptr, colour.data(), w * 4);
+            SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_BLEND);
+        }
         for (Uint8 a : {Uint8(1), Uint8(77), Uint8(128), Uint8(200), Uint8(254)}) {
-            std::vector<uint32_t> ours = before;
-            pixel_blend::FillBlended({ours.data(), w, w, h}, {0, 0, w, h}, {0, 0, w, h}, 0x3c, 0x91, 0xd7, a);
-            SDL_SetTextureAlphaMod(plain, a);
-            same = same && SDL_RenderCopy(r, plain, nullptr, nullptr) == 0 && SDL_RenderFlush(r) == 0 && back == ours;
-            std::copy(before.begin(), before.end(), back.begin()); // the surface keeps pointing at it
+            if (plain)
+                SDL_SetTextureAlphaMod(plain, a);
+            check(plain, [&](pixel_blend::Pixels p) { pixel_blend::FillBlended(p, whole, whole, 0x3c, 0x91, 0xd7, a); });
+        }
+        SDL_Texture* blended = SDL_CreateTexture(r, kScreenFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (blended) {
+            SDL_UpdateTexture(blended, nullptr, picture.data(), w * 4);
+            SDL_SetTextureBlendMode(blended, SDL_BLENDMODE_BLEND);
+        }
+        check(blended, [&](pixel_blend::Pixels p) { pixel_blend::CopyBlended(p, whole, whole, picture.data(), w); });
+        const SDL_Color mods[] = {{128, 128, 128, 255}, {255, 255, 255, 180}, {40, 200, 255, 99}};
+        for (const SDL_Color& m : mods) {
+            if (blended) {
+                SDL_SetTextureColorMod(blended, m.r, m.g, m.b);
+                SDL_SetTextureAlphaMod(blended, m.a);
+            }
+            check(blended, [&](pixel_blend::Pixels p) {
+                pixel_blend::CopyModulated(p, whole, whole, picture.data(), w, m.r, m.g, m.b, m.a);
+            });
         }
     }
     if (r)
-        SDL_DestroyRenderer(r); // and its texture
+        SDL_DestroyRenderer(r); // and its textures
     if (surface)
         SDL_FreeSurface(surface);
     return same;
@@ -1560,7 +1593,7 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 return;
             }
         }
-        UiCopy fresh{texture, src, at.w, at.h, scaled, frames};
+        UiCopy fresh{texture, src, at.w, at.h, scaled, frames, nullptr, {}, {}};
         SDL_BlendMode drawn = SDL_BLENDMODE_NONE;
         SDL_GetTextureBlendMode(texture, &drawn);
         // Blended pictures (rounded icons, badges) are mostly opaque rows: those are copied, not blended.
@@ -1571,7 +1604,15 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 SDL_SetRenderTarget(renderer, previous);
             }
         }
-        uiCopies.push_back(fresh);
+        if (frame && (drawn == SDL_BLENDMODE_BLEND || drawn == SDL_BLENDMODE_NONE)) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            fresh.pixels.resize(size_t(at.w) * size_t(at.h));
+            if (SDL_SetRenderTarget(renderer, fresh.scaled) != 0 ||
+                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0)
+                fresh.pixels.clear();
+            SDL_SetRenderTarget(renderer, previous);
+        }
+        uiCopies.push_back(std::move(fresh));
         kept = &uiCopies.back();
     }
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -1579,10 +1620,49 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
     SDL_GetTextureColorMod(texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(texture, &a);
     SDL_GetTextureBlendMode(texture, &blend);
+    if (CopyOnFrame(*kept, at, r, g, b, a, blend))
+        return;
     SDL_SetTextureColorMod(kept->scaled, r, g, b);
     SDL_SetTextureAlphaMod(kept->scaled, a);
     SDL_SetTextureBlendMode(kept->scaled, blend);
     CopyBanded(kept->scaled, kept->band, kept->bandArea, at, r, g, b, a, blend);
+}
+
+bool SdlRenderer::Impl::CopyOnFrame(const UiCopy& copy, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a,
+                                    SDL_BlendMode blend) {
+    const bool plain = (r & g & b & a) == 255;
+    if (copy.pixels.empty() || !(blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && plain)))
+        return false;
+    pixel_blend::Pixels pixels;
+    pixel_blend::Box clip;
+    if (!DirectPixels(pixels, clip))
+        return false;
+    const uint32_t* src = copy.pixels.data();
+    const int pitch = copy.w;
+    if (blend == SDL_BLENDMODE_NONE) {
+        pixel_blend::CopyPlain(pixels, {at.x, at.y, at.w, at.h}, clip, src, pitch);
+        return true;
+    }
+    if (!plain) {
+        pixel_blend::CopyModulated(pixels, {at.x, at.y, at.w, at.h}, clip, src, pitch, r, g, b, a);
+        return true;
+    }
+    // The wholly opaque part copied as it is, the rest around it blended.
+    const SDL_Rect area = copy.band ? copy.bandArea : SDL_Rect{0, 0, 0, 0};
+    auto blended = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0)
+            pixel_blend::CopyBlended(pixels, {at.x + x, at.y + y, w, h}, clip, src + size_t(y) * size_t(pitch) + size_t(x),
+                                     pitch);
+    };
+    const int right = area.x + area.w, bottom = area.y + area.h;
+    blended(0, 0, at.w, area.y);
+    blended(0, area.y, area.x, area.h);
+    if (area.w > 0 && area.h > 0)
+        pixel_blend::CopyPlain(pixels, {at.x + area.x, at.y + area.y, area.w, area.h}, clip,
+                               src + size_t(area.y) * size_t(pitch) + size_t(area.x), pitch);
+    blended(right, area.y, at.w - right, area.h);
+    blended(0, bottom, at.w, at.h - bottom);
+    return true;
 }
 
 void SdlRenderer::Impl::CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const SDL_Rect& area, const SDL_Rect& at,

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Our translucent fill against SDL's software renderer on the same pixels: every byte must agree, over
-// colours, every alpha, odd widths, rects past the picture's edges and clip rects.
+// Our translucent fill and picture copies against SDL's software renderer on the same pixels: every byte
+// must agree, over colours, tints, every alpha, odd widths, rects past the picture's edges and clip rects.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/video/pixel_blend.h"
@@ -33,15 +35,16 @@ std::vector<uint32_t> Jumble(uint32_t seed, int count) {
     return out;
 }
 
-/// An ARGB surface holding `pixels` and a software renderer drawing into it.
+/// An ARGB surface holding `pixels` (w x h) and a software renderer drawing into it.
 struct SdlTarget {
-    explicit SdlTarget(const std::vector<uint32_t>& pixels) {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    explicit SdlTarget(const std::vector<uint32_t>& pixels, int width = kW, int height = kH)
+        : w(width), h(height) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
         if (renderer)
-            for (int y = 0; y < kH; ++y)
-                std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, &pixels[size_t(y * kW)],
-                            kW * 4);
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<Uint8*>(surface->pixels) + y * surface->pitch, &pixels[size_t(y * w)],
+                            size_t(w) * 4);
     }
     ~SdlTarget() {
         if (renderer)
@@ -60,11 +63,25 @@ struct SdlTarget {
         const SDL_Rect to{at.x, at.y, at.w, at.h};
         SDL_RenderCopy(renderer, texture, nullptr, &to);
         SDL_RenderFlush(renderer);
-        std::vector<uint32_t> out(static_cast<size_t>(kW * kH));
-        for (int y = 0; y < kH; ++y)
-            std::memcpy(&out[size_t(y * kW)], static_cast<Uint8*>(surface->pixels) + y * surface->pitch, kW * 4);
+        std::vector<uint32_t> out(static_cast<size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&out[size_t(y * w)], static_cast<Uint8*>(surface->pixels) + y * surface->pitch,
+                        size_t(w) * 4);
         return out;
     }
+    /// A w x h picture of `pixels` (`pitch` apart) drawn blended, with the given colour and alpha.
+    SDL_Texture* Picture(const uint32_t* pixels, int pw, int ph, int pitch, const SDL_Color& mod) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, pixels, pitch * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(t, mod.a);
+        }
+        return t;
+    }
+    int w, h;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
@@ -85,10 +102,36 @@ Box ClipOf(const Case& c) {
     return c.clip.w > 0 ? c.clip : Box{0, 0, kW, kH};
 }
 
-std::vector<uint32_t> Ours(std::vector<uint32_t> pixels, const std::function<void(pixel_blend::Pixels)>& draw) {
-    draw({pixels.data(), kW, kW, kH});
+std::vector<uint32_t> Ours(std::vector<uint32_t> pixels, const std::function<void(pixel_blend::Pixels)>& draw,
+                           int w = kW, int h = kH) {
+    draw({pixels.data(), w, w, h});
     return pixels;
 }
+
+/// Empty when equal, else where the first pixel differs and both values.
+std::string FirstDifference(const std::vector<uint32_t>& got, const std::vector<uint32_t>& expected, int w) {
+    for (size_t i = 0; i < got.size() && i < expected.size(); ++i)
+        if (got[i] != expected[i]) {
+            char text[96];
+            std::snprintf(text, sizeof text, "at %d,%d: ours %08x, SDL's %08x", int(i) % w, int(i) / w,
+                          got[i], expected[i]);
+            return text;
+        }
+    return got.size() == expected.size() ? "" : "sizes differ";
+}
+
+/// Our copy of the picture as SDL would draw it with `mod`: no modulation is the plain blended copy.
+void OurCopy(pixel_blend::Pixels p, Box at, Box clip, const uint32_t* src, int pitch, const SDL_Color& mod) {
+    if ((mod.r & mod.g & mod.b & mod.a) == 255)
+        pixel_blend::CopyBlended(p, at, clip, src, pitch);
+    else
+        pixel_blend::CopyModulated(p, at, clip, src, pitch, mod.r, mod.g, mod.b, mod.a);
+}
+
+// None, the dimmed grey of a card that cannot be had, pure and odd tints, alpha alone and with a tint.
+const SDL_Color kMods[] = {{255, 255, 255, 255}, {128, 128, 128, 255}, {255, 0, 255, 255},
+                           {17, 240, 129, 255},  {0, 0, 0, 255},       {255, 255, 255, 200},
+                           {90, 200, 255, 77}};
 
 } // namespace
 
@@ -121,4 +164,80 @@ TEST(PixelBlendTest, FillMatchesSdlAtEveryAlpha) {
                 ++compared;
             }
     EXPECT_GT(compared, 1000);
+}
+
+TEST(PixelBlendTest, DivisionBy255IsExactForEverySixteenBitValue) {
+    // The copies divide by 255 as (x * 0x8081) >> 23; SDL divides.
+    for (uint32_t x = 0; x < 65536; ++x)
+        ASSERT_EQ((x * 0x8081u) >> 23, x / 255) << x;
+}
+
+TEST(PixelBlendTest, CopiesMatchSdlOverRectsAndTints) {
+    const std::vector<uint32_t> background = Jumble(11, kW * kH);
+    int compared = 0;
+    for (const Case& c : kCases)
+        for (const SDL_Color& mod : kMods) {
+            // A picture kept wider than it is drawn, with runs of opaque and clear pixels among the
+            // jumble, some long enough to be copied or skipped whole.
+            const int pitch = c.rect.w + 3;
+            std::vector<uint32_t> picture = Jumble(uint32_t(compared + 5), pitch * c.rect.h);
+            for (size_t i = 0; i < picture.size(); ++i) {
+                if (i / 6 % 5 == 0)
+                    picture[i] |= 0xff000000u;
+                else if (i / 6 % 5 == 1)
+                    picture[i] &= 0x00ffffffu;
+            }
+            SdlTarget sdl(background);
+            ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
+            SDL_Texture* texture = sdl.Picture(picture.data(), c.rect.w, c.rect.h, pitch, mod);
+            ASSERT_NE(texture, nullptr) << SDL_GetError();
+            const std::vector<uint32_t> expected = sdl.Copy(texture, c.rect, c.clip);
+            const std::vector<uint32_t> got = Ours(background, [&](pixel_blend::Pixels p) {
+                OurCopy(p, c.rect, ClipOf(c), picture.data(), pitch, mod);
+            });
+            ASSERT_EQ(FirstDifference(got, expected, kW), "")
+                << "rect " << c.rect.x << "," << c.rect.y << " " << c.rect.w << "x" << c.rect.h << " mod "
+                << int(mod.r) << "," << int(mod.g) << "," << int(mod.b) << "," << int(mod.a);
+            ++compared;
+        }
+    EXPECT_EQ(compared, 8 * 7);
+}
+
+TEST(PixelBlendTest, CopiesMatchSdlForEveryAlphaAndChannelValue) {
+    // Row y has alpha y, column x has red x, green 255 - x and blue x ^ 0x5a: every (alpha, value) pair
+    // in each channel, over three backgrounds.
+    constexpr int n = 256;
+    std::vector<uint32_t> picture(size_t(n * n));
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            picture[size_t(y * n + x)] =
+                uint32_t(y) << 24 | uint32_t(x) << 16 | uint32_t(255 - x) << 8 | uint32_t(x ^ 0x5a);
+    for (uint32_t seed : {3u, 8u, 21u}) {
+        const std::vector<uint32_t> background = Jumble(seed, n * n);
+        for (const SDL_Color& mod : kMods) {
+            SdlTarget sdl(background, n, n);
+            ASSERT_NE(sdl.renderer, nullptr) << SDL_GetError();
+            SDL_Texture* texture = sdl.Picture(picture.data(), n, n, n, mod);
+            ASSERT_NE(texture, nullptr) << SDL_GetError();
+            const Box whole{0, 0, n, n};
+            const std::vector<uint32_t> expected = sdl.Copy(texture, whole, {});
+            const std::vector<uint32_t> got = Ours(
+                background, [&](pixel_blend::Pixels p) { OurCopy(p, whole, whole, picture.data(), n, mod); },
+                n, n);
+            // Column by column too, for the loop that finishes a row.
+            const std::vector<uint32_t> byColumn = Ours(
+                background,
+                [&](pixel_blend::Pixels p) {
+                    for (int x = 0; x < n; ++x)
+                        OurCopy(p, {x, 0, 1, n}, whole, picture.data() + x, n, mod);
+                },
+                n, n);
+            ASSERT_EQ(FirstDifference(byColumn, expected, n), "")
+                << "by column, background " << seed << " mod " << int(mod.r) << "," << int(mod.g) << ","
+                << int(mod.b) << "," << int(mod.a);
+            ASSERT_EQ(FirstDifference(got, expected, n), "")
+                << "background " << seed << " mod " << int(mod.r) << "," << int(mod.g) << "," << int(mod.b)
+                << "," << int(mod.a);
+        }
+    }
 }
