@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -664,6 +665,22 @@ TEST_F(OffscreenRendererTest, AHaloDrawnAsOnePictureCoversAroundTheGlyphsAndStay
         }
     EXPECT_GT(glyph, 20);
     EXPECT_GT(halo, glyph / 2) << "a halo all round";
+
+    // A count that goes up: each new text's halo goes into a picture a halo no longer shown gave back
+    // (pictures of several widths, some long enough out of use to be given back), and must look as a
+    // fresh renderer draws it.
+    text.SetFontSize(40);
+    const char* counts[] = {"1", "22", "1", "333", "4", "22", "4444", "5", "66", "333", "7"};
+    for (size_t i = 0; i < std::size(counts); ++i) {
+        SCOPED_TRACE(counts[i]);
+        text.SetText(counts[i]);
+        const Image drawn = renderer.DrawNow();
+        OffscreenRenderer fresh{engine};
+        ASSERT_EQ(drawn.bytes(), fresh.DrawNow().bytes());
+        if (i % 3 == 2)
+            for (int f = 0; f < 110; ++f) // past the frames an unused halo is kept
+                renderer.DrawNow();
+    }
 }
 
 TEST_F(OffscreenRendererTest, MissingSpriteDrawsPlaceholderAndWarnsOnce) {
