@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The off-screen software renderer: pixels of a tiny scene (sprites through the camera, a UI image) and
 // PNG captures written at the end of the frame.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -19,6 +20,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/video/offscreen_renderer.h"
 #include "engine/video/png_file.h"
+#include "engine/video/sdl_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/render/sprite_renderer.h"
@@ -302,6 +305,53 @@ TEST_F(OffscreenRendererTest, MirroredSpritesDrawnFromKeptCopiesGiveSdlsOwnPixel
             EXPECT_GT(painted, 300) << "frame " << frame << ": the sprite shows";
         }
     }
+}
+
+TEST_F(OffscreenRendererTest, ScaledCopiesBlendedOnTheFramesPixelsAreWhatSdlDraws) {
+    // SDL's own drawing, as a reference: the same scenes through a renderer on a surface it is not told
+    // about, so it blends nothing on the frame's pixels itself.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        SdlRenderer reference{engine, sdl};
+        // A haloed world text scaled up (its label is drawn scaled nine times a frame), and blended discs
+        // scaled smoothly, tinted and translucent, one kept at its size and one a new size every frame.
+        SceneObject& pop = engine.scenes().CreateObject("Pop");
+        pop.transform().SetLocalPosition({0.05f, 0.4f, 0});
+        auto& text = pop.AddComponent<WorldText>();
+        text.SetText("+25");
+        text.SetSize(0.3f);
+        text.SetColor({1, 0.9f, 0.2f, 1});
+        text.SetOutline({0.1f, 0, 0.3f, 1}, 0.08f);
+        auto& still = Sprite("red_disc", {-0.2f, -0.3f, 0});
+        still.transform().SetLocalScale({0.63f, 0.63f, 1});
+        still.SetColor({0.4f, 1, 0.7f, 0.8f});
+        auto& growing = Sprite("green_disc", {0.25f, -0.55f, 0});
+        for (int frame = 0; frame < 6; ++frame) {
+            SCOPED_TRACE(frame);
+            const float grow = 1 + 0.07f * float(frame);
+            pop.transform().SetLocalScale({grow, grow, 1});
+            text.SetColor({1, 0.9f, 0.2f, frame == 4 ? 0.5f : 1});
+            growing.transform().SetLocalScale({0.4f * grow, 0.4f * grow, 1});
+            const Image ours = renderer.DrawNow();
+            reference.Draw();
+            const Image expected = reference.ReadPixels();
+            SDL_RenderPresent(sdl);
+            ASSERT_EQ(ours.bytes().size(), expected.bytes().size());
+            int differing = 0, painted = 0;
+            for (int y = 0; y < ours.height(); ++y)
+                for (int x = 0; x < ours.width(); ++x) {
+                    differing += ours.At(x, y) != expected.At(x, y);
+                    painted += ours.At(x, y) != Opaque(0, 0, 255);
+                }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(painted, 2000) << "the text and the discs show";
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 /// What a full-screen panel over the world is made of, and whether the world may show through it.
