@@ -3,6 +3,7 @@
 # Installs the Debian packages the build needs, when any is missing. Sourced by ./check and ./play.
 TB_PACKAGES=(cmake ninja-build g++ pkg-config ccache
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev zlib1g-dev fonts-dejavu-core
+    libharfbuzz-dev libfreetype-dev
     libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcli11-dev
     libgtest-dev libgmock-dev libbenchmark-dev)
 # What the test suite needs beyond the build: the window's recording test plays the real window on a

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <system_error>
@@ -168,11 +169,19 @@ float Length(Vec2 v) {
     return std::sqrt(Dot(v, v));
 }
 
-float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+/// The square of the distance from p to segment ab. Its square root is SegmentDistance, and since a
+/// square root is rounded exactly and never decreasing, the root of the least square is the least
+/// distance to the very bit: an outline's distance needs one root, not one per edge.
+float SegmentDistanceSquared(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 ab = b - a, ap = p - a;
     const float len2 = Dot(ab, ab);
     const float t = len2 > 0 ? std::clamp(Dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return Length(ap - ab * t);
+    const Vec2 v = ap - ab * t;
+    return Dot(v, v);
+}
+
+float SegmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+    return std::sqrt(SegmentDistanceSquared(p, a, b));
 }
 
 // Distance to a box centred on the origin with half-extents h: negative inside.
@@ -185,7 +194,7 @@ bool InsidePolygon(const std::vector<Vec2>& pts, Vec2 p) {
     // Non-zero winding, so a shape drawn with a loop in it still fills solid.
     int winding = 0;
     for (size_t i = 0, n = pts.size(); i < n; ++i) {
-        const Vec2 a = pts[i], b = pts[(i + 1) % n];
+        const Vec2 a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
         const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
         if (a.y <= p.y) {
             if (b.y > p.y && side > 0)
@@ -280,9 +289,10 @@ float SignedDistance(const Prepared& p, Vec2 q) {
     const SpriteShape& s = p.shape;
     switch (s.kind) {
     case SpriteShapeKind::Polygon: {
-        float d = SegmentDistance(q, s.points.back(), s.points.front());
+        float d2 = SegmentDistanceSquared(q, s.points.back(), s.points.front());
         for (size_t i = 0; i + 1 < s.points.size(); ++i)
-            d = std::min(d, SegmentDistance(q, s.points[i], s.points[i + 1]));
+            d2 = std::min(d2, SegmentDistanceSquared(q, s.points[i], s.points[i + 1]));
+        const float d = std::sqrt(d2);
         return InsidePolygon(s.points, q) ? -d : d;
     }
     case SpriteShapeKind::Circle:
@@ -385,6 +395,12 @@ public:
         uint8_t* out = img.bytes().data() + size_t(top_) * size_t(w_) * 4;
         const float* px = px_.get();
         for (size_t i = 0, n = size_t(rows_) * size_t(w_) * 4; i < n; i += 4) {
+            // Art is mostly runs of one colour (a fill's row, a gradient's row): a pixel equal to the one
+            // before it gets the bytes worked out for that one.
+            if (i > 0 && std::memcmp(px + i, px + i - 4, 4 * sizeof(float)) == 0) {
+                std::memcpy(out + i, out + i - 4, 4);
+                continue;
+            }
             const float a = std::min(std::max(px[i + 3], 0.0f), 1.0f);
             if (!(a > 0)) {
                 std::memset(out + i, 0, 4); // transparent black
@@ -478,7 +494,7 @@ public:
                     continue;
                 bool onEdge = false;
                 for (uint32_t e : near_)
-                    onEdge = onEdge || SegmentDistance(q, edges_[e].a, edges_[e].b) == 0;
+                    onEdge = onEdge || SegmentDistanceSquared(q, edges_[e].a, edges_[e].b) == 0;
                 hits += !onEdge;
             }
         return hits;
@@ -511,9 +527,60 @@ private:
     std::vector<uint32_t> near_;
 };
 
-/// Draws the region whose samples `hits(x, y)` counts (of 16). `bounds(q)` limits the true signed distance from q to the
-/// region's edge, negative inside; its lower limit changes by at most the distance q moves, its upper
-/// one by at most `hiSlope` times that distance.
+/// The signed distance to a filled polygon's outline as SignedDistance gives it, to the bit, wherever it
+/// is under a radius asked for; beyond it only "at least that far, outside" or "inside". Edges whose box,
+/// widened by the radius and a pixel to spare for rounding, misses the point are farther than that, so
+/// only the few near ones are measured: a long outline costs a handful of edges a pixel, not all of them.
+class PolygonBounds {
+public:
+    explicit PolygonBounds(const std::vector<Vec2>& pts) {
+        for (size_t i = 0, n = pts.size(); i < n; ++i) {
+            const Vec2 a = i + 1 < n ? pts[i] : pts.back(), b = i + 1 < n ? pts[i + 1] : pts.front();
+            edges_.push_back({a, b, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)});
+        }
+    }
+
+    Span operator()(Vec2 q, float radius) const {
+        const float reach = radius + 1.0f;
+        float d2 = std::numeric_limits<float>::infinity();
+        for (const Edge& e : edges_)
+            if (q.x >= e.minX - reach && q.x <= e.maxX + reach && q.y >= e.minY - reach && q.y <= e.maxY + reach)
+                d2 = std::min(d2, SegmentDistanceSquared(q, e.a, e.b));
+        const float d = std::sqrt(d2);
+        // Non-zero winding as InsidePolygon counts it; an edge whose height misses the point adds nothing.
+        int winding = 0;
+        for (const Edge& e : edges_) {
+            if (q.y < e.minY || q.y > e.maxY)
+                continue;
+            const Vec2 a = e.a, b = e.b;
+            const float side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
+            if (a.y <= q.y) {
+                if (b.y > q.y && side > 0)
+                    ++winding;
+            } else if (b.y <= q.y && side < 0) {
+                --winding;
+            }
+        }
+        const bool inside = winding != 0;
+        if (d < radius)
+            return inside ? Span{-d, -d} : Span{d, d};
+        constexpr float kFar = std::numeric_limits<float>::infinity();
+        return inside ? Span{-kFar, -radius} : Span{radius, kFar};
+    }
+
+private:
+    struct Edge {
+        Vec2 a, b;
+        float minX, maxX, minY, maxY;
+    };
+    std::vector<Edge> edges_;
+};
+
+/// Draws the region whose samples `hits(x, y)` counts (of 16). `bounds(q, near)` limits the true signed distance from
+/// q to the region's edge, negative inside; its lower limit changes by at most the distance q moves, its upper
+/// one by at most `hiSlope` times that distance. Farther than `near` from the edge, the bounds may say no
+/// more than that (at least `near` outside, or inside): every decision taken here is the same for any
+/// distance beyond it.
 ///
 /// A pixel whose centre lies more than 0.6 px from the edge is wholly in or out; every other pixel is
 /// sampled on a 4x4 grid (17 coverage levels, plenty for small sprites). Whole blocks of pixels are
@@ -547,7 +614,7 @@ void Paint(Canvas& canvas, const Prepared& p, const SpritePaint& paint, float gr
 
     auto pixel = [&](int x, int y) {
         float coverage;
-        const Span centre = bounds(Vec2{float(x) + 0.5f, float(y) + 0.5f});
+        const Span centre = bounds(Vec2{float(x) + 0.5f, float(y) + 0.5f}, 0.7f);
         // Every sample lies within 0.54 px of the centre, so beyond that they all agree.
         if (centre.lo > 0.6f) {
             coverage = 0;
@@ -572,7 +639,8 @@ void Paint(Canvas& canvas, const Prepared& p, const SpritePaint& paint, float gr
         // The pixel centres lie within `reach` of the block's middle.
         const float ex = float(w - 1) * 0.5f, ey = float(h - 1) * 0.5f;
         const float reach = std::sqrt(ex * ex + ey * ey);
-        const Span mid = bounds(Vec2{float(bx0) + float(w) * 0.5f, float(by0) + float(h) * 0.5f});
+        const Span mid = bounds(Vec2{float(bx0) + float(w) * 0.5f, float(by0) + float(h) * 0.5f},
+                                reach * std::max(1.0f, hiSlope) + 0.6f + kMargin + 0.1f);
         if (mid.lo - reach > 0.6f + kMargin)
             return; // every pixel is outside
         if (mid.hi + reach * hiSlope < -0.6f - kMargin) {
@@ -690,10 +758,12 @@ namespace {
 void PaintStrip(Canvas& canvas, const std::vector<Prepared>& shapes) {
     for (const Prepared& p : shapes) {
         if (p.shape.fill) {
-            auto bounds = [&](Vec2 q) { return DistanceSpan(p, q); };
+            auto bounds = [&](Vec2 q, float) { return DistanceSpan(p, q); };
             if (p.shape.kind == SpriteShapeKind::Polygon) {
                 PolygonSamples samples(p.shape.points, canvas.top(), canvas.bottom() - canvas.top());
-                Paint(canvas, p, *p.shape.fill, 0, 1, std::ref(samples), bounds);
+                const PolygonBounds near(p.shape.points);
+                Paint(canvas, p, *p.shape.fill, 0, 1, std::ref(samples),
+                      [&](Vec2 q, float radius) { return near(q, radius); });
             } else {
                 Paint(canvas, p, *p.shape.fill, 0, 1, EachSample([&](Vec2 q) { return SignedDistance(p, q) < 0; }),
                       bounds);
@@ -705,7 +775,7 @@ void PaintStrip(Canvas& canvas, const std::vector<Prepared>& shapes) {
             Paint(
                 canvas, p, SpritePaint{c, c}, half, StrokeSlope(p),
                 EachSample([&](Vec2 q) { return std::fabs(SignedDistance(p, q)) < half; }),
-                [&](Vec2 q) {
+                [&](Vec2 q, float) {
                     // Distance to the band is |distance to the outline| - half.
                     const Span d = DistanceSpan(p, q);
                     const float lo = d.lo > 0 ? d.lo : (d.hi < 0 ? -d.hi : 0.0f);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -214,11 +215,130 @@ struct RasterCache::Prefetching {
     }
 };
 
+/// Files written in the order the Gets asked for them, by one thread started at the first. Its fields
+/// are shared under `mutex`; the folder's state belongs to the thread.
+struct RasterCache::Writer {
+    struct File {
+        std::string path;
+        std::vector<unsigned char> data; // empty: encode `image` under `key` first
+        uint64_t key = 0;
+        std::shared_ptr<const Image> image;
+    };
+    std::string folder;
+    std::mutex mutex;
+    std::condition_variable wake, drained;
+    std::deque<File> queue;
+    bool busy = false, stop = false;
+    bool folderReady = false, failed = false; // the thread's own
+    std::thread thread;
+
+    explicit Writer(std::string dir) : folder(std::move(dir)) {}
+    ~Writer() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        if (thread.joinable())
+            thread.join();
+    }
+
+    void Add(File file) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            queue.push_back(std::move(file));
+        }
+        wake.notify_all();
+        if (!thread.joinable()) {
+            try {
+                thread = std::thread([this] { Run(true); });
+            } catch (const std::system_error&) {
+                Run(false); // no thread to be had: write here and now
+            }
+        }
+    }
+    void Flush() {
+        std::unique_lock<std::mutex> lock(mutex);
+        drained.wait(lock, [this] { return queue.empty() && !busy; });
+    }
+
+    /// Writes what is queued: on the writer's `own` thread until told to stop with nothing left, else until
+    /// the queue is empty.
+    void Run(bool own) {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            if (own)
+                wake.wait(lock, [this] { return stop || !queue.empty(); });
+            if (queue.empty()) {
+                drained.notify_all();
+                return;
+            }
+            File file = std::move(queue.front());
+            queue.pop_front();
+            busy = true;
+            lock.unlock();
+            if (!failed) {
+                if (file.data.empty())
+                    file.data = FileBytes(file.key, *file.image);
+                WriteFile(file.path, file.data);
+            }
+            file = {};
+            lock.lock();
+            busy = false;
+            if (queue.empty())
+                drained.notify_all();
+        }
+    }
+
+    void WriteFile(const std::string& path, const std::vector<unsigned char>& data) {
+        // A read-only or full disk: the cache only saves time, so it stops trying.
+        std::error_code ec;
+        if (!folderReady) {
+            std::filesystem::create_directories(folder, ec);
+            folderReady = !ec;
+            if (ec) {
+                failed = true;
+                return;
+            }
+        }
+        // Written aside and renamed into place, so a reader never sees half a file.
+        const std::string temp = path + ".tmp";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+            out.close();
+            if (!out) {
+                std::filesystem::remove(temp, ec);
+                failed = true;
+                return;
+            }
+        }
+        std::filesystem::rename(temp, path, ec);
+        if (ec) {
+            std::filesystem::remove(temp, ec);
+            failed = true;
+        }
+    }
+};
+
 RasterCache::RasterCache(std::string folder) : folder_(std::move(folder)) {}
 
 RasterCache::~RasterCache() {
     if (prefetching_)
         prefetching_->Join(true);
+    writer_.reset(); // writes what is queued first
+}
+
+void RasterCache::Flush() {
+    if (writer_)
+        writer_->Flush();
+}
+
+void RasterCache::Write(std::string path, std::vector<unsigned char> data, uint64_t key,
+                        std::shared_ptr<const Image> image) {
+    if (!writer_)
+        writer_ = std::make_unique<Writer>(folder_);
+    writer_->Add({std::move(path), std::move(data), key, std::move(image)});
 }
 
 void RasterCache::Prefetch(std::vector<Wanted> wanted) {
@@ -280,7 +400,7 @@ std::shared_ptr<const Image> RasterCache::Get(const std::string& name, const std
             ++stats_.fromDisk;
         } else {
             ++stats_.made;
-            if (!path.empty()) WriteFile(path, job->file);
+            if (!path.empty()) Write(path, std::move(job->file), key, image);
         }
         memory_[{name, key}] = image;
         return image;
@@ -291,7 +411,7 @@ std::shared_ptr<const Image> RasterCache::Get(const std::string& name, const std
     } else {
         image = std::make_shared<const Image>(make());
         ++stats_.made;
-        if (!path.empty()) Write(path, key, *image);
+        if (!path.empty()) Write(path, {}, key, image);
     }
     memory_[{name, key}] = image;
     return image;
@@ -351,11 +471,6 @@ std::shared_ptr<const Image> RasterCache::Read(const std::string& path, uint64_t
     return image;
 }
 
-void RasterCache::Write(const std::string& path, uint64_t key, const Image& image) {
-    if (!writeFailed_)
-        WriteFile(path, FileBytes(key, image));
-}
-
 std::vector<unsigned char> RasterCache::FileBytes(uint64_t key, const Image& image) {
     std::vector<unsigned char> data(kMagic, kMagic + sizeof kMagic);
     PutU32(data, uint32_t(image.width()));
@@ -364,37 +479,6 @@ std::vector<unsigned char> RasterCache::FileBytes(uint64_t key, const Image& ima
     EncodeRows(image, data);
     PutU64(data, Checksum(data.data() + kHeader, data.size() - kHeader, Checksum(data.data(), kHeader, 0)));
     return data;
-}
-
-void RasterCache::WriteFile(const std::string& path, const std::vector<unsigned char>& data) {
-    if (writeFailed_)
-        return; // a read-only or full disk: the cache only saves time, so stop trying
-    std::error_code ec;
-    if (!folderReady_) {
-        std::filesystem::create_directories(folder_, ec);
-        folderReady_ = !ec;
-        if (ec) {
-            writeFailed_ = true;
-            return;
-        }
-    }
-    // Written aside and renamed into place, so a reader never sees half a file.
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
-        file.close();
-        if (!file) {
-            std::filesystem::remove(temp, ec);
-            writeFailed_ = true;
-            return;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        writeFailed_ = true;
-    }
 }
 
 } // namespace engine

@@ -20,13 +20,16 @@ class RasterCache {
 public:
     /// `folder` empty: memory only.
     explicit RasterCache(std::string folder = "");
-    /// Waits for the helper threads of Prefetch; what they have not started is dropped.
+    /// Waits for the helper threads of Prefetch (what they have not started is dropped) and for the files
+    /// still being written.
     ~RasterCache();
     RasterCache(const RasterCache&) = delete;
     RasterCache& operator=(const RasterCache&) = delete;
 
     /// The picture of the recipe `recipeText` (sprite `name`) at `scale`: from memory, else from the
     /// folder, else made by `make` and kept in both. What `make` throws passes through, nothing kept.
+    /// A picture made is written to the folder by a thread of the cache's own, so the caller does not
+    /// wait for the disk; Flush waits for it.
     std::shared_ptr<const Image> Get(const std::string& name, const std::string& recipeText, float scale,
                                      const std::function<Image()>& make);
 
@@ -42,6 +45,9 @@ public:
     /// picture is counted, and written to the folder, when a Get takes it, and one no Get asks for is
     /// neither. Entries already being prepared are not asked for twice.
     void Prefetch(std::vector<Wanted> wanted);
+
+    /// Returns once every file a Get has asked to write so far is written (or has failed).
+    void Flush();
 
     const std::string& folder() const { return folder_; }
     /// The file an entry is kept in (empty without a folder).
@@ -69,15 +75,16 @@ private:
     /// Touches no member, so the helper threads may call it.
     static std::shared_ptr<const Image> ReadFile(const std::string& path, uint64_t key, ReadResult& result);
     std::shared_ptr<const Image> Read(const std::string& path, uint64_t key);
-    void Write(const std::string& path, uint64_t key, const Image& image);
-    void WriteFile(const std::string& path, const std::vector<unsigned char>& data);
+    /// Hands a file to the writer: `data`, or when it is empty the encoding of `image` under `key`.
+    void Write(std::string path, std::vector<unsigned char> data, uint64_t key, std::shared_ptr<const Image> image);
 
     std::string folder_;
     std::map<std::pair<std::string, uint64_t>, std::shared_ptr<const Image>> memory_;
     Stats stats_;
-    bool folderReady_ = false, writeFailed_ = false;
     struct Prefetching; // the pictures being prepared, and the threads preparing them
     std::unique_ptr<Prefetching> prefetching_;
+    struct Writer; // the files to write, and the thread writing them
+    std::unique_ptr<Writer> writer_;
 };
 
 } // namespace engine

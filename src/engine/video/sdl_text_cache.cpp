@@ -20,6 +20,7 @@
 
 #include "engine/core/logger.h"
 #include "engine/resources/helper_threads.h"
+#include "engine/video/line_measure.h"
 
 namespace engine {
 
@@ -106,6 +107,8 @@ struct SdlTextCache::Prefetching {
 
 SdlTextCache::SdlTextCache(SDL_Renderer* renderer, Logger& log) : renderer_(renderer), log_(log) {
     ttfReady_ = TTF_Init() == 0;
+    if (ttfReady_)
+        lines_ = std::make_unique<LineMeasure>(kRegular, kBold);
     if (!ttfReady_)
         log_.Write(LogLevel::WARNING, std::string("Text disabled: TTF_Init failed: ") + TTF_GetError());
 }
@@ -199,13 +202,22 @@ bool SdlTextCache::SizeOf(const Key& key, Extent& extent) {
     extent = {};
     if (!ttfReady_)
         return true;
-    TTF_Font* font = FaceFor(key);
-    if (!font)
-        return true;
-    if (key.text.find('\n') != std::string::npos)
+    if (lines_->ready() && key.text.find('\n') != std::string::npos)
         return false;
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, key.text.c_str(), &w, &h) != 0 || w <= 0)
+    LineMeasure::Line line;
+    if (!lines_->Measure(key.text, key.size, key.bold, line)) {
+        TTF_Font* font = FaceFor(key);
+        if (!font)
+            return true;
+        if (key.text.find('\n') != std::string::npos)
+            return false;
+        if (TTF_SizeUTF8(font, key.text.c_str(), &line.width, &line.height) != 0)
+            return false;
+        line.fontHeight = TTF_FontHeight(font);
+        line.lineSkip = TTF_FontLineSkip(font);
+    }
+    const int w = line.width, h = line.height;
+    if (w <= 0)
         return false; // what rendering makes of it is its own business
     if (key.wrap > 0 && w >= key.wrap)
         return false; // may break into lines
@@ -213,8 +225,8 @@ bool SdlTextCache::SizeOf(const Key& key, Extent& extent) {
     extent.drawn = true;
     extent.width = key.wrap > 0 && key.align != 0 ? key.wrap : w;
     extent.height = h;
-    extent.lineSkip = std::max(1, TTF_FontLineSkip(font));
-    extent.lines = 1 + std::max(0, int(std::lround(double(h - TTF_FontHeight(font)) / extent.lineSkip)));
+    extent.lineSkip = std::max(1, line.lineSkip);
+    extent.lines = 1 + std::max(0, int(std::lround(double(h - line.fontHeight) / extent.lineSkip)));
     return true;
 }
 

@@ -25,6 +25,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class Logger;
+class LineMeasure;
 
 class SdlTextCache {
 public:
@@ -134,6 +135,7 @@ private:
     TTF_Font* FaceFor(const Key& key);
     /// The extent Render gives, from the font's metrics alone, for a label that is one line whatever
     /// the wrap; false when only rendering can tell (breaks, a wrap it may not fit, nothing to draw).
+    /// Measured by `lines_` where it can, which allocates nothing once the glyphs are known, else by TTF.
     bool SizeOf(const Key& key, Extent& extent);
     /// Takes what the helper threads made of the label (text, bold, wrap, align), once they are done with
     /// it, into the extents and spare pictures; false when they were not asked for it.
@@ -148,6 +150,7 @@ private:
     bool ttfReady_ = false;
     bool fontWarned_ = false;
     Face faces_[2]; // regular, bold
+    std::unique_ptr<LineMeasure> lines_;
     std::unordered_multimap<uint64_t, Entry> labels_;
     std::unordered_multimap<uint64_t, Measured> measured_;
     std::vector<std::unordered_multimap<uint64_t, Entry>::iterator> stale_; // EndFrame's, kept for its room

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <set>
@@ -80,8 +82,19 @@ SDL_Texture* SdlTextureCache::Upload(const Image& image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     const auto& bytes = image.bytes();
+    // Two pixels at a time, against a mask of their two alpha bytes made from bytes too, so it holds
+    // whatever the machine's byte order.
+    constexpr unsigned char kAlphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
+    uint64_t alpha;
+    std::memcpy(&alpha, kAlphaBytes, 8);
     bool opaque = true;
-    for (size_t i = 3; i < bytes.size() && opaque; i += 4) opaque = bytes[i] == 255;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size() && opaque; i += 8) {
+        uint64_t two;
+        std::memcpy(&two, bytes.data() + i, 8);
+        opaque = (two & alpha) == alpha;
+    }
+    for (i += 3; i < bytes.size() && opaque; i += 4) opaque = bytes[i] == 255;
     if (opaque) {
         opaque_.insert(t);
         // Opaque art is backdrops (sky, earth): smooth gradients that look the same scaled the cheap

@@ -66,6 +66,7 @@ TEST_F(RasterCacheTest, KeptInMemoryThenOnDiskForTheNextStart) {
     auto again = cache.Get("sky", kRecipe, 2, make);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(first.get(), again.get());
+    cache.Flush(); // the file is written off the caller's thread
     ASSERT_TRUE(fs::exists(PathOf()));
 
     // A new start reads the file instead of rasterising.
