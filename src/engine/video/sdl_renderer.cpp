@@ -636,6 +636,10 @@ void SdlRenderer::SetFrame(SDL_Surface* surface) {
     impl_->SetFrame(surface);
 }
 
+bool SdlRenderer::DrawsOnFrame() const {
+    return impl_->frame != nullptr;
+}
+
 bool SdlRenderer::CaptureScreenshot(const std::string& path) {
     if (path.empty()) {
         impl_->engine.log().Write(LogLevel::WARNING, "Screenshot refused: empty path");

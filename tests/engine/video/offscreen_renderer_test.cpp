@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +29,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_raw_image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/video/sdl_renderer.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -47,6 +51,10 @@ constexpr const char* kRedDisc = R"({"size": [100, 100], "pixelsPerUnit": 100, "
     {"type": "circle", "centre": [50, 50], "radius": 45, "fill": "#ff2020c0"}]})";
 constexpr const char* kGreenDisc = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
     {"type": "circle", "centre": [50, 50], "radius": 45, "fill": "#20ff20c0"}]})";
+// A card: an opaque inside in a half-clear frame, so that only its frame is blended.
+constexpr const char* kCard = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
+    {"type": "rect", "x": 0, "y": 0, "w": 100, "h": 100, "fill": "#4080c080"},
+    {"type": "rect", "x": 8, "y": 8, "w": 84, "h": 84, "gradient": {"top": "#e0c040", "bottom": "#402010"}}]})";
 // An opaque vertical gradient, as a full-screen panel's backdrop.
 constexpr const char* kPanel = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
     {"type": "rect", "x": 0, "y": 0, "w": 100, "h": 100, "gradient": {"top": "#204080", "bottom": "#80c0ff"}}]})";
@@ -60,6 +68,7 @@ protected:
         engine.resources().RegisterText("art/red_disc", kRedDisc);
         engine.resources().RegisterText("art/green_disc", kGreenDisc);
         engine.resources().RegisterText("art/panel", kPanel);
+        engine.resources().RegisterText("art/card", kCard);
         // 100 x 200 pixels showing 2 world units of height: 100 pixels per unit, origin at the centre.
         auto& cam = engine.scenes().CreateObject("Camera").AddComponent<Camera>();
         cam.SetOrthographicSize(1);
@@ -621,6 +630,55 @@ TEST_F(OffscreenRendererTest, AUiPictureCutByTheScreensEdgeShowsWhatItShowsWhole
         for (int x = 0; x + shift < 100; ++x)
             differing += cut.At(x, y) != whole.At(x + shift, y);
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(OffscreenRendererTest, UiPicturesDrawnOnTheFramesOwnPixelsAreTheBytesSdlDraws) {
+    // Cards, discs and an opaque panel as they are, tinted, faded and both, some cut by a scrolled list's
+    // viewport or by the screen's edge, over the world and over each other.
+    Sprite("halves", {0, 0.5f, 0});
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& list = engine.scenes().CreateObject("List", &canvas);
+    auto& view = list.AddComponent<RectTransform>();
+    view.SetAnchors({0.1f, 0.3f}, {0.9f, 0.8f});
+    view.SetSizeDelta({0, 0});
+    list.AddComponent<ScrollRect>().SetViewport(&view);
+    const Color tints[] = {{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 0.6f}, {0.3f, 1, 0.7f, 0.8f}};
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& item = engine.scenes().CreateObject("Item", i < 4 ? &list : &canvas);
+        auto& rt = item.AddComponent<RectTransform>();
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetSizeDelta({640, 640}); // 89 x 89 pixels
+        rt.SetAnchoredPosition({float(i % 2 ? -200 : 150), float(100 + 170 * i)});
+        auto& image = item.AddComponent<UiImage>();
+        image.SetSprite(i % 3 == 2 ? "red_disc" : i == 4 ? "panel" : "card");
+        image.SetColor(tints[i % 4]);
+    }
+    auto draw = [&](bool onFrame) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        std::vector<uint8_t> bytes;
+        if (sdl) {
+            {
+                SdlRenderer drawer(engine, sdl);
+                if (onFrame) {
+                    drawer.SetFrame(surface);
+                    EXPECT_TRUE(drawer.DrawsOnFrame());
+                }
+                for (int frame = 0; frame < 3; ++frame) // the first makes the copies
+                    drawer.Draw();
+                bytes = drawer.ReadPixels().bytes();
+            }
+            SDL_DestroyRenderer(sdl);
+        }
+        if (surface)
+            SDL_FreeSurface(surface);
+        return bytes;
+    };
+    const std::vector<uint8_t> bySdl = draw(false);
+    ASSERT_FALSE(bySdl.empty());
+    EXPECT_EQ(draw(true), bySdl);
 }
 
 TEST_F(OffscreenRendererTest, LargeTranslucentFillsBlendAsSdlsOwnFillWithinARoundingStep) {
