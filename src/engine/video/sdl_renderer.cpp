@@ -433,6 +433,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         int w = 0, h = 0;
         SDL_Texture* scaled = nullptr; // made on the second frame in a row that asks for it
         bool mirrored = false;         // left to right, made at once (CopyMirrored)
+        std::vector<uint32_t> pixels;  // a mirrored copy's, when it is drawn on the frame's own pixels
         // A part of a blended copy that is all opaque: drawn without blending, from its own copy, it comes
         // out the same for less.
         SDL_Texture* band = nullptr;
@@ -1162,6 +1163,7 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         [&](Prescaled& p) {
             Recycle(p.scaled);
             Recycle(p.band);
+            GiveBackPixels(std::move(p.pixels));
         });
     RemoveStale(
         smoothCopies,
@@ -2097,25 +2099,37 @@ bool SdlRenderer::Impl::CopyMirrored(SDL_Texture* texture, const SDL_Rect& part,
             break;
         }
     if (!entry) {
-        SDL_Texture* copy = CopyInto(SDL_PIXELFORMAT_ARGB8888, texture, part, at.w, at.h);
-        if (!copy)
-            return false;
-        // Mirrored in place: read back, each row reversed, written again.
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-        bandPixels.resize(size_t(at.w) * size_t(at.h));
-        const bool read = SDL_SetRenderTarget(renderer, copy) == 0 &&
-                          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(),
-                                               at.w * 4) == 0;
-        SDL_SetRenderTarget(renderer, previous);
-        if (!read) {
-            Recycle(copy);
-            return false;
+        // Scaled as SDL scales it (into the screen's format, without blending), then mirrored: kept as
+        // pixels when it can be drawn on the frame's own, else as a texture.
+        std::vector<uint32_t> pixels = TakePixels();
+        SDL_Texture* copy = nullptr;
+        if (!(frame && size_t(at.w) * size_t(at.h) <= kSparePixels &&
+              ScaleIntoScratch(texture, part, at.w, at.h, pixels))) {
+            copy = CopyInto(SDL_PIXELFORMAT_ARGB8888, texture, part, at.w, at.h);
+            if (!copy) {
+                GiveBackPixels(std::move(pixels));
+                return false;
+            }
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            pixels.resize(size_t(at.w) * size_t(at.h));
+            const bool read = SDL_SetRenderTarget(renderer, copy) == 0 &&
+                              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                                   at.w * 4) == 0;
+            SDL_SetRenderTarget(renderer, previous);
+            if (!read) {
+                Recycle(copy);
+                GiveBackPixels(std::move(pixels));
+                return false;
+            }
         }
         for (int y = 0; y < at.h; ++y) {
-            Uint32* row = &bandPixels[size_t(y) * size_t(at.w)];
+            uint32_t* row = &pixels[size_t(y) * size_t(at.w)];
             std::reverse(row, row + at.w);
         }
-        SDL_UpdateTexture(copy, nullptr, bandPixels.data(), at.w * 4);
+        if (copy) {
+            SDL_UpdateTexture(copy, nullptr, pixels.data(), at.w * 4);
+            GiveBackPixels(std::move(pixels));
+        }
         Prescaled fresh;
         fresh.source = texture;
         fresh.part = part;
@@ -2123,12 +2137,21 @@ bool SdlRenderer::Impl::CopyMirrored(SDL_Texture* texture, const SDL_Rect& part,
         fresh.h = at.h;
         fresh.scaled = copy;
         fresh.mirrored = true;
+        fresh.pixels = std::move(pixels);
         prescaled.push_back(std::move(fresh));
         entry = &prescaled.back();
     }
     entry->usedIn = frames;
     if (hidden)
         return true;
+    if (!entry->pixels.empty() && PictureOnFrame(entry->pixels.data(), at, r, g, b, a, blend))
+        return true;
+    if (!entry->scaled) {
+        // Drawn into another target than the frame: a texture of the copy, made once.
+        entry->scaled = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, at.w, at.h);
+        if (!entry->scaled || SDL_UpdateTexture(entry->scaled, nullptr, entry->pixels.data(), at.w * 4) != 0)
+            return false;
+    }
     SDL_SetTextureColorMod(entry->scaled, r, g, b);
     SDL_SetTextureAlphaMod(entry->scaled, a);
     SDL_SetTextureBlendMode(entry->scaled, blend);
