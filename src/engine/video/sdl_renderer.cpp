@@ -1299,9 +1299,9 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
                          (blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && (r & g & b & a) == 255));
     // SDL scales the whole copy, then blends it, where the copy is inside the screen and not cut by the
     // clip (whose edge would move its sampling); past the screen's edge it scales the whole copy into a
-    // picture of its own and blends that, clipped, which is what a whole copy drawn on the frame gives.
+    // temporary picture of its own and blends that, clipped: the same as a whole copy drawn so.
     if (!(software && scaling != SDL_ScaleModeNearest && at.w > 0 && at.h > 0 &&
-          (at.w != part.w || at.h != part.h) && (inside || (onFrame && !onSurface)))) {
+          (at.w != part.w || at.h != part.h) && (inside || !onSurface))) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
@@ -1347,10 +1347,6 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         }
         if (picture && PictureOnFrame(picture, at, r, g, b, a, blend))
             return;
-    }
-    if (!inside) {
-        SDL_RenderCopyF(renderer, texture, &part, &to);
-        return;
     }
     if (kept && !kept->scaled)
         kept->scaled = ScaleToSpare(texture, part, at.w, at.h, true);
