@@ -199,7 +199,7 @@ SDL_Surface* SdlTextCache::Render(const Key& key, Extent& extent) {
         extent = {};
         return nullptr;
     }
-    return Render(FaceFor(key), key, extent);
+    return Render(FaceFor(key), key, extent, lines_.get());
 }
 
 TTF_Font* SdlTextCache::FaceFor(const Key& key) {
@@ -245,7 +245,7 @@ bool SdlTextCache::SizeOf(const Key& key, Extent& extent) {
     return true;
 }
 
-SDL_Surface* SdlTextCache::Render(TTF_Font* font, const Key& key, Extent& extent) {
+SDL_Surface* SdlTextCache::Render(TTF_Font* font, const Key& key, Extent& extent, LineMeasure* lines) {
     extent = {};
     if (!font)
         return nullptr;
@@ -260,10 +260,15 @@ SDL_Surface* SdlTextCache::Render(TTF_Font* font, const Key& key, Extent& extent
             if (end == std::string::npos)
                 end = key.text.size();
             if (end > start) {
-                word.assign(key.text, start, end - start);
-                int w = 0, wordHeight = 0;
-                if (TTF_SizeUTF8(font, word.c_str(), &w, &wordHeight) == 0)
-                    wrap = std::max(wrap, w + 1);
+                LineMeasure::Line line;
+                if (lines && lines->Measure(std::string_view(key.text).substr(start, end - start), key.size, key.bold, line)) {
+                    wrap = std::max(wrap, line.width + 1);
+                } else {
+                    word.assign(key.text, start, end - start);
+                    int w = 0, wordHeight = 0;
+                    if (TTF_SizeUTF8(font, word.c_str(), &w, &wordHeight) == 0)
+                        wrap = std::max(wrap, w + 1);
+                }
             }
             start = end + 1;
         }

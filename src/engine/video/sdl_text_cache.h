@@ -131,8 +131,9 @@ private:
     /// Opens or resizes the face; opening and closing faces hold a lock shared with the helper threads.
     static TTF_Font* Font(Face& face, int pixelSize, bool bold, bool* warn);
     static void Close(Face& face);
-    /// The label's white glyphs on transparent in `font` (null when it cannot be rendered) and its extent.
-    static SDL_Surface* Render(TTF_Font* font, const Key& key, Extent& extent);
+    /// The label's white glyphs on transparent in `font` (null when it cannot be rendered) and its extent;
+    /// its words are measured by `lines` where it can (the calling thread's own, or none).
+    static SDL_Surface* Render(TTF_Font* font, const Key& key, Extent& extent, LineMeasure* lines = nullptr);
     SDL_Surface* Render(const Key& key, Extent& extent);
     /// This thread's face for the key's weight and size (null without one; the first failure is logged).
     TTF_Font* FaceFor(const Key& key);
