@@ -310,6 +310,12 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// Copies `part` of `texture` scaled to `to`: from a copy made at that size when the same copy was
     /// asked for in the frame before too (backdrops and still sprites), else scaled by SDL as it goes.
     void CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to);
+    /// Copies `part` of `texture` mirrored left to right into `to`, from a mirrored copy kept at that size:
+    /// the pixels SDL's software renderer gives for the same copy, which it makes through temporary
+    /// surfaces at every draw. False (nothing drawn) where it would not give them: a tint on an unblended
+    /// copy, which SDL applies before mirroring.
+    bool CopyMirrored(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to);
+    bool keepMirrored = true;
     void DropUnusedPrescaled();
     struct Prescaled;
     void FindOpaqueBand(Prescaled& entry);
@@ -420,6 +426,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         SDL_Rect part{};
         int w = 0, h = 0;
         SDL_Texture* scaled = nullptr; // made on the second frame in a row that asks for it
+        bool mirrored = false;         // left to right, made at once (CopyMirrored)
         // A part of a blended copy that is all opaque: drawn without blending, from its own copy, it comes
         // out the same for less.
         SDL_Texture* band = nullptr;
@@ -613,6 +620,10 @@ void SdlRenderer::SetCaptureCallback(CaptureCallback callback) {
 
 bool SdlRenderer::WritePng(const std::string& path) {
     return impl_->WritePng(path);
+}
+
+void SdlRenderer::SetKeepMirroredCopies(bool on) {
+    impl_->keepMirrored = on;
 }
 
 void SdlRenderer::InvalidateTextures() {
@@ -1824,8 +1835,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     }
     Prescaled* entry = nullptr;
     for (Prescaled& p : prescaled)
-        if (p.source == texture && p.w == at.w && p.h == at.h && p.part.x == part.x && p.part.y == part.y &&
-            p.part.w == part.w && p.part.h == part.h) {
+        if (p.source == texture && !p.mirrored && p.w == at.w && p.h == at.h && p.part.x == part.x &&
+            p.part.y == part.y && p.part.w == part.w && p.part.h == part.h) {
             entry = &p;
             break;
         }
@@ -1907,6 +1918,69 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         return;
     }
     CopyBanded(entry->scaled, entry->band, entry->bandArea, at, r, g, b, a, blend);
+}
+
+bool SdlRenderer::Impl::CopyMirrored(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
+    if (!software || !stableTexture || !keepMirrored)
+        return false;
+    // SDL truncates the destination to whole pixels, as for any copy.
+    const SDL_Rect at{int(to.x), int(to.y), int(to.w), int(to.h)};
+    if (at.w <= 0 || at.h <= 0)
+        return false;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    // SDL scales the picture in the screen's format without blending, mirrors it, then blends or copies
+    // it with the tint. Unblended and tinted, it tints while scaling instead.
+    if (!(blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && (r & g & b & a) == 255)))
+        return false;
+    Prescaled* entry = nullptr;
+    for (Prescaled& p : prescaled)
+        if (p.source == texture && p.mirrored && p.w == at.w && p.h == at.h && p.part.x == part.x &&
+            p.part.y == part.y && p.part.w == part.w && p.part.h == part.h) {
+            entry = &p;
+            break;
+        }
+    if (!entry) {
+        SDL_Texture* copy = CopyInto(SDL_PIXELFORMAT_ARGB8888, texture, part, at.w, at.h);
+        if (!copy)
+            return false;
+        // Mirrored in place: read back, each row reversed, written again.
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        bandPixels.resize(size_t(at.w) * size_t(at.h));
+        const bool read = SDL_SetRenderTarget(renderer, copy) == 0 &&
+                          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(),
+                                               at.w * 4) == 0;
+        SDL_SetRenderTarget(renderer, previous);
+        if (!read) {
+            Recycle(copy);
+            return false;
+        }
+        for (int y = 0; y < at.h; ++y) {
+            Uint32* row = &bandPixels[size_t(y) * size_t(at.w)];
+            std::reverse(row, row + at.w);
+        }
+        SDL_UpdateTexture(copy, nullptr, bandPixels.data(), at.w * 4);
+        Prescaled fresh;
+        fresh.source = texture;
+        fresh.part = part;
+        fresh.w = at.w;
+        fresh.h = at.h;
+        fresh.scaled = copy;
+        fresh.mirrored = true;
+        prescaled.push_back(std::move(fresh));
+        entry = &prescaled.back();
+    }
+    entry->usedIn = frames;
+    if (hidden)
+        return true;
+    SDL_SetTextureColorMod(entry->scaled, r, g, b);
+    SDL_SetTextureAlphaMod(entry->scaled, a);
+    SDL_SetTextureBlendMode(entry->scaled, blend);
+    SDL_RenderCopy(renderer, entry->scaled, nullptr, &at);
+    return true;
 }
 
 void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
@@ -2137,6 +2211,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
                 CopyUiPicture(texture, src, dst);
             else if (upright && !mirrored)
                 CopyClipped(texture, src, dst);
+            else if (mirrored && upright && angle == 0 && CopyMirrored(texture, src, dst))
+                return;
             else if (!hidden)
                 SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr,
                                   mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
