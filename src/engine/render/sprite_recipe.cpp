@@ -475,22 +475,23 @@ public:
         for (uint32_t e : row)
             if (edges_[e].minX - 1.0f <= float(x + 1) && edges_[e].maxX + 1.0f >= float(x))
                 near_.push_back(e);
+        // When no edge's box meets the box of the samples (with room for rounding to spare), no edge runs
+        // between or through them, so every sample winds as the first does: an edge along the canvas
+        // border or a pixel boundary then costs one sample, not sixteen.
+        constexpr float kFirst = 0.5f / kGrid, kLast = 1.0f - kFirst, kRoom = 0.01f;
+        const float sx0 = float(x) + kFirst - kRoom, sx1 = float(x) + kLast + kRoom;
+        const float sy0 = float(y) + kFirst - kRoom, sy1 = float(y) + kLast + kRoom;
+        const bool clear = std::none_of(near_.begin(), near_.end(), [&](uint32_t e) {
+            const Edge& edge = edges_[e];
+            return edge.minX <= sx1 && edge.maxX >= sx0 && edge.minY <= sy1 && edge.maxY >= sy0;
+        });
+        if (clear)
+            return Winding(row, Vec2{float(x) + kFirst, float(y) + kFirst}) != 0 ? kGrid * kGrid : 0;
         int hits = 0;
         for (int j = 0; j < kGrid; ++j)
             for (int i = 0; i < kGrid; ++i) {
                 const Vec2 q{float(x) + (float(i) + 0.5f) / kGrid, float(y) + (float(j) + 0.5f) / kGrid};
-                int winding = 0;
-                for (uint32_t e : row) {
-                    const Vec2 a = edges_[e].a, b = edges_[e].b;
-                    const float side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
-                    if (a.y <= q.y) {
-                        if (b.y > q.y && side > 0)
-                            ++winding;
-                    } else if (b.y <= q.y && side < 0) {
-                        --winding;
-                    }
-                }
-                if (winding == 0)
+                if (Winding(row, q) == 0)
                     continue;
                 bool onEdge = false;
                 for (uint32_t e : near_)
@@ -505,6 +506,21 @@ private:
         Vec2 a, b;
         float minX, maxX, minY, maxY;
     };
+    /// The winding number of q, counted over the edges of its row as InsidePolygon counts it.
+    int Winding(const std::vector<uint32_t>& row, Vec2 q) const {
+        int winding = 0;
+        for (uint32_t e : row) {
+            const Vec2 a = edges_[e].a, b = edges_[e].b;
+            const float side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
+            if (a.y <= q.y) {
+                if (b.y > q.y && side > 0)
+                    ++winding;
+            } else if (b.y <= q.y && side < 0) {
+                --winding;
+            }
+        }
+        return winding;
+    }
     /// The edges whose height, widened by a pixel, meets row y; the winding of any point of the row
     /// counts only edges whose height holds it, so these give it whole.
     const std::vector<uint32_t>& Row(int y) {
@@ -713,6 +729,14 @@ std::pair<int, int> CanvasSize(const SpriteRecipe& recipe, float scale) {
 }
 
 } // namespace
+
+std::pair<int, int> RasterSize(const SpriteRecipe& recipe, float scale) {
+    try {
+        return CanvasSize(recipe, scale);
+    } catch (const std::invalid_argument&) {
+        return {0, 0};
+    }
+}
 
 Image RasterizeEverySample(const SpriteRecipe& recipe, float scale) {
     const auto [w, h] = CanvasSize(recipe, scale);

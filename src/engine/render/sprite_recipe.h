@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/image.h"
@@ -72,6 +73,9 @@ struct SpriteRecipe {
 /// blending onto transparent black. Throws std::invalid_argument for a
 /// scale that is not positive and finite or would make an image over 8192 pixels on a side.
 Image Rasterize(const SpriteRecipe& recipe, float scale = 1.0f);
+
+/// The size in pixels Rasterize makes the picture at `scale`; {0, 0} where it would throw instead.
+std::pair<int, int> RasterSize(const SpriteRecipe& recipe, float scale);
 
 /// The same picture by definition: every one of the 16 samples of every pixel near each shape tested
 /// on its own, with none of the shortcuts Rasterize takes to stay fast on big art. Rasterize must give

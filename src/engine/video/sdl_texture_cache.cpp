@@ -6,12 +6,16 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,14 +48,95 @@ float ScaleOf(int index) {
 
 } // namespace
 
+/// The software renderer keeps a texture's pixels in a block it allocates from the heap and clears, so a
+/// big texture's first cost is the faulting in of fresh pages (about half a millisecond a megabyte here),
+/// on the thread drawing the frame. For the first frame's big art, blocks of the same sizes are taken
+/// from the heap at once and faulted in by a helper thread while the art is rasterised; just before a
+/// texture is made, the block that fits it is given back, and the heap hands those pages, already in,
+/// to the texture. Only the memory's history changes, never what is drawn.
+struct SdlTextureCache::ReadyMemory {
+    struct Block {
+        size_t bytes = 0;
+        void* memory = nullptr; // null once given back
+    };
+    static constexpr size_t kWorthIt = 256 * 1024; // smaller textures are not worth a block
+    std::vector<Block> blocks;        // fixed before the helper starts
+    std::atomic<size_t> faulted{0};   // blocks [0, faulted) are in, and the helper is done with them
+    std::atomic<bool> stop{false};
+    std::thread helper;
+
+    ~ReadyMemory() {
+        stop = true;
+        if (helper.joinable())
+            helper.join();
+        for (Block& b : blocks)
+            std::free(b.memory);
+    }
+    void Fault() {
+        constexpr size_t kPage = 4096;
+        for (size_t i = 0; i < blocks.size() && !stop; ++i) {
+            auto* bytes = static_cast<volatile unsigned char*>(blocks[i].memory);
+            for (size_t at = 0; at < blocks[i].bytes; at += kPage)
+                bytes[at] = 0;
+            faulted.store(i + 1, std::memory_order_release);
+        }
+    }
+    /// Gives back the smallest faulted block of at least `bytes`, if there is one; true when none is left.
+    bool Release(size_t bytes) {
+        const size_t done = faulted.load(std::memory_order_acquire);
+        Block* best = nullptr;
+        for (size_t i = 0; i < done; ++i)
+            if (blocks[i].memory && blocks[i].bytes >= bytes && (!best || blocks[i].bytes < best->bytes))
+                best = &blocks[i];
+        if (best) {
+            std::free(best->memory);
+            best->memory = nullptr;
+        }
+        return std::none_of(blocks.begin(), blocks.end(), [](const Block& b) { return b.memory != nullptr; });
+    }
+};
+
 SdlTextureCache::SdlTextureCache(SDL_Renderer* renderer, ResourceStore& resources, Logger& log)
-    : renderer_(renderer), resources_(resources), log_(log) {}
+    : renderer_(renderer), resources_(resources), log_(log) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlTextureCache::~SdlTextureCache() {
     Invalidate();
 }
 
+void SdlTextureCache::PrepareMemory(std::vector<size_t> sizes) {
+#if defined(__GLIBC__)
+    // glibc serves a block given back to it to the next allocation it fits.
+    constexpr size_t kSpare = 4096; // SDL asks for a little more than the pixels
+    if (!software_ || ready_)
+        return;
+    auto ready = std::make_unique<ReadyMemory>();
+    std::sort(sizes.begin(), sizes.end(), std::greater<>());
+    for (size_t bytes : sizes) {
+        if (bytes < ReadyMemory::kWorthIt)
+            break;
+        void* memory = std::malloc(bytes + kSpare);
+        if (!memory)
+            break;
+        ready->blocks.push_back({bytes + kSpare, memory});
+    }
+    if (ready->blocks.empty())
+        return;
+    try {
+        ready->helper = std::thread([r = ready.get()] { r->Fault(); });
+    } catch (const std::system_error&) {
+        return; // no thread to be had: the blocks go back as they are
+    }
+    ready_ = std::move(ready);
+#else
+    (void)sizes;
+#endif
+}
+
 void SdlTextureCache::Invalidate() {
+    ready_.reset();
     // What each name resolved to stays, so a missing sprite warns only once.
     for (auto& [name, entry] : sprites_) {
         for (Sprite& s : entry.scaled)
@@ -72,6 +157,8 @@ void SdlTextureCache::Invalidate() {
 SDL_Texture* SdlTextureCache::Upload(const Image& image) {
     if (image.empty())
         return nullptr;
+    if (ready_ && image.bytes().size() >= ReadyMemory::kWorthIt && ready_->Release(image.bytes().size()))
+        ready_.reset();
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        image.width(), image.height());
     if (!t) {
@@ -82,17 +169,19 @@ SDL_Texture* SdlTextureCache::Upload(const Image& image) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     const auto& bytes = image.bytes();
-    // Two pixels at a time, against a mask of their two alpha bytes made from bytes too, so it holds
-    // whatever the machine's byte order.
+    // Sixteen pixels at a time, two to a word, against a mask of their alpha bytes made from bytes too,
+    // so it holds whatever the machine's byte order; the words of a run are and-ed with no branch.
     constexpr unsigned char kAlphaBytes[8] = {0, 0, 0, 255, 0, 0, 0, 255};
     uint64_t alpha;
     std::memcpy(&alpha, kAlphaBytes, 8);
     bool opaque = true;
     size_t i = 0;
-    for (; i + 8 <= bytes.size() && opaque; i += 8) {
-        uint64_t two;
-        std::memcpy(&two, bytes.data() + i, 8);
-        opaque = (two & alpha) == alpha;
+    for (; i + 64 <= bytes.size() && opaque; i += 64) {
+        uint64_t words[8], all = ~uint64_t(0);
+        std::memcpy(words, bytes.data() + i, 64);
+        for (uint64_t w : words)
+            all &= w;
+        opaque = (all & alpha) == alpha;
     }
     for (i += 3; i < bytes.size() && opaque; i += 4) opaque = bytes[i] == 255;
     if (opaque) {
@@ -260,6 +349,7 @@ void SdlTextureCache::PrefetchOrThrow(Engine& engine) {
     engine.ui().Traverse(ui);
 
     std::vector<RasterCache::Wanted> jobs;
+    std::vector<size_t> bytes; // of each texture to come
     std::set<std::pair<std::string, int>> asked; // a scene repeats its pieces: ground tiles, die strips
     for (const auto& [name, scale] : wanted) {
         const Entry& entry = sprites_.at(name);
@@ -267,8 +357,11 @@ void SdlTextureCache::PrefetchOrThrow(Engine& engine) {
         if (entry.scaled[size_t(index)].texture || !asked.emplace(name, index).second)
             continue;
         const float s = ScaleOf(index);
+        const auto [w, h] = RasterSize(*entry.recipe, s);
+        bytes.push_back(size_t(w) * size_t(h) * 4);
         jobs.push_back({name, entry.recipeText, s, [recipe = *entry.recipe, s] { return Rasterize(recipe, s); }});
     }
+    PrepareMemory(std::move(bytes));
     if (!jobs.empty())
         resources_.rasters().Prefetch(std::move(jobs));
 }
@@ -325,6 +418,7 @@ SDL_Texture* SdlTextureCache::ForImage(const std::shared_ptr<const Image>& image
 }
 
 void SdlTextureCache::Sweep() {
+    ready_.reset(); // the first frame's textures are made by now
     for (auto it = images_.begin(); it != images_.end();) {
         if (it->second.image.expired()) {
             if (it->second.texture)

@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -87,6 +88,8 @@ private:
     static void SetRecipe(Entry& entry, std::unique_ptr<SpriteRecipe> recipe, std::string text);
     void Load(const std::string& name, Entry& entry);
     SDL_Texture* Upload(const Image& image);
+    /// Starts faulting in heap memory for the big textures `sizes` (bytes each) will need; see ReadyMemory.
+    void PrepareMemory(std::vector<size_t> sizes);
     std::unordered_set<SDL_Texture*> opaque_;
 
     SDL_Renderer* renderer_;
@@ -95,6 +98,9 @@ private:
     std::unordered_map<std::string, Entry> sprites_;
     std::unordered_map<const Image*, ImageEntry> images_;
     SDL_Texture* disc_ = nullptr;
+    bool software_ = false; // the renderer keeps each texture in memory it allocates on our heap
+    struct ReadyMemory;     // heap blocks for the first frame's big textures, faulted in ahead
+    std::unique_ptr<ReadyMemory> ready_;
 };
 
 } // namespace engine

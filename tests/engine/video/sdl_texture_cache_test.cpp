@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OpacityCase{"MiddleTranslucent", 5, 5, 2, 3, 0, false},
                       OpacityCase{"LastOfOddTranslucent", 3, 3, 2, 2, 128, false},
                       OpacityCase{"LastOfEvenTranslucent", 4, 3, 3, 2, 254, false},
-                      OpacityCase{"SecondOfAPairTranslucent", 4, 1, 1, 0, 0, false}),
+                      OpacityCase{"SecondOfAPairTranslucent", 4, 1, 1, 0, 0, false},
+                      OpacityCase{"LastOfARunOfSixteen", 16, 2, 15, 0, 254, false},
+                      OpacityCase{"FirstAfterARunOfSixteen", 17, 1, 16, 0, 0, false},
+                      OpacityCase{"BigOpaque", 37, 11, -1, -1, 0, true},
+                      OpacityCase{"BigLastTranslucent", 37, 11, 36, 10, 254, false}),
     [](const ::testing::TestParamInfo<OpacityCase>& p) { return std::string(p.param.name); });
 
 } // namespace
