@@ -303,7 +303,7 @@ void RunnerScene::Score(int score) {
         ++m_currentLevel;
         if (engine::Prefs::GetInt(m_settings.levelKey) < m_currentLevel)
             engine::Prefs::SetInt(m_settings.levelKey, m_currentLevel);
-        engine::Prefs::Save();
+        engine::Prefs::SaveSoon();
         ShowLevel();
         PulseText(m_textLevel);
         Text(m_textMiss, m_settings.levelUp);
@@ -339,7 +339,7 @@ void RunnerScene::Die() {
     PulseText(m_textMiss);
     if (ZCameraMgr::instance) ZCameraMgr::instance->DoShake();
     PlayClip(m_audioDie);
-    engine::Prefs::Save();
+    engine::Prefs::SaveSoon();
     PostBest();
     const int round = round_;
     engine::Tween::DelayedCall(m_settings.restartDelay, [self = engine::ComponentRef<RunnerScene>(this), round] {

@@ -52,7 +52,7 @@ void SoundSwitch::SetMuted(bool muted) {
     if (audio)
         audio->SetMuted(muted);
     Prefs::SetInt(kPrefKey, muted ? 1 : 0);
-    Prefs::Save();
+    Prefs::SaveSoon();
     if (!muted && audio)
         audio->PlaySFX(m_audioButton);
 }

@@ -49,7 +49,7 @@ void GameScene::Awake() {
         WriteDefault(key, 0);
     for (int i = 0; i < kCharacters; ++i) WriteDefault("birdbought" + std::to_string(i), i == 0 ? 1 : 0);
     for (int i = 0; i < kBalls; ++i) WriteDefault("ballbought" + std::to_string(i), i == 0 ? 1 : 0);
-    Prefs::Save();
+    Prefs::SaveSoon();
     if (ZAudioMgr* audio = ZAudioMgr::Instance()) audio->SetEnabled(true);
     if (ZAdsMgr* ads = ZAdsMgr::Instance()) ads->SetEnabled(true);
     if (ZPlatformCenterMgr* center = ZPlatformCenterMgr::Instance()) center->SetEnabled(true);
@@ -150,7 +150,7 @@ void GameScene::SetupLevel() {
     m_ekState = KGAME_STATE::IDLE;
     if (ZAnalytics* analytics = ZAnalytics::Instance())
         analytics->SendLevelStart("mode" + std::to_string(m_currentMode), m_currentLevel, m_currentAttempts);
-    Prefs::Save();
+    Prefs::SaveSoon();
     if (IsCountedMode(m_currentMode)) {
         const int a = Prefs::GetInt(ModeKey("Attempts"));
         SetText(m_textTries2, a != 0 ? "TRIES " + std::to_string(a) : std::string());

@@ -84,7 +84,7 @@ void GameScene::BuyBird(int count) {
     }
     m_currentPurchaseCount += 1;
     Prefs::SetInt("currentPurchaseCount", m_currentPurchaseCount);
-    Prefs::Save();
+    Prefs::SaveSoon();
     RefreshCoinText();
     if (ShopPanel::live) ShopPanel::live->SetupScene(true, true);
     int owned = 0;

@@ -49,7 +49,7 @@ void GameScene::StoreModeLevel() {
     const std::string& key = ModeSaveName();
     if (Prefs::GetInt(key) < m_currentScore) {
         Prefs::SetInt(key, m_currentScore);
-        Prefs::Save();
+        Prefs::SaveSoon();
         m_currentLevel = m_currentScore;
     }
 }

@@ -92,6 +92,10 @@ RuntimePermissions& PlatformServices::permissions() {
 void PlatformServices::SetGameServices(std::unique_ptr<GameServicesClient> s) { gameServices_ = std::move(s); }
 void PlatformServices::SetPermissions(std::unique_ptr<RuntimePermissions> p) { permissions_ = std::move(p); }
 
+void PlatformServices::FlushWrites() {
+    if (gameServices_) gameServices_->Flush();
+}
+
 void PlatformServices::Poll() {
     // Nothing to drive until something asked for the client.
     if (http_) http_->Poll();

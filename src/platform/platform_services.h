@@ -58,6 +58,8 @@ public:
     /// Drives awaited requests and delivers the services' answers; the engine calls it once per frame,
     /// before the routines resume.
     void Poll();
+    /// Blocks until what the services write on this device (the local game service's file) is on disk.
+    void FlushWrites();
 
 private:
     std::unique_ptr<HttpClient> http_;

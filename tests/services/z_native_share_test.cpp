@@ -76,7 +76,10 @@ protected:
         Frame();
         Java().TakeCalls();
     }
-    ~ShareTest() override { fs::remove_all(dir); }
+    ~ShareTest() override {
+        engine.FlushWrites(); // the game's saves are written before the folder goes
+        fs::remove_all(dir);
+    }
 
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);

@@ -24,7 +24,11 @@ Engine::Engine(EngineConfig config)
     resources_ = std::make_unique<ResourceStore>(log_, config_.assetsDir);
     if (!config_.dataDir.empty()) resources_->SetCacheDir(config_.dataDir + "/cache");
     prefs_ = std::make_unique<PrefStore>(log_, config_.dataDir);
-    if (!config_.dataDir.empty()) prefs_->Load();
+    if (!config_.dataDir.empty()) {
+        prefs_->Load();
+        // Saves asked for in play are written off the frame.
+        prefs_->StartWriter();
+    }
     audio_ = std::make_unique<AudioSystem>(clock_);
     scenes_ = std::make_unique<SceneManager>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*scenes_);
@@ -61,6 +65,7 @@ void Engine::HandleAppEvent(const InputEvent& event) {
         scenes_->ForEachLiveBehaviour("OnApplicationPause", [](Behaviour& b) { b.OnApplicationPause(true); });
         // As on phones: the app may never come back from the background, so the store is saved now.
         prefs_->Save();
+        platform_.FlushWrites();
         break;
     case T::APP_RESUME:
         scenes_->ForEachLiveBehaviour("OnApplicationPause", [](Behaviour& b) { b.OnApplicationPause(false); });
@@ -79,6 +84,7 @@ void Engine::Frame(double realSeconds) {
     Engine* saved = current_;
     current_ = this;
     clock_.Advance(realSeconds);
+    prefs_->Poll(); // a failed write of the last frames is logged, and saved again by the next save
     scenes_->SetInFrame(true);
     input_.ProcessFrame();
     if (input_.keysChanged()) scenes_->WakeKeySleepers();
@@ -100,8 +106,14 @@ void Engine::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     prefs_->Save();
+    platform_.FlushWrites();
     routines_->Clear();
     scenes_->Clear();
+}
+
+void Engine::FlushWrites() {
+    prefs_->Flush();
+    platform_.FlushWrites();
 }
 
 // ---- facades ----

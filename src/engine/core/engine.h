@@ -90,6 +90,9 @@ public:
     bool quitRequested() const { return quitRequested_; }
     /// Saves the preference store and tears the scenes down (the runner's last step).
     void Shutdown();
+    /// Blocks until every save asked for, the preferences' and the game service's, is on disk: where the
+    /// app may end next (going to the background, quitting) or a caller must know the file is written.
+    void FlushWrites();
 
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }

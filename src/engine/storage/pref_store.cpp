@@ -3,16 +3,22 @@
 #include "engine/storage/pref_store.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/storage/file_ops.h"
@@ -308,11 +314,144 @@ PrefStore::PrefStore(Logger& log, std::string folder, std::string fileName, File
     tempPath_ = path_ + ".tmp";
 }
 
-PrefStore::~PrefStore() = default;
+// The writer's side of the store: one snapshot waiting (a newer one takes its place), the one being
+// written, and what the writes came to. Everything but `thread`, `done` and `durable` is under `mutex`.
+struct PrefStore::Writer {
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::thread thread;
+    std::string pending, writing;
+    uint64_t pendingTicket = 0; // 0: nothing waiting
+    bool busy = false, stop = false;
+    // The last finished write failed: the store is dirty again once the caller's thread hears of it.
+    bool lastFailed = false;
+    std::vector<std::string> failures; // log lines for the caller's thread
+    std::atomic<bool> news{false};
+};
+
+PrefStore::~PrefStore() {
+    if (!writer_) return;
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        writer_->stop = true;
+    }
+    writer_->wake.notify_one();
+    // The writer finishes what is queued before it stops, so a save asked for is never dropped.
+    writer_->thread.join();
+    Poll();
+}
+
+void PrefStore::StartWriter() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return; // no threads in this build: saves stay synchronous
+#else
+    if (folder_.empty() || writer_) return;
+    writer_ = std::make_unique<Writer>();
+    Writer& w = *writer_;
+    try {
+        w.thread = std::thread([this, &w] {
+            std::unique_lock<std::mutex> lock(w.mutex);
+            for (;;) {
+                w.wake.wait(lock, [&w] { return w.pendingTicket != 0 || w.stop; });
+                if (w.pendingTicket == 0) return; // stopped, with nothing left to write
+                const uint64_t ticket = w.pendingTicket;
+                w.pendingTicket = 0;
+                w.writing.swap(w.pending);
+                w.busy = true;
+                lock.unlock();
+                std::string failure;
+                const bool ok = WriteSnapshot(w.writing, failure);
+                lock.lock();
+                w.busy = false;
+                w.lastFailed = !ok;
+                if (!ok) {
+                    w.failures.push_back(std::move(failure));
+                    w.news.store(true, std::memory_order_release);
+                }
+                Finish(ticket, ok);
+                w.idle.notify_all();
+            }
+        });
+    } catch (const std::system_error&) {
+        writer_.reset(); // no thread to be had: saves stay synchronous
+    }
+#endif
+}
+
+void PrefStore::Finish(uint64_t ticket, bool ok) {
+    if (ok) durable_.store(ticket);
+    done_.store(ticket);
+}
+
+void PrefStore::WaitIdle() const {
+    if (!writer_) return;
+    std::unique_lock<std::mutex> lock(writer_->mutex);
+    writer_->idle.wait(lock, [this] { return writer_->pendingTicket == 0 && !writer_->busy; });
+}
+
+void PrefStore::Poll() {
+    if (!writer_ || !writer_->news.load(std::memory_order_acquire)) return;
+    std::vector<std::string> lines;
+    bool failed = false;
+    {
+        std::lock_guard<std::mutex> lock(writer_->mutex);
+        lines.swap(writer_->failures);
+        failed = writer_->lastFailed;
+        writer_->lastFailed = false;
+        writer_->news.store(false, std::memory_order_relaxed);
+    }
+    for (const std::string& line : lines) log_.Write(LogLevel::ERROR, line);
+    // Written again by the next save; a later write that succeeded already holds these values.
+    if (failed) dirty_ = true;
+}
+
+bool PrefStore::Flush() {
+    WaitIdle();
+    Poll();
+    return durable_.load() == issued_;
+}
+
+bool PrefStore::Written(uint64_t ticket) const { return ticket != 0 && ticket <= done_.load(); }
+
+bool PrefStore::Durable(uint64_t ticket) const { return ticket != 0 && ticket <= durable_.load(); }
+
+bool PrefStore::dirty() const { return dirty_ || durable_.load() != issued_; }
+
+uint64_t PrefStore::SaveSoon() {
+    if (!writer_) {
+        const uint64_t before = issued_;
+        Save();
+        return issued_ != before ? issued_ : 0;
+    }
+    Writer& w = *writer_;
+    Poll();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    if (w.lastFailed) dirty_ = true; // a write that failed since the Poll
+    if (!dirty_) {
+        // What is queued or being written already holds these values.
+        if (w.pendingTicket != 0 || w.busy) return issued_;
+        // The writer is idle, so the disk state is ours to read: as in Save, nothing to write.
+        if (mainIsGood_ && ops_->Exists(path_)) {
+            Finish(++issued_, true);
+            return issued_;
+        }
+    }
+    lock.unlock();
+    if (!EncodeForSave()) return 0;
+    lock.lock();
+    // A snapshot the writer has not started is replaced: it holds nothing this one does not.
+    w.pending.swap(saveText_);
+    w.pendingTicket = ++issued_;
+    lock.unlock();
+    w.wake.notify_one();
+    dirty_ = false;
+    return issued_;
+}
 
 void PrefStore::Load() {
     if (folder_.empty())
         return;
+    WaitIdle();
     try {
         LoadFiles();
     } catch (const std::exception& e) {
@@ -389,11 +528,11 @@ void PrefStore::SetAside(const std::string& file) {
         mainIsGood_ = false;
 }
 
-bool PrefStore::FailSave(const char* step, const std::string& file, int err, bool removeTemp) {
+bool PrefStore::FailSave(std::string& failure, const char* step, const std::string& file, int err,
+                         bool removeTemp) {
     if (removeTemp)
         ops_->Unlink(tempPath_);
-    log_.Write(LogLevel::ERROR, format_.label + ": could not save " + path_ + ": " + step + " " + file +
-                                    " failed: " + std::strerror(err));
+    failure = format_.label + ": could not save " + path_ + ": " + step + " " + file + " failed: " + std::strerror(err);
     return false;
 }
 
@@ -429,69 +568,88 @@ bool PrefStore::WriteWhole(const std::string& path, const std::string& data, con
 }
 
 bool PrefStore::Save() {
-    if (folder_.empty())
-        return true;
+    // Whatever the writer has queued goes first, and a failure of its counts as unsaved.
+    WaitIdle();
+    Poll();
     // Nothing changed since the file was last written whole: the game saves at every set-up, and a
     // phone's fsync can cost a frame.
-    if (!dirty_ && mainIsGood_ && ops_->Exists(path_))
+    if (folder_.empty() || (!dirty_ && mainIsGood_ && ops_->Exists(path_))) {
+        Finish(++issued_, true);
         return true;
-    std::string& data = saveText_;
+    }
+    if (!EncodeForSave()) return false;
+    const uint64_t ticket = ++issued_;
+    std::string failure;
+    const bool ok = WriteSnapshot(saveText_, failure);
+    Finish(ticket, ok);
+    if (!ok) {
+        log_.Write(LogLevel::ERROR, failure);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+bool PrefStore::EncodeForSave() {
     try {
-        Encode(values_, format_.magic, bodyText_, data);
+        Encode(values_, format_.magic, bodyText_, saveText_);
     } catch (const std::exception& e) {
         log_.Write(LogLevel::ERROR, format_.label + ": could not save " + path_ + ": " + e.what());
         return false;
     }
+    return true;
+}
+
+bool PrefStore::WriteSnapshot(std::string& data, std::string& failure) {
     if (ops_->MakeDirs(folder_) != 0)
-        return FailSave("creating the folder", folder_, errno, false);
+        return FailSave(failure, "creating the folder", folder_, errno, false);
 
     const char* step = nullptr;
     int err = 0;
-    if (!WriteWhole(tempPath_, data, step, err)) return FailSave(step, tempPath_, err, true);
+    if (!WriteWhole(tempPath_, data, step, err)) return FailSave(failure, step, tempPath_, err, true);
 
     // The old file gets a second name before the new one takes the first, so it is never without one.
     // Checked again on disk: the backup is the last good save, and only a good save may replace it.
     if (mainIsGood_ && ops_->Exists(path_) && MainHoldsAGoodSave()) {
         if (ops_->Unlink(backupPath_) != 0 && errno != ENOENT)
-            return FailSave("removing the old backup", backupPath_, errno, true);
+            return FailSave(failure, "removing the old backup", backupPath_, errno, true);
         if (ops_->Link(path_, backupPath_) != 0) {
             // Some file systems, and some phones' app folders, allow no hard links: copy instead.
             const int linkErr = errno;
             if (linkErr != EPERM && linkErr != EACCES && linkErr != EOPNOTSUPP && linkErr != ENOSYS &&
                 linkErr != EXDEV && linkErr != EMLINK)
-                return FailSave("backing up to", backupPath_, linkErr, true);
+                return FailSave(failure, "backing up to", backupPath_, linkErr, true);
             std::string old;
             const std::string backupTemp = backupPath_ + ".tmp";
-            if (ops_->ReadFile(path_, old) != 0) return FailSave("reading for the backup", path_, errno, true);
+            if (ops_->ReadFile(path_, old) != 0) return FailSave(failure, "reading for the backup", path_, errno, true);
             if (!WriteWhole(backupTemp, old, step, err)) {
                 ops_->Unlink(backupTemp);
-                return FailSave(step, backupTemp, err, true);
+                return FailSave(failure, step, backupTemp, err, true);
             }
             if (ops_->Rename(backupTemp, backupPath_) != 0) {
                 err = errno;
                 ops_->Unlink(backupTemp);
-                return FailSave("backing up to", backupPath_, err, true);
+                return FailSave(failure, "backing up to", backupPath_, err, true);
             }
         }
     }
     if (ops_->Rename(tempPath_, path_) != 0)
-        return FailSave("renaming into place", tempPath_, errno, true);
+        return FailSave(failure, "renaming into place", tempPath_, errno, true);
     mainIsGood_ = true;
-    lastSaved_.swap(saveText_);
+    lastSaved_.swap(data);
     // The new file is in place and complete, but until the folder is flushed a power cut may bring the
     // old one back. Report that as a failure and stay dirty, so the caller saves again.
     if (ops_->FsyncDir(folder_) != 0)
-        return FailSave("flushing the folder", folder_, errno, false);
+        return FailSave(failure, "flushing the folder", folder_, errno, false);
     if (!ancestorsFlushed_) {
         // Whoever made the folder (the platform's pref path makes two levels of it) may have left its
         // names unflushed: once a session, every folder above it is flushed before a save says it is
         // safe. One that cannot be flushed at all is passed over; a flush that fails is a failed save.
         for (std::string up = folder_, above = ParentFolder(up); above != up; up = above, above = ParentFolder(up))
             if (ops_->FsyncDir(above) != 0 && !FlushNotPossible(errno))
-                return FailSave("flushing the folders above", above, errno, false);
+                return FailSave(failure, "flushing the folders above", above, errno, false);
         ancestorsFlushed_ = true;
     }
-    dirty_ = false;
     return true;
 }
 
@@ -595,6 +753,9 @@ void Prefs::DeleteKey(const std::string& key) {
 bool Prefs::Save() {
     Engine* e = Engine::CurrentOrNull();
     return e && e->prefs().Save();
+}
+void Prefs::SaveSoon() {
+    if (Engine* e = Engine::CurrentOrNull()) e->prefs().SaveSoon();
 }
 
 } // namespace engine

@@ -3,6 +3,8 @@
 // durably. A save never leaves a damaged file behind; a damaged file never stops the game.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -58,7 +60,28 @@ public:
     void Load();
     /// Writes the whole store durably. Returns false (and logs an error naming the failed step) when the
     /// disk refused it; the values stay in memory and stay dirty, and the previous file stays readable.
+    /// Saves handed to the writer (SaveSoon) are finished first, so this one comes after them.
     bool Save();
+
+    /// From now on SaveSoon hands its writes to a thread of the store's own, so a frame never waits for
+    /// the disk. A build without threads (the browser's) keeps writing at once.
+    void StartWriter();
+    /// Asks for a save without waiting for the disk: the values are encoded now and, with a writer,
+    /// written by it in the same steps as Save, a newer snapshot replacing one it has not started.
+    /// Without a writer it is Save. Returns the write's ticket for Written and Durable: 0 when the values
+    /// could not be encoded (logged, the store stays dirty).
+    uint64_t SaveSoon();
+    /// Blocks until every write asked for has been done, then logs what failed. Returns whether the
+    /// last of them was written durably (true when none was asked for); a failed one leaves the store
+    /// dirty, so the next save writes it again.
+    bool Flush();
+    /// The writer's failures into the log, and the store dirty again if its last write failed; cheap
+    /// enough for every frame. Save, SaveSoon and Flush do it too.
+    void Poll();
+    /// Whether the write of `ticket` has been done, successfully or not.
+    bool Written(uint64_t ticket) const;
+    /// Whether the values saved under `ticket` are on disk (that write, or a later one, succeeded).
+    bool Durable(uint64_t ticket) const;
 
     /// A missing key, or one holding another type, reads as `fallback`.
     int GetInt(const std::string& key, int fallback = 0) const;
@@ -77,8 +100,8 @@ public:
 
     /// Every value, by key in sorted order.
     const std::map<std::string, Value>& values() const { return values_; }
-    /// Whether there are writes not yet saved.
-    bool dirty() const { return dirty_; }
+    /// Whether there are changes not yet on disk: unsaved, queued, or lost by a failed write.
+    bool dirty() const;
     const std::string& path() const { return path_; }
     const std::string& backupPath() const { return backupPath_; }
     /// Made without a folder: Load and Save touch no file.
@@ -90,9 +113,19 @@ private:
     /// Whether the file at the main name reads as a whole, good save.
     bool MainHoldsAGoodSave();
     bool Store(const std::string& key, Value value);
-    bool FailSave(const char* step, const std::string& file, int err, bool removeTemp);
+    /// Encodes the values into `saveText_`; false (logged) when they cannot be.
+    bool EncodeForSave();
+    /// The write sequence for the encoded file `data`: the only code touching the disk state below. Run
+    /// by one thread at a time (the writer, or the caller's while the writer is idle). On failure the
+    /// log line goes into `failure`; on success `data` is swapped into `lastSaved_`.
+    bool WriteSnapshot(std::string& data, std::string& failure);
+    bool FailSave(std::string& failure, const char* step, const std::string& file, int err, bool removeTemp);
     /// Writes all of `data` to a new file at `path`, flushed and closed; on failure names the step.
     bool WriteWhole(const std::string& path, const std::string& data, const char*& step, int& err);
+    /// Waits until the writer has nothing queued or running.
+    void WaitIdle() const;
+    /// Records what the write of `ticket` came to.
+    void Finish(uint64_t ticket, bool ok);
 
     Logger& log_;
     Format format_;
@@ -101,6 +134,7 @@ private:
     FileOps* ops_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    // The disk state below (mainIsGood_ to readBack_) belongs to whoever runs WriteSnapshot.
     // False when the main file on disk is known to be damaged, so a save must not make it the backup.
     bool mainIsGood_ = true;
     // Whether every folder above the data folder was flushed since this store was made.
@@ -109,6 +143,12 @@ private:
     // written, its body, the file last put in place (a main file that still reads as exactly that is a
     // good save without being parsed again) and what the main name was read back as.
     std::string saveText_, bodyText_, lastSaved_, readBack_;
+    // Tickets: the last one handed out (by the caller's thread only), the last write finished and the
+    // last one whose values reached the disk (set by whichever thread wrote).
+    uint64_t issued_ = 0;
+    std::atomic<uint64_t> done_{0}, durable_{0};
+    struct Writer;
+    std::unique_ptr<Writer> writer_;
 };
 
 /// Facade over the current engine's preference store.
@@ -122,6 +162,8 @@ struct Prefs {
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static bool Save();
+    /// As PrefStore::SaveSoon: for saves made in play, which must not wait for the disk.
+    static void SaveSoon();
 };
 
 } // namespace engine

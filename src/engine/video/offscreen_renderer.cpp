@@ -50,6 +50,7 @@ bool OffscreenRenderer::Ensure() {
     }
     fresh->drawer = std::make_unique<SdlRenderer>(engine_, fresh->renderer);
     fresh->drawer->SetFrame(fresh->surface);
+    fresh->drawer->SetKeepMirroredCopies(keepMirrored_);
     impl_ = std::move(fresh);
     return true;
 }
@@ -70,6 +71,12 @@ void OffscreenRenderer::Render() {
     // Presenting flushes SDL's command queue, which would otherwise grow frame after frame.
     if (ready)
         SDL_RenderPresent(impl_->renderer);
+}
+
+void OffscreenRenderer::SetKeepMirroredCopies(bool on) {
+    keepMirrored_ = on;
+    if (impl_)
+        impl_->drawer->SetKeepMirroredCopies(on);
 }
 
 bool OffscreenRenderer::CaptureScreenshot(const std::string& path) {

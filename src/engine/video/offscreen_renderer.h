@@ -31,6 +31,8 @@ public:
     /// Called after each capture with its path and whether the file was written.
     void SetCaptureCallback(std::function<void(const std::string& path, bool ok)> callback);
     void SetRenderEveryFrame(bool on) { everyFrame_ = on; }
+    /// See SdlRenderer::SetKeepMirroredCopies.
+    void SetKeepMirroredCopies(bool on);
 
     /// Draws the current scenes now (outside the frame loop) and returns the picture; empty on failure.
     Image DrawNow();
@@ -59,6 +61,7 @@ private:
     std::function<void(const std::string&, bool)> onCapture_;
     std::vector<std::string> pending_;
     bool everyFrame_ = false;
+    bool keepMirrored_ = true;
     bool failed_ = false; // logged once
 };
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -126,6 +127,12 @@ struct SdlRenderer::Impl : public UiVisitor {
         for (Halo& h : halos)
             SDL_DestroyTexture(h.picture);
         halos.clear();
+        for (HaloPicture& p : haloPictures)
+            SDL_DestroyTexture(p.texture);
+        haloPictures.clear();
+        if (haloGlyphs.texture)
+            SDL_DestroyTexture(haloGlyphs.texture);
+        haloGlyphs = {};
         for (Turned& t : turned)
             if (t.copy)
                 SDL_DestroyTexture(t.copy);
@@ -220,16 +227,40 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// A label's halo (its glyphs in `color` at eight offsets `o` around `box`) drawn as one blended
     /// picture of the eight, made once: the same pixels as eight tinted copies to a rounding step, for
     /// one copy and no change of the label's tint between them. False when it cannot (a turned canvas).
-    bool DrawHalo(SDL_Texture* label, const Affine2& toScreen, const UiRect& box, float o, SDL_Color color);
+    bool DrawHalo(const SdlTextCache::Label& label, const Affine2& toScreen, const UiRect& box, float o, SDL_Color color);
     struct Halo {
         SDL_Texture* label;
         int w, h; // the label's size on screen
         SDL_Color color;
         std::array<int, 16> offsets; // of the eight copies, from the picture's corner
-        SDL_Texture* picture;
+        SDL_Texture* picture;        // a texture of a bucketed size; the halo is its top left pw x ph
+        int pw, ph;
         uint64_t usedIn;
     };
     std::vector<Halo> halos;
+    /// Halo pictures no halo uses now, kept for the next new label's: their sizes are rounded up to
+    /// buckets, so a new count or message finds one that fits instead of making a texture.
+    struct HaloPicture {
+        SDL_Texture* texture;
+        int w, h;
+        uint64_t since;
+    };
+    std::vector<HaloPicture> haloPictures;
+    static constexpr int kHaloBucketW = 32, kHaloBucketH = 16;
+    static constexpr size_t kHaloPictures = 48, kHaloPicturePixels = 4u << 20;
+    /// `src` of `label` scaled to w x h as into a target of that size, read into bandPixels.
+    bool ReadGlyphs(SDL_Texture* label, const SDL_Rect& src, int w, int h);
+    /// A halo picture of at least w x h (a bucket's size), taken from haloPictures or made; null on failure.
+    SDL_Texture* TakeHaloPicture(int w, int h);
+    void ReturnHaloPicture(SDL_Texture* picture);
+    /// The render target a new halo's glyphs are scaled into before they are read back, kept at the
+    /// largest size asked for; the glyphs take its top left.
+    struct HaloGlyphs {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    } haloGlyphs;
+    std::vector<float> haloThrough;
+    std::vector<Uint32> haloPixels;
     /// A turned sprite asked for exactly as in the frame before (a still prop) is drawn by one blended
     /// copy of its triangles, drawn once into a picture of their bounds; true when drawn so (`vertices`
     /// and `indices` hold its triangles on screen).
@@ -279,6 +310,12 @@ struct SdlRenderer::Impl : public UiVisitor {
     /// Copies `part` of `texture` scaled to `to`: from a copy made at that size when the same copy was
     /// asked for in the frame before too (backdrops and still sprites), else scaled by SDL as it goes.
     void CopyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to);
+    /// Copies `part` of `texture` mirrored left to right into `to`, from a mirrored copy kept at that size:
+    /// the pixels SDL's software renderer gives for the same copy, which it makes through temporary
+    /// surfaces at every draw. False (nothing drawn) where it would not give them: a tint on an unblended
+    /// copy, which SDL applies before mirroring.
+    bool CopyMirrored(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to);
+    bool keepMirrored = true;
     void DropUnusedPrescaled();
     struct Prescaled;
     void FindOpaqueBand(Prescaled& entry);
@@ -389,6 +426,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         SDL_Rect part{};
         int w = 0, h = 0;
         SDL_Texture* scaled = nullptr; // made on the second frame in a row that asks for it
+        bool mirrored = false;         // left to right, made at once (CopyMirrored)
         // A part of a blended copy that is all opaque: drawn without blending, from its own copy, it comes
         // out the same for less.
         SDL_Texture* band = nullptr;
@@ -582,6 +620,10 @@ void SdlRenderer::SetCaptureCallback(CaptureCallback callback) {
 
 bool SdlRenderer::WritePng(const std::string& path) {
     return impl_->WritePng(path);
+}
+
+void SdlRenderer::SetKeepMirroredCopies(bool on) {
+    impl_->keepMirrored = on;
 }
 
 void SdlRenderer::InvalidateTextures() {
@@ -1103,7 +1145,7 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         [&](Turned& t) { Recycle(t.copy); });
     RemoveStale(
         halos, [&](const Halo& h) { return frames - h.usedIn > kKeptCopyFrames; },
-        [&](Halo& h) { SDL_DestroyTexture(h.picture); });
+        [&](Halo& h) { ReturnHaloPicture(h.picture); });
     RemoveStale(
         plains, [&](const Plain& p) { return frames - p.usedIn > kKeptCopyFrames; },
         [&](Plain& p) { Recycle(p.texture); });
@@ -1318,8 +1360,9 @@ bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, V
     return true;
 }
 
-bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiRect& box, float o,
+bool SdlRenderer::Impl::DrawHalo(const SdlTextCache::Label& text, const Affine2& m, const UiRect& box, float o,
                                  SDL_Color color) {
+    SDL_Texture* label = text.texture;
     if (probing) {
         const Vec2 a = m.Apply({box.x - o, box.y - o}), b = m.Apply({box.xMax() + o, box.yMax() + o});
         Note(1, label, {m.a, m.b, m.c, m.d, m.tx, m.ty, box.x, box.y, box.width, box.height, o}, color,
@@ -1357,49 +1400,119 @@ bool SdlRenderer::Impl::DrawHalo(SDL_Texture* label, const Affine2& m, const UiR
             break;
         }
     if (!kept) {
-        // The glyphs' coverage at their size on screen, read back once.
-        SDL_Texture* glyphs = CopyInto(kScreenFormat, label, src, w, h);
-        if (!glyphs)
-            return false;
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        // The glyphs' coverage at their size on screen. Drawn one to one, it is the label's own alpha;
+        // else it is read back once, scaled as into a target of its own size (the copy replaces every
+        // pixel it covers), from the top left of a kept one.
         bandPixels.resize(size_t(w) * size_t(h));
-        const bool read = SDL_SetRenderTarget(renderer, glyphs) == 0 &&
-                          SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, bandPixels.data(), w * 4) == 0;
-        SDL_SetRenderTarget(renderer, previous);
-        Recycle(glyphs);
-        if (!read)
+        const SDL_Surface* own = text.picture;
+        if (own && own->w == w && own->h == h && own->format->format == kScreenFormat && !SDL_MUSTLOCK(own)) {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(&bandPixels[size_t(y) * size_t(w)], static_cast<const Uint8*>(own->pixels) + y * own->pitch,
+                            size_t(w) * 4);
+        } else if (!ReadGlyphs(label, src, w, h)) {
             return false;
+        }
         // Eight blends of one colour over a pixel leave of what lay below the product of what each let
         // through: the picture's alpha is what that leaves covered.
         const int pw = x1 - x0, ph = y1 - y0;
-        std::vector<float> through(size_t(pw) * size_t(ph), 1.0f);
+        haloThrough.assign(size_t(pw) * size_t(ph), 1.0f);
         for (size_t i = 0; i < 8; ++i)
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const float cover = float(bandPixels[size_t(y) * size_t(w) + size_t(x)] >> 24) / 255.0f *
                                         float(color.a) / 255.0f;
-                    through[size_t(y + offsets[2 * i + 1]) * size_t(pw) + size_t(x + offsets[2 * i])] *= 1 - cover;
+                    haloThrough[size_t(y + offsets[2 * i + 1]) * size_t(pw) + size_t(x + offsets[2 * i])] *= 1 - cover;
                 }
-        std::vector<Uint32> pixels(through.size());
+        haloPixels.resize(haloThrough.size());
         const Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | Uint32(color.b);
-        for (size_t i = 0; i < through.size(); ++i)
-            pixels[i] = (Uint32(std::lround((1 - through[i]) * 255)) << 24) | rgb;
-        SDL_Texture* picture = SDL_CreateTexture(renderer, kScreenFormat, SDL_TEXTUREACCESS_STATIC, pw, ph);
+        for (size_t i = 0; i < haloThrough.size(); ++i)
+            haloPixels[i] = (Uint32(std::lround((1 - haloThrough[i]) * 255)) << 24) | rgb;
+        SDL_Texture* picture = TakeHaloPicture(pw, ph);
         if (!picture)
             return false;
-        SDL_UpdateTexture(picture, nullptr, pixels.data(), pw * 4);
+        const SDL_Rect part{0, 0, pw, ph};
+        SDL_UpdateTexture(picture, &part, haloPixels.data(), pw * 4);
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-        halos.push_back({label, w, h, color, offsets, picture, frames});
+        halos.push_back({label, w, h, color, offsets, picture, pw, ph, frames});
         kept = &halos.back();
     }
     kept->usedIn = frames;
     if (!hidden) {
-        int pw = 0, ph = 0;
-        SDL_QueryTexture(kept->picture, nullptr, nullptr, &pw, &ph);
-        const SDL_Rect to{x0, y0, pw, ph};
-        SDL_RenderCopy(renderer, kept->picture, nullptr, &to);
+        const SDL_Rect part{0, 0, kept->pw, kept->ph}, to{x0, y0, kept->pw, kept->ph};
+        SDL_RenderCopy(renderer, kept->picture, &part, &to);
     }
     return true;
+}
+
+bool SdlRenderer::Impl::ReadGlyphs(SDL_Texture* label, const SDL_Rect& src, int w, int h) {
+    if (haloGlyphs.w < w || haloGlyphs.h < h) {
+        const int gw = std::max(haloGlyphs.w, (w + 63) / 64 * 64), gh = std::max(haloGlyphs.h, (h + 31) / 32 * 32);
+        SDL_Texture* bigger = SDL_CreateTexture(renderer, kScreenFormat, SDL_TEXTUREACCESS_TARGET, gw, gh);
+        if (!bigger)
+            return false;
+        if (haloGlyphs.texture)
+            SDL_DestroyTexture(haloGlyphs.texture);
+        haloGlyphs = {bigger, gw, gh};
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, haloGlyphs.texture) != 0)
+        return false;
+    Uint8 lr = 255, lg = 255, lb = 255, la = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(label, &lr, &lg, &lb);
+    SDL_GetTextureAlphaMod(label, &la);
+    SDL_GetTextureBlendMode(label, &blend);
+    SDL_SetTextureColorMod(label, 255, 255, 255);
+    SDL_SetTextureAlphaMod(label, 255);
+    SDL_SetTextureBlendMode(label, SDL_BLENDMODE_NONE);
+    const SDL_Rect glyphsAt{0, 0, w, h};
+    SDL_RenderCopy(renderer, label, &src, &glyphsAt);
+    SDL_SetTextureColorMod(label, lr, lg, lb);
+    SDL_SetTextureAlphaMod(label, la);
+    SDL_SetTextureBlendMode(label, blend);
+    const bool read = SDL_RenderReadPixels(renderer, &glyphsAt, kScreenFormat, bandPixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    return read;
+}
+
+SDL_Texture* SdlRenderer::Impl::TakeHaloPicture(int w, int h) {
+    const int bw = (w + kHaloBucketW - 1) / kHaloBucketW * kHaloBucketW;
+    const int bh = (h + kHaloBucketH - 1) / kHaloBucketH * kHaloBucketH;
+    for (size_t i = 0; i < haloPictures.size(); ++i)
+        if (haloPictures[i].w == bw && haloPictures[i].h == bh) {
+            SDL_Texture* t = haloPictures[i].texture;
+            haloPictures[i] = haloPictures.back();
+            haloPictures.pop_back();
+            return t;
+        }
+    return SDL_CreateTexture(renderer, kScreenFormat, SDL_TEXTUREACCESS_STATIC, bw, bh);
+}
+
+void SdlRenderer::Impl::ReturnHaloPicture(SDL_Texture* picture) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(picture, nullptr, nullptr, &w, &h) != 0) {
+        SDL_DestroyTexture(picture);
+        return;
+    }
+    if (haloPictures.capacity() < kHaloPictures)
+        haloPictures.reserve(kHaloPictures);
+    size_t pixels = size_t(w) * size_t(h);
+    for (const HaloPicture& p : haloPictures)
+        pixels += size_t(p.w) * size_t(p.h);
+    // Over the budget, the ones returned longest ago go first.
+    while (!haloPictures.empty() && (haloPictures.size() >= kHaloPictures || pixels > kHaloPicturePixels)) {
+        auto oldest = std::min_element(haloPictures.begin(), haloPictures.end(),
+                                       [](const HaloPicture& a, const HaloPicture& b) { return a.since < b.since; });
+        pixels -= size_t(oldest->w) * size_t(oldest->h);
+        SDL_DestroyTexture(oldest->texture);
+        *oldest = haloPictures.back();
+        haloPictures.pop_back();
+    }
+    if (pixels > kHaloPicturePixels) {
+        SDL_DestroyTexture(picture);
+        return;
+    }
+    haloPictures.push_back({picture, w, h, frames});
 }
 
 template <typename Piece>
@@ -1722,8 +1835,8 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     }
     Prescaled* entry = nullptr;
     for (Prescaled& p : prescaled)
-        if (p.source == texture && p.w == at.w && p.h == at.h && p.part.x == part.x && p.part.y == part.y &&
-            p.part.w == part.w && p.part.h == part.h) {
+        if (p.source == texture && !p.mirrored && p.w == at.w && p.h == at.h && p.part.x == part.x &&
+            p.part.y == part.y && p.part.w == part.w && p.part.h == part.h) {
             entry = &p;
             break;
         }
@@ -1805,6 +1918,69 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         return;
     }
     CopyBanded(entry->scaled, entry->band, entry->bandArea, at, r, g, b, a, blend);
+}
+
+bool SdlRenderer::Impl::CopyMirrored(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to) {
+    if (!software || !stableTexture || !keepMirrored)
+        return false;
+    // SDL truncates the destination to whole pixels, as for any copy.
+    const SDL_Rect at{int(to.x), int(to.y), int(to.w), int(to.h)};
+    if (at.w <= 0 || at.h <= 0)
+        return false;
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    // SDL scales the picture in the screen's format without blending, mirrors it, then blends or copies
+    // it with the tint. Unblended and tinted, it tints while scaling instead.
+    if (!(blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && (r & g & b & a) == 255)))
+        return false;
+    Prescaled* entry = nullptr;
+    for (Prescaled& p : prescaled)
+        if (p.source == texture && p.mirrored && p.w == at.w && p.h == at.h && p.part.x == part.x &&
+            p.part.y == part.y && p.part.w == part.w && p.part.h == part.h) {
+            entry = &p;
+            break;
+        }
+    if (!entry) {
+        SDL_Texture* copy = CopyInto(SDL_PIXELFORMAT_ARGB8888, texture, part, at.w, at.h);
+        if (!copy)
+            return false;
+        // Mirrored in place: read back, each row reversed, written again.
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+        bandPixels.resize(size_t(at.w) * size_t(at.h));
+        const bool read = SDL_SetRenderTarget(renderer, copy) == 0 &&
+                          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(),
+                                               at.w * 4) == 0;
+        SDL_SetRenderTarget(renderer, previous);
+        if (!read) {
+            Recycle(copy);
+            return false;
+        }
+        for (int y = 0; y < at.h; ++y) {
+            Uint32* row = &bandPixels[size_t(y) * size_t(at.w)];
+            std::reverse(row, row + at.w);
+        }
+        SDL_UpdateTexture(copy, nullptr, bandPixels.data(), at.w * 4);
+        Prescaled fresh;
+        fresh.source = texture;
+        fresh.part = part;
+        fresh.w = at.w;
+        fresh.h = at.h;
+        fresh.scaled = copy;
+        fresh.mirrored = true;
+        prescaled.push_back(std::move(fresh));
+        entry = &prescaled.back();
+    }
+    entry->usedIn = frames;
+    if (hidden)
+        return true;
+    SDL_SetTextureColorMod(entry->scaled, r, g, b);
+    SDL_SetTextureAlphaMod(entry->scaled, a);
+    SDL_SetTextureBlendMode(entry->scaled, blend);
+    SDL_RenderCopy(renderer, entry->scaled, nullptr, &at);
+    return true;
 }
 
 void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
@@ -2035,6 +2211,8 @@ void SdlRenderer::Impl::Quad(SDL_Texture* texture, const Affine2& toScreen, cons
                 CopyUiPicture(texture, src, dst);
             else if (upright && !mirrored)
                 CopyClipped(texture, src, dst);
+            else if (mirrored && upright && angle == 0 && CopyMirrored(texture, src, dst))
+                return;
             else if (!hidden)
                 SDL_RenderCopyExF(renderer, texture, &src, &dst, angle, nullptr,
                                   mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
@@ -2252,7 +2430,7 @@ void SdlRenderer::Impl::Visit(const UiNode& node, UiGraphic& graphic) {
         if (const float o = placed.halo; o > 0) {
             // The halo: the glyphs in the outline colour at eight offsets around them, the text on top.
             const SDL_Color halo = ToSdl(text->outlineColor(), node.alpha * drawn.a);
-            if (!DrawHalo(placed.label->texture, node.toScreen, placed.box, o, halo))
+            if (!DrawHalo(*placed.label, node.toScreen, placed.box, o, halo))
                 for (int i = 0; i < 8; ++i) {
                     const float a = float(i) * 0.25f * 3.14159265f;
                     UiRect at = placed.box;

@@ -61,6 +61,10 @@ public:
     /// unchanged for a while, are copied as one picture instead of drawn item by item.
     int KeptPanelsDrawn() const;
 
+    /// Mirrored sprites are drawn from mirrored copies kept at their size (on by default). Off, SDL
+    /// mirrors each one as it draws it: the pixels the copies must give, for checks.
+    void SetKeepMirroredCopies(bool on);
+
     /// The renderer lost its textures (SDL_RENDER_TARGETS_RESET / SDL_RENDER_DEVICE_RESET): rebuild them.
     void InvalidateTextures();
 

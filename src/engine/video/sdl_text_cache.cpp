@@ -109,6 +109,13 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, Logger& log) : renderer_(rend
     ttfReady_ = TTF_Init() == 0;
     if (ttfReady_)
         lines_ = std::make_unique<LineMeasure>(kRegular, kBold);
+    measured_.reserve(2 * kKeepMeasured);
+    spareMeasured_.reserve(2 * kKeepMeasured);
+    for (size_t i = 0; i < kKeepMeasured; ++i) {
+        auto it = measured_.emplace(0, Measured{});
+        it->second.key.text.reserve(kKeptText);
+        spareMeasured_.push_back(measured_.extract(it));
+    }
     if (!ttfReady_)
         log_.Write(LogLevel::WARNING, std::string("Text disabled: TTF_Init failed: ") + TTF_GetError());
 }
@@ -124,11 +131,19 @@ SdlTextCache::~SdlTextCache() {
 
 void SdlTextCache::Invalidate() {
     for (auto& [hash, entry] : labels_)
-        if (entry.label.texture)
-            SDL_DestroyTexture(entry.label.texture);
+        Free(entry.label);
     labels_.clear();
     stale_.clear();
     DropSpares();
+}
+
+void SdlTextCache::Free(Label& label) {
+    if (label.texture)
+        SDL_DestroyTexture(label.texture);
+    if (label.picture)
+        SDL_FreeSurface(const_cast<SDL_Surface*>(label.picture));
+    label.texture = nullptr;
+    label.picture = nullptr;
 }
 
 void SdlTextCache::DropSpares() {
@@ -331,7 +346,9 @@ bool SdlTextCache::TakePrefetched(const Key& key) {
         return false;
     for (auto& [tried, extent] : job->measured) {
         const uint64_t h = Hash(tried.text, tried.size, tried.bold, tried.wrap, tried.align);
-        measured_.emplace(h, Measured{tried, extent, frame_});
+        MeasuredMap::node_type node = MeasuredNode(h, tried.text, tried.size, tried.bold, tried.wrap, tried.align);
+        node.mapped().extent = extent;
+        measured_.insert(std::move(node));
     }
     if (job->surface && !job->measured.empty()) {
         spares_.push_back({job->measured.back().first, job->measured.back().second, job->surface});
@@ -378,7 +395,10 @@ const SdlTextCache::Label& SdlTextCache::Get(std::string_view text, int pixelSiz
         entry.label.lineSkip = extent.lineSkip;
         entry.label.lines = extent.lines;
         FindInk(s, entry.label);
-        SDL_FreeSurface(s);
+        if (entry.label.texture)
+            entry.label.picture = s;
+        else
+            SDL_FreeSurface(s);
         if (entry.label.texture) {
             SDL_SetTextureBlendMode(entry.label.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(entry.label.texture, SDL_ScaleModeLinear);
@@ -386,6 +406,24 @@ const SdlTextCache::Label& SdlTextCache::Get(std::string_view text, int pixelSiz
     }
     // Stored even when rendering failed, so a bad string is not retried every frame.
     return labels_.emplace(h, std::move(entry))->second.label;
+}
+
+SdlTextCache::MeasuredMap::node_type SdlTextCache::MeasuredNode(uint64_t hash, std::string_view text, int size, bool bold,
+                                                                int wrap, int align) {
+    MeasuredMap::node_type node;
+    if (spareMeasured_.empty()) {
+        node = measured_.extract(measured_.emplace(hash, Measured{}));
+    } else {
+        node = std::move(spareMeasured_.back());
+        spareMeasured_.pop_back();
+    }
+    node.key() = hash;
+    Measured& m = node.mapped();
+    m.key.text.assign(text); // within the room the node's text has
+    m.key.size = size, m.key.wrap = wrap, m.key.align = align, m.key.bold = bold;
+    m.extent = {};
+    m.lastUsed = frame_;
+    return node;
 }
 
 SdlTextCache::Extent SdlTextCache::Measure(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align) {
@@ -408,10 +446,11 @@ SdlTextCache::Extent SdlTextCache::Measure(std::string_view text, int pixelSize,
                 return m.extent;
             }
         // What the helpers were asked for comes in with every size they tried.
-        if (round == 0 && !TakePrefetched(KeyOf(text, pixelSize, bold, wrapWidth, align)))
+        if (round == 0 && !(prefetching_ && TakePrefetched(KeyOf(text, pixelSize, bold, wrapWidth, align))))
             break;
     }
-    Measured m{KeyOf(text, pixelSize, bold, wrapWidth, align), {}, frame_};
+    MeasuredMap::node_type node = MeasuredNode(h, text, pixelSize, bold, wrapWidth, align);
+    Measured& m = node.mapped();
     // A label on one line is measured by the font alone; only one that may break into lines is rendered.
     if (!SizeOf(m.key, m.extent)) {
         SDL_Surface* s = Render(m.key, m.extent);
@@ -420,7 +459,7 @@ SdlTextCache::Extent SdlTextCache::Measure(std::string_view text, int pixelSize,
             SDL_FreeSurface(lastMeasured_.surface);
         lastMeasured_ = {m.key, m.extent, s};
     }
-    return measured_.emplace(h, std::move(m))->second.extent;
+    return measured_.insert(std::move(node))->second.extent;
 }
 
 void SdlTextCache::EndFrame() {
@@ -430,9 +469,17 @@ void SdlTextCache::EndFrame() {
     if (frame_ % 60 != 0)
         return;
     // Extents are small: a text shown again (the same tries, the same message) is not measured again.
-    if (measured_.size() > kKeepMeasured)
-        for (auto it = measured_.begin(); it != measured_.end();)
-            it = frame_ - it->second.lastUsed > kKeepFrames ? measured_.erase(it) : std::next(it);
+    if (measured_.size() > kKeepMeasured) {
+        for (auto it = measured_.begin(); it != measured_.end();) {
+            if (frame_ - it->second.lastUsed > kKeepFrames) {
+                const auto next = std::next(it);
+                spareMeasured_.push_back(measured_.extract(it)); // its room serves the next new extent
+                it = next;
+            } else {
+                ++it;
+            }
+        }
+    }
     // Labels unused a while stay within a budget of pixels, the longest unused going first, so the
     // labels play brings back (tries, counts, messages) are not rendered anew each time.
     stale_.clear();
@@ -450,8 +497,7 @@ void SdlTextCache::EndFrame() {
         if (stalePixels <= kKeepPixels)
             break;
         stalePixels -= size_t(it->second.label.width) * size_t(it->second.label.height);
-        if (it->second.label.texture)
-            SDL_DestroyTexture(it->second.label.texture);
+        Free(it->second.label);
         labels_.erase(it);
     }
     stale_.clear();

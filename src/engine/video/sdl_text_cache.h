@@ -37,6 +37,9 @@ public:
         int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
         /// Lines as laid out (wrapped or broken at '\n') and the font's distance between them, in pixels.
         int lines = 0, lineSkip = 0;
+        /// The texture's own pixels, kept beside it for reading (a halo is built from the glyphs' alpha
+        /// without drawing the texture anywhere); null when it has none.
+        const SDL_Surface* picture = nullptr;
     };
 
     /// A label's size and lines as Get would make it, without its texture.
@@ -142,6 +145,7 @@ private:
     bool TakePrefetched(const Key& key);
     void DropPrefetched();
     static void FindInk(SDL_Surface* surface, Label& label);
+    static void Free(Label& label);
     static uint64_t Hash(std::string_view text, int size, bool bold, int wrap, int align);
     void DropSpares();
 
@@ -152,7 +156,14 @@ private:
     Face faces_[2]; // regular, bold
     std::unique_ptr<LineMeasure> lines_;
     std::unordered_multimap<uint64_t, Entry> labels_;
-    std::unordered_multimap<uint64_t, Measured> measured_;
+    using MeasuredMap = std::unordered_multimap<uint64_t, Measured>;
+    MeasuredMap measured_;
+    /// Nodes for measured_, made when the cache is and given back when an extent is dropped, so a new
+    /// text's extent is kept without an allocation; their texts have room for kKeptText bytes.
+    std::vector<MeasuredMap::node_type> spareMeasured_;
+    static constexpr size_t kKeptText = 47;
+    /// A node for measured_ keyed by the arguments (already clamped), from the spares while they last.
+    MeasuredMap::node_type MeasuredNode(uint64_t hash, std::string_view text, int size, bool bold, int wrap, int align);
     std::vector<std::unordered_multimap<uint64_t, Entry>::iterator> stale_; // EndFrame's, kept for its room
     // Pictures rendered and measured but not made into textures yet: the one Measure rendered last, and
     // the labels the helpers made, until a Get takes them or the frame ends.

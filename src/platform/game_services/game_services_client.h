@@ -43,6 +43,9 @@ public:
     virtual void SetScreens(GameServiceScreens* screens) = 0;
     /// Delivers the answers that are due; the platform calls it once per frame.
     virtual void Poll() = 0;
+    /// Blocks until what the client writes on its own disk is there (before the app may be ended);
+    /// false when some of it could not be written.
+    virtual bool Flush() { return true; }
 };
 
 } // namespace engine

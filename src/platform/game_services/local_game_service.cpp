@@ -186,6 +186,8 @@ LocalGameService::LocalGameService(Logger& log, std::string folder, FileOps* ops
       boards_(std::make_unique<BoardCache>()) {
     answers_.reserve(8);
     running_.reserve(8);
+    // A test's file calls are its own to watch from its thread; the disk's are written off the frame.
+    if (!ops) store_.StartWriter();
 }
 
 LocalGameService::~LocalGameService() = default;
@@ -212,19 +214,29 @@ void LocalGameService::Now(std::string& out) const {
         LocalNow(out);
 }
 
-void LocalGameService::Later(Answer answer) {
-    if (answer) answers_.push_back(std::move(answer));
+void LocalGameService::Later(Answer answer, uint64_t ticket) {
+    if (answer) answers_.push_back({ticket, std::move(answer)});
 }
 
 void LocalGameService::Poll() {
+    store_.Poll();
     // Answers queued by the answers themselves wait for the next frame; so does a Poll from an answer.
     if (answers_.empty() || polling_) return;
+    // The answers whose writes are done, in order: one still waiting holds back those after it.
+    size_t due = 0;
+    while (due < answers_.size() && (answers_[due].ticket == 0 || store_.Written(answers_[due].ticket))) ++due;
+    if (due == 0) return;
     polling_ = true;
     running_.swap(answers_);
-    for (size_t i = 0; i < running_.size(); ++i) running_[i]();
+    // The ones not due go back, ahead of any the answers add.
+    for (size_t i = due; i < running_.size(); ++i) answers_.push_back(std::move(running_[i]));
+    running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(due), running_.end());
+    for (size_t i = 0; i < running_.size(); ++i) running_[i].answer();
     running_.clear();
     polling_ = false;
 }
+
+bool LocalGameService::Flush() { return store_.Flush(); }
 
 bool LocalGameService::Known(const std::vector<std::string>& ids, const std::string& id) const {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -293,7 +305,10 @@ void LocalGameService::ReportScore(int64_t score, const std::string& boardId, st
             }
             BoardTextInto(r, pieces, board.text);
             store_.AssignString(board.key, board.text);
-            ok = store_.Save();
+            // Answered once the write is done, with whether it reached the disk.
+            const uint64_t ticket = store_.SaveSoon();
+            if (done) Later([this, done, ticket] { done(store_.Durable(ticket)); }, ticket);
+            return;
         }
     }
     if (done) Later([done, ok] { done(ok); });
@@ -325,7 +340,9 @@ void LocalGameService::ReportProgress(const std::string& id, double percent, std
             Now(when);
             store_.SetString(keys.unlocked, std::move(when));
         }
-        ok = store_.Save();
+        const uint64_t ticket = store_.SaveSoon();
+        if (done) Later([this, done, ticket] { done(store_.Durable(ticket)); }, ticket);
+        return;
     }
     if (done) Later([done, ok] { done(ok); });
 }

@@ -24,7 +24,8 @@ class Logger;
 /// preference store's crash-safe protocol under its own header, so a damaged, truncated or foreign
 /// file is set aside (never deleted) with a warning and the service starts empty. Only the ids it was
 /// configured with exist; any other id is refused with a log line. Its screens are the game's overlays
-/// (SetScreens). Answers arrive on the next Poll.
+/// (SetScreens). Answers arrive on the next Poll; a post's answer once its write is done, which a thread
+/// of the store's own does off the frame (with the POSIX calls).
 class LocalGameService : public GameServicesClient {
 public:
     static constexpr size_t kRecentPosts = 20;
@@ -54,6 +55,7 @@ public:
     void ShowAchievements() override;
     void SetScreens(GameServiceScreens* screens) override { screens_ = screens; }
     void Poll() override;
+    bool Flush() override;
 
     bool signedIn() const { return signedIn_; }
     /// A board as its screen shows it; `hasBest` false for a board with no posts or an unknown id.
@@ -65,7 +67,8 @@ public:
 
 private:
     using Answer = InlineFunction<void()>;
-    void Later(Answer answer);
+    /// An answer for a Poll once the store's write of `ticket` is done (0: at once).
+    void Later(Answer answer, uint64_t ticket = 0);
     bool Known(const std::vector<std::string>& ids, const std::string& id) const;
     void Refuse(const std::string& what, const std::string& id);
 
@@ -84,8 +87,13 @@ private:
     std::vector<AchievementKeys> achievementKeys_;
     std::function<std::string()> now_;
     GameServiceScreens* screens_ = nullptr;
-    // Answers for the next Poll, and those it is running: the two trade places and keep their room.
-    std::vector<Answer> answers_, running_;
+    // Answers for the next Poll, and those it is running: the two trade places and keep their room. Each
+    // waits for its write's ticket, and the ones after it for it, so answers keep their order.
+    struct Waiting {
+        uint64_t ticket;
+        Answer answer;
+    };
+    std::vector<Waiting> answers_, running_;
     bool polling_ = false;
     bool debug_ = false, active_ = false, loaded_ = false, signedIn_ = false;
 };

@@ -51,4 +51,20 @@ TEST_F(EngineSaveTest, QuittingSaves) {
     EXPECT_EQ(Stored("Level"), 9);
 }
 
+// The game's saves in play go to the store's writer; the engine makes them durable where the app may
+// end, and an engine that ends writes what was queued.
+TEST_F(EngineSaveTest, ASaveAskedForInPlayIsOnDiskOnceFlushedAndWhenTheEngineEnds) {
+    {
+        engine::Engine e(Config());
+        e.prefs().SetInt("Hit", 1);
+        EXPECT_NE(e.prefs().SaveSoon(), 0u);
+        e.FlushWrites();
+        EXPECT_FALSE(e.prefs().dirty());
+        EXPECT_EQ(Stored("Hit"), 1);
+        e.prefs().SetInt("Hit", 2);
+        e.prefs().SaveSoon();
+    }
+    EXPECT_EQ(Stored("Hit"), 2);
+}
+
 } // namespace

@@ -8,14 +8,17 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <poll.h>
 #include <random>
 #include <sys/wait.h>
@@ -263,6 +266,118 @@ TEST_F(PrefStoreTest, ASaveWithNothingChangedLeavesTheDiskAlone) {
     EXPECT_EQ(LoadClean().at("Level"), PrefStore::Value(4));
 }
 
+// Holds every file flush until released, counting the files opened: a save is seen waiting on the disk.
+struct GatedFileOps : FileOps {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = true;
+    int opens = 0, waiting = 0;
+
+    void Hold() {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = false;
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+    // Until a flush is held at the gate.
+    void AwaitHeld() {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return waiting > 0; });
+    }
+    int Opens() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return opens;
+    }
+    int Open(const std::string& path) override {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++opens;
+        }
+        return FileOps::Open(path);
+    }
+    int Fsync(int fd) override {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++waiting;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+        --waiting;
+        lock.unlock();
+        return FileOps::Fsync(fd);
+    }
+};
+
+// With a writer, a save asked for in play returns while the disk is still busy with it; snapshots asked
+// for meanwhile are written once, as the newest; Save and Flush wait for what is queued.
+TEST_F(PrefStoreTest, AWriterTakesTheSaveOffTheCallersThreadAndWritesOnlyTheNewestSnapshot) {
+    GatedFileOps ops;
+    PrefStore store(log_, dir_, "prefs.json", &ops);
+    store.StartWriter();
+    ops.Hold();
+    store.SetInt("Level", 1);
+    const uint64_t first = store.SaveSoon();
+    ops.AwaitHeld(); // returned, and the writer is at the file's flush
+    EXPECT_FALSE(store.Written(first));
+    EXPECT_TRUE(store.dirty()) << "not on disk yet";
+    store.SetInt("Level", 2);
+    const uint64_t second = store.SaveSoon();
+    store.SetInt("Level", 3);
+    store.SetString("Name", "Ada");
+    const uint64_t third = store.SaveSoon();
+    EXPECT_EQ(store.SaveSoon(), third) << "nothing changed since the snapshot queued";
+    EXPECT_FALSE(store.Written(second));
+    ops.Release();
+    EXPECT_TRUE(store.Flush()) << Dump(log_);
+    EXPECT_TRUE(store.Durable(first) && store.Durable(second) && store.Durable(third));
+    EXPECT_FALSE(store.dirty());
+    EXPECT_EQ(ops.Opens(), 2) << "the first snapshot and the newest: the one between was replaced";
+    const Values newest = store.values();
+    EXPECT_TRUE(SameValues(LoadClean(), newest));
+    EXPECT_EQ(LoadClean("prefs.json.bak").at("Level"), PrefStore::Value(1));
+
+    // Save is synchronous and comes after what is queued.
+    ops.Hold();
+    store.SetInt("Level", 4);
+    store.SaveSoon();
+    ops.AwaitHeld();
+    store.SetInt("Level", 5);
+    std::thread release([&ops] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ops.Release();
+    });
+    EXPECT_TRUE(store.Save());
+    release.join();
+    EXPECT_EQ(LoadClean().at("Level"), PrefStore::Value(5));
+    EXPECT_EQ(LoadClean("prefs.json.bak").at("Level"), PrefStore::Value(4));
+    EXPECT_TRUE(store.SaveSoon() != 0 && store.Flush());
+    EXPECT_EQ(ops.Opens(), 4) << "a save with nothing changed writes nothing";
+}
+
+// A store that ends with a write queued finishes it first: a save asked for is never dropped.
+TEST_F(PrefStoreTest, AStoreThatEndsWritesWhatItHadQueued) {
+    GatedFileOps ops;
+    Values values;
+    {
+        PrefStore store(log_, dir_, "prefs.json", &ops);
+        store.StartWriter();
+        ops.Hold();
+        store.SetInt("Level", 1);
+        store.SaveSoon();
+        ops.AwaitHeld();
+        store.SetInt("Level", 2);
+        store.SetFloat("Volume", 0.5f);
+        store.SaveSoon();
+        values = store.values();
+        ops.Release();
+    }
+    EXPECT_TRUE(SameValues(LoadClean(), values));
+    EXPECT_EQ(ops.Opens(), 2);
+}
+
 struct NoHardLinks : FileOps {
     int Link(const std::string&, const std::string&) override {
         errno = EPERM; // what a FAT card or a phone's app folder answers
@@ -429,6 +544,43 @@ TEST_P(SaveFailureTest, KeepsThePreviousFileAndTheValues) {
     EXPECT_FALSE(store.dirty());
     EXPECT_TRUE(SameValues(LoadClean(), v2));
     EXPECT_TRUE(SameValues(LoadClean("prefs.json.bak"), fault.step == Step::FSYNC_DIR ? v2 : v1));
+}
+
+// The same failures met by the writer: the save's ticket is not durable, the same error is logged on
+// the caller's thread by the next Flush or Poll, the store stays dirty, and the next save writes it.
+TEST_P(SaveFailureTest, OnTheWriterLeavesTheStoreDirtyUntilALaterSaveWritesIt) {
+    const SaveFault& fault = GetParam();
+    FaultyFileOps ops;
+    PrefStore store(log_, dir_, "prefs.json", &ops);
+    store.StartWriter();
+    store.SetInt("version", 1);
+    const uint64_t first = store.SaveSoon();
+    ASSERT_TRUE(store.Flush()) << Dump(log_);
+    EXPECT_TRUE(store.Durable(first));
+    const Values v1 = store.values();
+    store.SetInt("version", 2);
+    const Values v2 = store.values();
+
+    ops.failAt = fault.step; // the writer is idle: nothing reads it meanwhile
+    ops.err = fault.err;
+    log_.Clear();
+    const uint64_t failed = store.SaveSoon();
+    ASSERT_NE(failed, 0u);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.Written(failed));
+    EXPECT_FALSE(store.Durable(failed));
+    EXPECT_TRUE(Logged(log_, LogLevel::ERROR, fault.logged)) << Dump(log_);
+    EXPECT_TRUE(Logged(log_, LogLevel::ERROR, std::strerror(fault.err))) << Dump(log_);
+    EXPECT_TRUE(store.dirty());
+    EXPECT_FALSE(Exists("prefs.json.tmp"));
+    EXPECT_TRUE(SameValues(LoadClean(), fault.step == Step::FSYNC_DIR ? v2 : v1));
+
+    ops.failAt = Step::NONE;
+    const uint64_t retried = store.SaveSoon();
+    EXPECT_TRUE(store.Flush()) << Dump(log_);
+    EXPECT_TRUE(store.Durable(retried));
+    EXPECT_FALSE(store.dirty());
+    EXPECT_TRUE(SameValues(LoadClean(), v2));
 }
 
 INSTANTIATE_TEST_SUITE_P(

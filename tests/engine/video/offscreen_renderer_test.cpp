@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,52 @@ TEST_F(OffscreenRendererTest, APulsingSpriteLooksTheSameEachTimeItComesBackToASi
             EXPECT_EQ(entering.bytes(), first[size_t(k)]) << "visit " << visit << " size " << k;
             EXPECT_EQ(staying.bytes(), steady[size_t(k)]) << "visit " << visit << " size " << k;
         }
+}
+
+TEST_F(OffscreenRendererTest, MirroredSpritesDrawnFromKeptCopiesGiveSdlsOwnPixelsWhereverTheyMove) {
+    // Each case alone, moved by a fraction of a pixel for a few frames: every frame must equal SDL
+    // mirroring the sprite itself, as it draws it.
+    struct Case {
+        const char* name;
+        const char* sprite;
+        Vec2 at, scale;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"opaque, scaled down", "halves", {0.01f, 0.5f}, {-0.7f, 0.7f}, {1, 1, 1, 1}},
+        {"opaque, its own size, off the left edge", "halves", {-0.453f, 0.3f}, {-1, 1}, {1, 1, 1, 1}},
+        {"opaque, translucent", "halves", {0.2f, -0.2f}, {-0.8f, 1.1f}, {1, 1, 1, 0.5f}},
+        {"opaque, tinted (SDL's way)", "halves", {0.2f, -0.2f}, {-0.8f, 1.1f}, {0.5f, 1, 0.75f, 1}},
+        {"blended, stretched, tinted, off the right edge", "red_disc", {0.42f, -0.6f}, {-1.3f, 0.9f},
+         {1, 0.5f, 0.25f, 1}},
+        {"blended, translucent, off the top", "red_disc", {0.013f, 0.97f}, {-0.55f, 0.55f}, {1, 1, 1, 0.6f}},
+        {"blended, off the bottom left corner", "red_disc", {-0.47f, -0.93f}, {-0.9f, 0.8f}, {1, 1, 1, 1}},
+    };
+    OffscreenRenderer sdls{engine};
+    sdls.SetKeepMirroredCopies(false);
+    std::vector<SpriteRenderer*> shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (SpriteRenderer* s : shown)
+            s->object().SetActive(false);
+        auto& sprite = Sprite(c.sprite, {c.at.x, c.at.y, 0});
+        shown.push_back(&sprite);
+        sprite.transform().SetLocalScale({c.scale.x, c.scale.y, 1});
+        sprite.SetColor(c.tint);
+        for (int frame = 0; frame < 4; ++frame) {
+            sprite.transform().SetLocalPosition({c.at.x + 0.0137f * float(frame), c.at.y - 0.0061f * float(frame), 0});
+            const Image kept = renderer.DrawNow(), expected = sdls.DrawNow();
+            ASSERT_EQ(kept.bytes().size(), expected.bytes().size());
+            int differing = 0, painted = 0;
+            for (int y = 0; y < kept.height(); ++y)
+                for (int x = 0; x < kept.width(); ++x) {
+                    differing += kept.At(x, y) != expected.At(x, y);
+                    painted += kept.At(x, y) != Opaque(0, 0, 255);
+                }
+            EXPECT_EQ(differing, 0) << "frame " << frame;
+            EXPECT_GT(painted, 300) << "frame " << frame << ": the sprite shows";
+        }
+    }
 }
 
 /// What a full-screen panel over the world is made of, and whether the world may show through it.
@@ -568,6 +615,22 @@ TEST_F(OffscreenRendererTest, AHaloDrawnAsOnePictureCoversAroundTheGlyphsAndStay
         }
     EXPECT_GT(glyph, 20);
     EXPECT_GT(halo, glyph / 2) << "a halo all round";
+
+    // A count that goes up: each new text's halo goes into a picture a halo no longer shown gave back
+    // (pictures of several widths, some long enough out of use to be given back), and must look as a
+    // fresh renderer draws it.
+    text.SetFontSize(40);
+    const char* counts[] = {"1", "22", "1", "333", "4", "22", "4444", "5", "66", "333", "7"};
+    for (size_t i = 0; i < std::size(counts); ++i) {
+        SCOPED_TRACE(counts[i]);
+        text.SetText(counts[i]);
+        const Image drawn = renderer.DrawNow();
+        OffscreenRenderer fresh{engine};
+        ASSERT_EQ(drawn.bytes(), fresh.DrawNow().bytes());
+        if (i % 3 == 2)
+            for (int f = 0; f < 110; ++f) // past the frames an unused halo is kept
+                renderer.DrawNow();
+    }
 }
 
 TEST_F(OffscreenRendererTest, MissingSpriteDrawsPlaceholderAndWarnsOnce) {

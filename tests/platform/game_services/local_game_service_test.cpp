@@ -170,10 +170,35 @@ TEST_F(LocalGameServiceTest, AnswersComeOnTheNextPollAndUnknownIdsAreRefused) {
     s->ReportScore(5, "lb_nope", [&](bool ok) { answers.push_back(ok ? "other ok" : "other refused"); });
     s->ReportProgress("ach_nope", 100, [&](bool ok) { answers.push_back(ok ? "ach ok" : "ach refused"); });
     EXPECT_TRUE(answers.empty()) << "never from inside the call";
+    // A post is answered once its write is done, and the answers after it wait for it.
+    s->Flush();
     s->Poll();
     EXPECT_EQ(answers, (std::vector<std::string>{"board ok", "other refused", "ach refused"}));
     EXPECT_TRUE(Logged("game service: no leaderboard 'lb_nope'; refused"));
     EXPECT_TRUE(Logged("game service: no achievement 'ach_nope'; refused"));
+}
+
+// A post whose write fails is answered false, with the store's error in the log, and the next post
+// writes it again: nothing is reported saved that is not on disk.
+TEST_F(LocalGameServiceTest, APostTheDiskRefusesIsAnsweredFalseAndWrittenByTheNext) {
+    auto s = Open();
+    std::vector<bool> answers;
+    auto answer = [&answers](bool ok) { answers.push_back(ok); };
+    fs::remove_all(dir_);
+    std::ofstream(dir_) << "a file where the data folder was";
+    s->ReportScore(5, "lb_a", answer);
+    EXPECT_FALSE(s->Flush());
+    s->Poll();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(Logged("game service: could not save")) << "logged on the game's thread";
+
+    fs::remove(dir_);
+    fs::create_directory(dir_);
+    s->ReportProgress("ach_1", 50, answer);
+    EXPECT_TRUE(s->Flush());
+    s->Poll();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_EQ(Open()->Board("lb_a").best, 5) << "the refused post came with the next write";
 }
 
 TEST_F(LocalGameServiceTest, ProgressNeverGoesBackAndAnUnlockKeepsItsFirstDate) {
@@ -183,6 +208,7 @@ TEST_F(LocalGameServiceTest, ProgressNeverGoesBackAndAnUnlockKeepsItsFirstDate) 
     s->ReportProgress("ach_1", 100, nullptr);
     s->ReportProgress("ach_1", 10, nullptr);
     s->ReportProgress("ach_2", std::nan(""), nullptr);
+    s->Flush(); // on disk for the next run to read, as when this run ends
     Open()->ReportProgress("ach_1", 100, nullptr);
     const auto list = Open()->Achievements();
     ASSERT_EQ(list.size(), 2u);
@@ -222,6 +248,7 @@ TEST_P(DamagedServiceFileTest, IsSetAsideWithAWarningAndTheServiceStartsEmpty) {
     EXPECT_TRUE(Logged("starting with empty game-service")) << "a warning names it";
     EXPECT_TRUE(fs::exists(File() + ".damaged-1")) << "set aside, never deleted";
     s->ReportScore(7, "lb_a", nullptr);
+    s->Flush();
     EXPECT_EQ(Open()->Board("lb_a").best, 7) << "and it works again";
 }
 
@@ -248,6 +275,7 @@ TEST_F(LocalGameServiceTest, KilledMidPostKeepsOneOfTheLastTwoPosts) {
                 bool saved = false;
                 for (int64_t n = board.hasBest ? board.best + 1 : 1;; ++n) {
                     s.ReportScore(n, "lb_a", [&saved](bool ok) { saved = ok; });
+                    s.Flush();
                     s.Poll();
                     if (!saved) _exit(2);
                     report(n);
