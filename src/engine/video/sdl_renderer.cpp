@@ -120,6 +120,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         for (SmoothCopy& c : smoothCopies)
             SDL_DestroyTexture(c.scaled);
         smoothCopies.clear();
+        lastScaled.source = nullptr;
         particleDisc = nullptr;
         for (Plain& p : plains)
             SDL_DestroyTexture(p.texture);
@@ -449,8 +450,26 @@ struct SdlRenderer::Impl : public UiVisitor {
         int w, h;
         SDL_Texture* scaled;
         uint64_t usedIn;
+        /// Its pixels (w x h), kept when it may be drawn on the frame's own pixels.
+        std::vector<uint32_t> pixels;
     };
     std::vector<SmoothCopy> smoothCopies;
+    /// The last picture scaled for a copy not kept, this frame: a text's halo and the text itself draw
+    /// the same one nine times.
+    struct Scaled {
+        SDL_Texture* source = nullptr;
+        SDL_Rect part{};
+        int w = 0, h = 0;
+        uint64_t frame = 0;
+        std::vector<uint32_t> pixels;
+    } lastScaled;
+    /// `w` x `h` pixels of the render target `texture` into `pixels`; false on failure.
+    bool ReadBack(SDL_Texture* texture, int w, int h, std::vector<uint32_t>& pixels);
+    /// Draws a w x h ARGB picture at `at` on the frame's own pixels with the given colour, alpha and
+    /// blending, the bytes SDL gives for a copy of it; false when it cannot be done there.
+    bool PictureOnFrame(const uint32_t* picture, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a,
+                        SDL_BlendMode blend);
+    std::vector<Prescaled::Rows> rowsScratch; // FindUniformRows' runs, before they are kept
     /// The disc particles are drawn with: its small copies outlive a pause between bursts.
     SDL_Texture* particleDisc = nullptr;
     /// UI pictures at their on-screen size (every size a picture is drawn at while it stays in use), with
@@ -603,6 +622,10 @@ void SdlRenderer::Draw() {
 
 void SdlRenderer::SetFrame(SDL_Surface* surface) {
     impl_->SetFrame(surface);
+}
+
+bool SdlRenderer::DrawsOnFrame() const {
+    return impl_->frame != nullptr;
 }
 
 bool SdlRenderer::CaptureScreenshot(const std::string& path) {
@@ -1259,29 +1282,96 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
                 kept = &c;
                 break;
             }
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint32 format = 0;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    // Drawn on the frame's pixels, the scaled picture is never blitted by SDL, which remakes a picture's
+    // blit mapping (an allocation) whenever its tint or its target changes.
+    const bool onFrame = frame && format == kScreenFormat;
+    if (kept)
+        kept->usedIn = frames;
+    if (onFrame) {
+        const bool same = lastScaled.source == texture && lastScaled.frame == frames && lastScaled.w == at.w &&
+                          lastScaled.h == at.h && lastScaled.part.x == part.x && lastScaled.part.y == part.y &&
+                          lastScaled.part.w == part.w && lastScaled.part.h == part.h;
+        const uint32_t* picture = kept ? (kept->pixels.empty() ? nullptr : kept->pixels.data())
+                                       : (!keep && same ? lastScaled.pixels.data() : nullptr);
+        if (picture && PictureOnFrame(picture, at, r, g, b, a, blend))
+            return;
+    }
     SDL_Texture* spare = kept ? kept->scaled : ScaleToSpare(texture, part, at.w, at.h);
     if (!spare) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
-    if (kept) {
-        Uint8 r = 255, g = 255, b = 255, a = 255;
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        SDL_GetTextureColorMod(texture, &r, &g, &b);
-        SDL_GetTextureAlphaMod(texture, &a);
-        SDL_GetTextureBlendMode(texture, &blend);
-        SDL_SetTextureColorMod(spare, r, g, b);
-        SDL_SetTextureAlphaMod(spare, a);
-        SDL_SetTextureBlendMode(spare, blend);
-        kept->usedIn = frames;
+    if (!kept && onFrame) {
+        std::vector<uint32_t>* into = &lastScaled.pixels;
+        if (keep) {
+            smoothCopies.push_back({texture, part, at.w, at.h, spare, frames, {}});
+            kept = &smoothCopies.back();
+            into = &kept->pixels;
+        } else {
+            lastScaled.source = nullptr;
+        }
+        if (ReadBack(spare, at.w, at.h, *into)) {
+            if (!keep) {
+                lastScaled.source = texture;
+                lastScaled.part = part;
+                lastScaled.w = at.w;
+                lastScaled.h = at.h;
+                lastScaled.frame = frames;
+            }
+            if (PictureOnFrame(into->data(), at, r, g, b, a, blend)) {
+                if (!keep)
+                    Recycle(spare);
+                return;
+            }
+        } else {
+            into->clear();
+        }
     }
+    SDL_SetTextureColorMod(spare, r, g, b);
+    SDL_SetTextureAlphaMod(spare, a);
+    SDL_SetTextureBlendMode(spare, blend);
     SDL_RenderCopy(renderer, spare, nullptr, &at);
     if (kept)
         return;
     if (keep)
-        smoothCopies.push_back({texture, part, at.w, at.h, spare, frames});
+        smoothCopies.push_back({texture, part, at.w, at.h, spare, frames, {}});
     else
         Recycle(spare); // taken again only after a change of target has drawn what is queued
+}
+
+bool SdlRenderer::Impl::ReadBack(SDL_Texture* texture, int w, int h, std::vector<uint32_t>& pixels) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    pixels.resize(size_t(w) * size_t(h));
+    const bool read = SDL_SetRenderTarget(renderer, texture) == 0 &&
+                      SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, pixels.data(), w * 4) == 0;
+    SDL_SetRenderTarget(renderer, previous);
+    return read;
+}
+
+bool SdlRenderer::Impl::PictureOnFrame(const uint32_t* picture, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b,
+                                       Uint8 a, SDL_BlendMode blend) {
+    const bool plain = (r & g & b & a) == 255;
+    if (!(blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && plain)))
+        return false;
+    pixel_blend::Pixels pixels;
+    pixel_blend::Box clip;
+    if (!DirectPixels(pixels, clip))
+        return false;
+    const pixel_blend::Box box{at.x, at.y, at.w, at.h};
+    if (blend == SDL_BLENDMODE_NONE)
+        pixel_blend::CopyPlain(pixels, box, clip, picture, at.w);
+    else if (plain)
+        pixel_blend::CopyBlended(pixels, box, clip, picture, at.w);
+    else
+        pixel_blend::CopyModulated(pixels, box, clip, picture, at.w, r, g, b, a);
+    return true;
 }
 
 bool SdlRenderer::Impl::TurnedFromCopy(SDL_Texture* texture, Vec2 tl, Vec2 ex, Vec2 ey, float u0, float v0,
@@ -1990,7 +2080,8 @@ void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
     bandPixels.resize(size_t(entry.w) * size_t(entry.h));
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(), entry.w * 4) != 0)
         return;
-    std::vector<Prescaled::Rows> rows;
+    std::vector<Prescaled::Rows>& rows = rowsScratch;
+    rows.clear();
     for (int y = 0; y < entry.h; ++y) {
         const Uint32* row = &bandPixels[size_t(y) * size_t(entry.w)];
         if (!std::all_of(row, row + entry.w, [&](Uint32 p) { return p == row[0]; }))
@@ -2005,7 +2096,7 @@ void SdlRenderer::Impl::FindUniformRows(Prescaled& entry) {
     // Runs of single rows would cost more in fills than the copy.
     if (rows.size() * 2 > size_t(entry.h))
         return;
-    entry.rows = std::move(rows);
+    entry.rows.assign(rows.begin(), rows.end());
 }
 
 void SdlRenderer::Impl::FindOpaqueBand(Prescaled& entry) {

@@ -32,9 +32,12 @@ public:
     /// Draws the frame into the renderer's target without presenting.
     void Draw();
     /// The surface a software renderer draws into, when it is ours: large translucent fills (the shade
-    /// behind a panel) are then blended on its pixels directly, with SDL's own rounding, and left to SDL
-    /// where the two would differ. Null: SDL draws everything.
+    /// behind a panel) and UI pictures copied at their on-screen size are then drawn on its pixels
+    /// directly, with SDL's own rounding, and left to SDL where the two would differ. Null: SDL draws
+    /// everything.
     void SetFrame(SDL_Surface* surface);
+    /// Whether the surface SetFrame gave is drawn on directly (false when SDL's blends came out otherwise).
+    bool DrawsOnFrame() const;
 
     /// Writes a PNG of the next drawn frame to `path` (through a temporary file, so a file that exists is
     /// complete). False for an empty path; a failed write is logged as a warning and reported to the

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The off-screen software renderer: pixels of a tiny scene (sprites through the camera, a UI image) and
 // PNG captures written at the end of the frame.
+#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <SDL.h>
 
 #include <unistd.h>
 
@@ -19,12 +22,16 @@
 #include "engine/ui/canvas.h"
 #include "engine/video/offscreen_renderer.h"
 #include "engine/video/png_file.h"
+#include "engine/video/sdl_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/scene/scene_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_raw_image.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/ui_text.h"
+#include "engine/video/sdl_renderer.h"
 #include "test_support.h"
 
 using namespace engine;
@@ -44,6 +51,10 @@ constexpr const char* kRedDisc = R"({"size": [100, 100], "pixelsPerUnit": 100, "
     {"type": "circle", "centre": [50, 50], "radius": 45, "fill": "#ff2020c0"}]})";
 constexpr const char* kGreenDisc = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
     {"type": "circle", "centre": [50, 50], "radius": 45, "fill": "#20ff20c0"}]})";
+// A card: an opaque inside in a half-clear frame, so that only its frame is blended.
+constexpr const char* kCard = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
+    {"type": "rect", "x": 0, "y": 0, "w": 100, "h": 100, "fill": "#4080c080"},
+    {"type": "rect", "x": 8, "y": 8, "w": 84, "h": 84, "gradient": {"top": "#e0c040", "bottom": "#402010"}}]})";
 // An opaque vertical gradient, as a full-screen panel's backdrop.
 constexpr const char* kPanel = R"({"size": [100, 100], "pixelsPerUnit": 100, "shapes": [
     {"type": "rect", "x": 0, "y": 0, "w": 100, "h": 100, "gradient": {"top": "#204080", "bottom": "#80c0ff"}}]})";
@@ -57,6 +68,7 @@ protected:
         engine.resources().RegisterText("art/red_disc", kRedDisc);
         engine.resources().RegisterText("art/green_disc", kGreenDisc);
         engine.resources().RegisterText("art/panel", kPanel);
+        engine.resources().RegisterText("art/card", kCard);
         // 100 x 200 pixels showing 2 world units of height: 100 pixels per unit, origin at the centre.
         auto& cam = engine.scenes().CreateObject("Camera").AddComponent<Camera>();
         cam.SetOrthographicSize(1);
@@ -302,6 +314,53 @@ TEST_F(OffscreenRendererTest, MirroredSpritesDrawnFromKeptCopiesGiveSdlsOwnPixel
             EXPECT_GT(painted, 300) << "frame " << frame << ": the sprite shows";
         }
     }
+}
+
+TEST_F(OffscreenRendererTest, ScaledCopiesBlendedOnTheFramesPixelsAreWhatSdlDraws) {
+    // SDL's own drawing, as a reference: the same scenes through a renderer on a surface it is not told
+    // about, so it blends nothing on the frame's pixels itself.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(sdl, nullptr);
+    {
+        SdlRenderer reference{engine, sdl};
+        // A haloed world text scaled up (its label is drawn scaled nine times a frame), and blended discs
+        // scaled smoothly, tinted and translucent, one kept at its size and one a new size every frame.
+        SceneObject& pop = engine.scenes().CreateObject("Pop");
+        pop.transform().SetLocalPosition({0.05f, 0.4f, 0});
+        auto& text = pop.AddComponent<WorldText>();
+        text.SetText("+25");
+        text.SetSize(0.3f);
+        text.SetColor({1, 0.9f, 0.2f, 1});
+        text.SetOutline({0.1f, 0, 0.3f, 1}, 0.08f);
+        auto& still = Sprite("red_disc", {-0.2f, -0.3f, 0});
+        still.transform().SetLocalScale({0.63f, 0.63f, 1});
+        still.SetColor({0.4f, 1, 0.7f, 0.8f});
+        auto& growing = Sprite("green_disc", {0.25f, -0.55f, 0});
+        for (int frame = 0; frame < 6; ++frame) {
+            SCOPED_TRACE(frame);
+            const float grow = 1 + 0.07f * float(frame);
+            pop.transform().SetLocalScale({grow, grow, 1});
+            text.SetColor({1, 0.9f, 0.2f, frame == 4 ? 0.5f : 1});
+            growing.transform().SetLocalScale({0.4f * grow, 0.4f * grow, 1});
+            const Image ours = renderer.DrawNow();
+            reference.Draw();
+            const Image expected = reference.ReadPixels();
+            SDL_RenderPresent(sdl);
+            ASSERT_EQ(ours.bytes().size(), expected.bytes().size());
+            int differing = 0, painted = 0;
+            for (int y = 0; y < ours.height(); ++y)
+                for (int x = 0; x < ours.width(); ++x) {
+                    differing += ours.At(x, y) != expected.At(x, y);
+                    painted += ours.At(x, y) != Opaque(0, 0, 255);
+                }
+            EXPECT_EQ(differing, 0);
+            EXPECT_GT(painted, 2000) << "the text and the discs show";
+        }
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
 }
 
 /// What a full-screen panel over the world is made of, and whether the world may show through it.
@@ -563,6 +622,55 @@ TEST_F(OffscreenRendererTest, AUiPictureCutByTheScreensEdgeShowsWhatItShowsWhole
         for (int x = 0; x + shift < 100; ++x)
             differing += cut.At(x, y) != whole.At(x + shift, y);
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(OffscreenRendererTest, UiPicturesDrawnOnTheFramesOwnPixelsAreTheBytesSdlDraws) {
+    // Cards, discs and an opaque panel as they are, tinted, faded and both, some cut by a scrolled list's
+    // viewport or by the screen's edge, over the world and over each other.
+    Sprite("halves", {0, 0.5f, 0});
+    SceneObject& canvas = engine.scenes().CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& list = engine.scenes().CreateObject("List", &canvas);
+    auto& view = list.AddComponent<RectTransform>();
+    view.SetAnchors({0.1f, 0.3f}, {0.9f, 0.8f});
+    view.SetSizeDelta({0, 0});
+    list.AddComponent<ScrollRect>().SetViewport(&view);
+    const Color tints[] = {{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {1, 1, 1, 0.6f}, {0.3f, 1, 0.7f, 0.8f}};
+    for (int i = 0; i < 8; ++i) {
+        SceneObject& item = engine.scenes().CreateObject("Item", i < 4 ? &list : &canvas);
+        auto& rt = item.AddComponent<RectTransform>();
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetSizeDelta({640, 640}); // 89 x 89 pixels
+        rt.SetAnchoredPosition({float(i % 2 ? -200 : 150), float(100 + 170 * i)});
+        auto& image = item.AddComponent<UiImage>();
+        image.SetSprite(i % 3 == 2 ? "red_disc" : i == 4 ? "panel" : "card");
+        image.SetColor(tints[i % 4]);
+    }
+    auto draw = [&](bool onFrame) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 100, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        std::vector<uint8_t> bytes;
+        if (sdl) {
+            {
+                SdlRenderer drawer(engine, sdl);
+                if (onFrame) {
+                    drawer.SetFrame(surface);
+                    EXPECT_TRUE(drawer.DrawsOnFrame());
+                }
+                for (int frame = 0; frame < 3; ++frame) // the first makes the copies
+                    drawer.Draw();
+                bytes = drawer.ReadPixels().bytes();
+            }
+            SDL_DestroyRenderer(sdl);
+        }
+        if (surface)
+            SDL_FreeSurface(surface);
+        return bytes;
+    };
+    const std::vector<uint8_t> bySdl = draw(false);
+    ASSERT_FALSE(bySdl.empty());
+    EXPECT_EQ(draw(true), bySdl);
 }
 
 TEST_F(OffscreenRendererTest, LargeTranslucentFillsBlendAsSdlsOwnFillWithinARoundingStep) {
