@@ -1583,14 +1583,28 @@ bool SdlRenderer::Impl::DrawHalo(const SdlTextCache::Label& text, const Affine2&
         const Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | Uint32(color.b);
         for (size_t i = 0; i < haloThrough.size(); ++i)
             haloPixels[i] = (Uint32(std::lround((1 - haloThrough[i]) * 255)) << 24) | rgb;
-        SDL_Texture* picture = TakeHaloPicture(pw, ph);
+        // A label that fades or pulses asks for a new halo every frame: the one it had before, not drawn
+        // this frame, gives its picture over when it is large enough, instead of a new one being made.
+        for (Halo& c : halos) {
+            int cw = 0, ch = 0;
+            if (c.label == label && c.usedIn != frames &&
+                SDL_QueryTexture(c.picture, nullptr, nullptr, &cw, &ch) == 0 && cw >= pw && ch >= ph) {
+                kept = &c;
+                break;
+            }
+        }
+        SDL_Texture* picture = kept ? kept->picture : TakeHaloPicture(pw, ph);
         if (!picture)
             return false;
         const SDL_Rect part{0, 0, pw, ph};
         SDL_UpdateTexture(picture, &part, haloPixels.data(), pw * 4);
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-        halos.push_back({label, w, h, color, offsets, picture, pw, ph, frames});
-        kept = &halos.back();
+        if (kept) {
+            *kept = {label, w, h, color, offsets, picture, pw, ph, frames};
+        } else {
+            halos.push_back({label, w, h, color, offsets, picture, pw, ph, frames});
+            kept = &halos.back();
+        }
     }
     kept->usedIn = frames;
     if (!hidden) {

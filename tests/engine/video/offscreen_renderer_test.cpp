@@ -747,6 +747,14 @@ TEST_F(OffscreenRendererTest, AHaloDrawnAsOnePictureCoversAroundTheGlyphsAndStay
             for (int f = 0; f < 110; ++f) // past the frames an unused halo is kept
                 renderer.DrawNow();
     }
+    // Fading out and back, a new halo each frame in the picture the last frame's gave over.
+    for (float a : {1.0f, 0.8f, 0.55f, 0.3f, 0.55f, 1.0f}) {
+        SCOPED_TRACE(a);
+        text.SetColor({1, 1, 1, a});
+        const Image drawn = renderer.DrawNow();
+        OffscreenRenderer fresh{engine};
+        ASSERT_EQ(drawn.bytes(), fresh.DrawNow().bytes());
+    }
 }
 
 TEST_F(OffscreenRendererTest, MissingSpriteDrawsPlaceholderAndWarnsOnce) {
