@@ -173,7 +173,9 @@ struct SdlRenderer::Impl : public UiVisitor {
     void TrimSpares();
     /// `part` of `texture` scaled to w x h in a spare render target of the texture's own format, the
     /// way SDL's software renderer scales smoothly before it blends. Null on failure.
-    SDL_Texture* ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    /// `bucketed`: in the top-left w x h of a target of a size rounded up, which copies of other sizes
+    /// near it take again, so a sprite scaled to a size not seen before makes no texture.
+    SDL_Texture* ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h, bool bucketed = false);
     /// Draws `part` of `texture` scaled to `at`, pixel for pixel as SDL would (scaled in the texture's
     /// format, then blended one to one), without the temporary surfaces SDL makes for every such copy.
     void CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to, const SDL_Rect& at);
@@ -181,7 +183,8 @@ struct SdlRenderer::Impl : public UiVisitor {
     SDL_Texture* Converted(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
     /// `part` of `texture` drawn at w x h into a new target of `format`, without the texture's colour,
     /// alpha or blending (which are put back after). Null on failure.
-    SDL_Texture* CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    SDL_Texture* CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h,
+                          bool bucketed = false);
     /// Draws `scaled` at `at` with the given colour, alpha and blending; where `band` holds the wholly
     /// opaque part `area` of it, that is copied without blending and the rest around it blended.
     void CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const SDL_Rect& area, const SDL_Rect& at, Uint8 r,
@@ -1252,12 +1255,13 @@ void SdlRenderer::Impl::TrimSpares() {
         [](Spare& s) { SDL_DestroyTexture(s.texture); });
 }
 
-SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
+SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h,
+                                             bool bucketed) {
     Uint32 format = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0)
         return nullptr;
     // Same format, no blending, no colour: SDL scales straight into the target.
-    SDL_Texture* spare = CopyInto(format, texture, part, w, h);
+    SDL_Texture* spare = CopyInto(format, texture, part, w, h, bucketed);
     if (!spare)
         return nullptr;
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -1295,9 +1299,9 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
                          (blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && (r & g & b & a) == 255));
     // SDL scales the whole copy, then blends it, where the copy is inside the screen and not cut by the
     // clip (whose edge would move its sampling); past the screen's edge it scales the whole copy into a
-    // picture of its own and blends that, clipped, which is what a whole copy drawn on the frame gives.
+    // temporary picture of its own and blends that, clipped: the same as a whole copy drawn so.
     if (!(software && scaling != SDL_ScaleModeNearest && at.w > 0 && at.h > 0 &&
-          (at.w != part.w || at.h != part.h) && (inside || (onFrame && !onSurface)))) {
+          (at.w != part.w || at.h != part.h) && (inside || !onSurface))) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
@@ -1344,13 +1348,9 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         if (picture && PictureOnFrame(picture, at, r, g, b, a, blend))
             return;
     }
-    if (!inside) {
-        SDL_RenderCopyF(renderer, texture, &part, &to);
-        return;
-    }
     if (kept && !kept->scaled)
-        kept->scaled = ScaleToSpare(texture, part, at.w, at.h);
-    SDL_Texture* spare = kept ? kept->scaled : ScaleToSpare(texture, part, at.w, at.h);
+        kept->scaled = ScaleToSpare(texture, part, at.w, at.h, true);
+    SDL_Texture* spare = kept ? kept->scaled : ScaleToSpare(texture, part, at.w, at.h, true);
     if (!spare) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
@@ -1358,7 +1358,8 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
     SDL_SetTextureColorMod(spare, r, g, b);
     SDL_SetTextureAlphaMod(spare, a);
     SDL_SetTextureBlendMode(spare, blend);
-    SDL_RenderCopy(renderer, spare, nullptr, &at);
+    const SDL_Rect scaled{0, 0, at.w, at.h}; // of a target perhaps larger
+    SDL_RenderCopy(renderer, spare, &scaled, &at);
     if (kept)
         return;
     if (keep)
@@ -1789,8 +1790,11 @@ SDL_Texture* SdlRenderer::Impl::Converted(SDL_Texture* texture, const SDL_Rect& 
     return CopyInto(kScreenFormat, texture, part, w, h);
 }
 
-SDL_Texture* SdlRenderer::Impl::CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
-    SDL_Texture* copy = TakeTexture(format, SDL_TEXTUREACCESS_TARGET, w, h);
+SDL_Texture* SdlRenderer::Impl::CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h,
+                                         bool bucketed) {
+    auto bucket = [](int n) { return (n + 15) / 16 * 16; };
+    SDL_Texture* copy =
+        TakeTexture(format, SDL_TEXTUREACCESS_TARGET, bucketed ? bucket(w) : w, bucketed ? bucket(h) : h);
     if (!copy)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
