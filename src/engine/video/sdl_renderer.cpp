@@ -1200,6 +1200,7 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         [&](UiCopy& c) {
             Recycle(c.scaled);
             Recycle(c.band);
+            GiveBackPixels(std::move(c.pixels));
         });
     TrimSpares();
 }
@@ -1886,9 +1887,17 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
                 SDL_SetRenderTarget(renderer, previous);
             }
         }
-        if (frame && (drawn == SDL_BLENDMODE_BLEND || drawn == SDL_BLENDMODE_NONE) &&
-            !ReadBack(fresh.scaled, at.w, at.h, fresh.pixels))
-            fresh.pixels.clear();
+        if (frame && (drawn == SDL_BLENDMODE_BLEND || drawn == SDL_BLENDMODE_NONE)) {
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            fresh.pixels = TakePixels();
+            fresh.pixels.resize(size_t(at.w) * size_t(at.h));
+            if (SDL_SetRenderTarget(renderer, fresh.scaled) != 0 ||
+                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0) {
+                GiveBackPixels(std::move(fresh.pixels));
+                fresh.pixels.clear();
+            }
+            SDL_SetRenderTarget(renderer, previous);
+        }
         uiCopies.push_back(std::move(fresh));
         kept = &uiCopies.back();
     }
