@@ -66,6 +66,9 @@ private:
         c.seed = o.seed;
         c.dataDir = o.dataDir;
         c.logEcho = false; // the script reads the log with `log`
+        // Each save written in the frame that asks for it: a step that saved leaves its files on disk,
+        // and a post is answered on the frame it always was.
+        c.writeOffFrame = false;
         c.screenWidth = o.screenWidth;
         c.screenHeight = o.screenHeight;
         if (!o.assetsDir.empty()) c.assetsDir = o.assetsDir;

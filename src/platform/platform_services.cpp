@@ -79,7 +79,9 @@ GameServicesClient& PlatformServices::gameServices() {
     if (!gameServices_) {
         // Without an engine's log (a tool), the lines go to a log of the service's own.
         static Logger fallback;
-        gameServices_ = std::make_unique<LocalGameService>(log_ ? *log_ : fallback, app_.dataDir);
+        auto local = std::make_unique<LocalGameService>(log_ ? *log_ : fallback, app_.dataDir);
+        if (writesOffFrame_) local->WriteOffFrame();
+        gameServices_ = std::move(local);
     }
     return *gameServices_;
 }

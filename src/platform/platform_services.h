@@ -60,6 +60,8 @@ public:
     void Poll();
     /// Blocks until what the services write on this device (the local game service's file) is on disk.
     void FlushWrites();
+    /// Whether the local game service made here writes its file off the frame; the engine sets it.
+    void SetWritesOffFrame(bool on) { writesOffFrame_ = on; }
 
 private:
     std::unique_ptr<HttpClient> http_;
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<RewardedVideo> video_;
     SponsorStage* sponsorStage_ = nullptr;
     std::unique_ptr<JavaBridge> java_;
+    bool writesOffFrame_ = false;
     std::unique_ptr<GameServicesClient> gameServices_;
     std::unique_ptr<RuntimePermissions> permissions_;
     AppInfo app_;

@@ -26,9 +26,9 @@ Engine::Engine(EngineConfig config)
     prefs_ = std::make_unique<PrefStore>(log_, config_.dataDir);
     if (!config_.dataDir.empty()) {
         prefs_->Load();
-        // Saves asked for in play are written off the frame.
-        prefs_->StartWriter();
+        if (config_.writeOffFrame) prefs_->StartWriter();
     }
+    platform_.SetWritesOffFrame(config_.writeOffFrame);
     audio_ = std::make_unique<AudioSystem>(clock_);
     scenes_ = std::make_unique<SceneManager>(*this);
     physics_ = std::make_unique<PhysicsWorld>(*scenes_);

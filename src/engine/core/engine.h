@@ -34,6 +34,10 @@ struct EngineConfig {
     std::string assetsDir = TB_ASSETS_DIR;
     /// Whether log lines also go to stderr.
     bool logEcho = true;
+    /// Whether the saves the game asks for in play, the preferences' and the local game service's, are
+    /// written by threads of their stores' own. Off, each is written in the frame that asks for it, and a
+    /// post is answered on that frame's poll (the headless driver: a script sees what it always saw).
+    bool writeOffFrame = true;
     int screenWidth = 1080, screenHeight = 1920;
 };
 

@@ -40,6 +40,10 @@ struct PrefStoreFormat {
 /// reports success only once a power cut can no longer undo it: the folder is flushed after the rename,
 /// every folder the store makes has its name flushed in the folder above, and a store's first save
 /// flushes every folder above its own, since whoever made them (the platform's pref path) may not have.
+///
+/// In play the game asks with SaveSoon: with a writer (StartWriter) the same steps run on the store's
+/// own thread, from a copy of the encoded file, so no frame waits for a flush. Where the app may end
+/// next or a caller must know, Save or Flush waits for it.
 class PrefStore {
 public:
     using Value = std::variant<int, float, std::string>;

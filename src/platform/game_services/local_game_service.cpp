@@ -186,9 +186,9 @@ LocalGameService::LocalGameService(Logger& log, std::string folder, FileOps* ops
       boards_(std::make_unique<BoardCache>()) {
     answers_.reserve(8);
     running_.reserve(8);
-    // A test's file calls are its own to watch from its thread; the disk's are written off the frame.
-    if (!ops) store_.StartWriter();
 }
+
+void LocalGameService::WriteOffFrame() { store_.StartWriter(); }
 
 LocalGameService::~LocalGameService() = default;
 

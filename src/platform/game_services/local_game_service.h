@@ -24,8 +24,7 @@ class Logger;
 /// preference store's crash-safe protocol under its own header, so a damaged, truncated or foreign
 /// file is set aside (never deleted) with a warning and the service starts empty. Only the ids it was
 /// configured with exist; any other id is refused with a log line. Its screens are the game's overlays
-/// (SetScreens). Answers arrive on the next Poll; a post's answer once its write is done, which a thread
-/// of the store's own does off the frame (with the POSIX calls).
+/// (SetScreens). Answers arrive on the next Poll; a post's, once its write is done (WriteOffFrame).
 class LocalGameService : public GameServicesClient {
 public:
     static constexpr size_t kRecentPosts = 20;
@@ -36,6 +35,10 @@ public:
     /// `folder` empty keeps everything in memory. `ops` (not owned) defaults to the POSIX calls.
     LocalGameService(Logger& log, std::string folder, FileOps* ops = nullptr);
     ~LocalGameService() override;
+
+    /// From now on posts are written by a thread of the store's own, and answered once written. The
+    /// file calls (`ops`) must then be safe to make from that thread.
+    void WriteOffFrame();
 
     /// The boards and achievements that exist; anything else is refused.
     void Configure(std::vector<std::string> boardIds, std::vector<AchievementDescription> achievements);

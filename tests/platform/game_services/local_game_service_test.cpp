@@ -39,6 +39,7 @@ protected:
 
     std::unique_ptr<LocalGameService> Open() {
         auto s = std::make_unique<LocalGameService>(log_, dir_);
+        s->WriteOffFrame();
         s->Configure({"lb_a", "lb_b"}, {{"ach_1", "One", "first"}, {"ach_2", "Two", "second"}});
         s->SetClock([this] { return "day " + std::to_string(++ticks_); });
         s->Initialize();
@@ -267,6 +268,7 @@ TEST_F(LocalGameServiceTest, KilledMidPostKeepsOneOfTheLastTwoPosts) {
                 Logger log;
                 log.SetEcho(false);
                 LocalGameService s(log, dir_);
+                s.WriteOffFrame();
                 s.Configure({"lb_a"}, {});
                 s.Initialize();
                 s.Authenticate(nullptr);
