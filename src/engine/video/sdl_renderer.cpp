@@ -1203,6 +1203,7 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         [&](UiCopy& c) {
             Recycle(c.scaled);
             Recycle(c.band);
+            GiveBackPixels(std::move(c.pixels));
         });
     TrimSpares();
 }
@@ -1893,10 +1894,13 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
         }
         if (frame && (drawn == SDL_BLENDMODE_BLEND || drawn == SDL_BLENDMODE_NONE)) {
             SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            fresh.pixels = TakePixels();
             fresh.pixels.resize(size_t(at.w) * size_t(at.h));
             if (SDL_SetRenderTarget(renderer, fresh.scaled) != 0 ||
-                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0)
+                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0) {
+                GiveBackPixels(std::move(fresh.pixels));
                 fresh.pixels.clear();
+            }
             SDL_SetRenderTarget(renderer, previous);
         }
         uiCopies.push_back(std::move(fresh));
@@ -1917,36 +1921,32 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
 
 bool SdlRenderer::Impl::CopyOnFrame(const UiCopy& copy, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a,
                                     SDL_BlendMode blend) {
-    const bool plain = (r & g & b & a) == 255;
-    if (copy.pixels.empty() || !(blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && plain)))
+    if (copy.pixels.empty())
         return false;
+    const uint32_t* src = copy.pixels.data();
+    if (!copy.band || blend != SDL_BLENDMODE_BLEND || (r & g & b & a) != 255)
+        return PictureOnFrame(src, at, r, g, b, a, blend);
     pixel_blend::Pixels pixels;
     pixel_blend::Box clip;
     if (!DirectPixels(pixels, clip))
         return false;
-    const uint32_t* src = copy.pixels.data();
-    const int pitch = copy.w;
-    if (blend == SDL_BLENDMODE_NONE) {
-        pixel_blend::CopyPlain(pixels, {at.x, at.y, at.w, at.h}, clip, src, pitch);
-        return true;
-    }
-    if (!plain) {
-        pixel_blend::CopyModulated(pixels, {at.x, at.y, at.w, at.h}, clip, src, pitch, r, g, b, a);
-        return true;
-    }
     // The wholly opaque part copied as it is, the rest around it blended.
-    const SDL_Rect area = copy.band ? copy.bandArea : SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect& area = copy.bandArea;
+    const int pitch = copy.w;
+    auto part = [&](int x, int y, int w, int h) {
+        return std::pair{pixel_blend::Box{at.x + x, at.y + y, w, h}, src + size_t(y) * size_t(pitch) + size_t(x)};
+    };
     auto blended = [&](int x, int y, int w, int h) {
-        if (w > 0 && h > 0)
-            pixel_blend::CopyBlended(pixels, {at.x + x, at.y + y, w, h}, clip, src + size_t(y) * size_t(pitch) + size_t(x),
-                                     pitch);
+        if (w > 0 && h > 0) {
+            const auto [box, from] = part(x, y, w, h);
+            pixel_blend::CopyBlended(pixels, box, clip, from, pitch);
+        }
     };
     const int right = area.x + area.w, bottom = area.y + area.h;
     blended(0, 0, at.w, area.y);
     blended(0, area.y, area.x, area.h);
-    if (area.w > 0 && area.h > 0)
-        pixel_blend::CopyPlain(pixels, {at.x + area.x, at.y + area.y, area.w, area.h}, clip,
-                               src + size_t(area.y) * size_t(pitch) + size_t(area.x), pitch);
+    const auto [inside, from] = part(area.x, area.y, area.w, area.h);
+    pixel_blend::CopyPlain(pixels, inside, clip, from, pitch);
     blended(right, area.y, at.w - right, area.h);
     blended(0, bottom, at.w, at.h - bottom);
     return true;
