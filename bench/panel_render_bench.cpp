@@ -88,7 +88,10 @@ void BM_RenderedScreen(benchmark::State& state) {
     }
     long allocations = 0, frames = 0;
     for (auto _ : state) {
-        allocations += bench::AllocationsIn([&] { play->engine.Frame(bench::kFrameSeconds); });
+        allocations += bench::AllocationsIn([&] {
+            bench::AllocationTrace trace; // backtraces of the frame's allocations, when TB_ALLOC_TRACE asks
+            play->engine.Frame(bench::kFrameSeconds);
+        });
         ++frames;
     }
     state.counters["allocs/frame"] = double(allocations) / double(frames ? frames : 1);

@@ -1301,8 +1301,9 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
     // SDL scales the whole copy, then blends it, where the copy is inside the screen and not cut by the
     // clip (whose edge would move its sampling); past the screen's edge it scales the whole copy into a
     // temporary picture of its own and blends that, clipped: the same as a whole copy drawn so.
-    if (!(software && scaling != SDL_ScaleModeNearest && at.w > 0 && at.h > 0 &&
-          (at.w != part.w || at.h != part.h) && (inside || !onSurface))) {
+    // (the temporary picture is scaled as the texture asks, smoothly or not).
+    if (!(software && at.w > 0 && at.h > 0 && (at.w != part.w || at.h != part.h) &&
+          ((scaling != SDL_ScaleModeNearest && inside) || !onSurface))) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
