@@ -315,7 +315,7 @@ PrefStore::PrefStore(Logger& log, std::string folder, std::string fileName, File
 }
 
 // The writer's side of the store: one snapshot waiting (a newer one takes its place), the one being
-// written, and what the writes came to. Everything but `thread`, `done` and `durable` is under `mutex`.
+// written, and what the writes came to. Everything but `thread` and `news` is under `mutex`.
 struct PrefStore::Writer {
     std::mutex mutex;
     std::condition_variable wake, idle;
