@@ -593,6 +593,9 @@ bool PrefStore::Save() {
 bool PrefStore::EncodeForSave() {
     try {
         Encode(values_, format_.magic, bodyText_, saveText_);
+        // The encoded file's buffers take turns between this thread and the writer: each leaves with room
+        // for the store to grow by a quarter, so a store that grows a little in play reallocates none.
+        if (saveText_.capacity() < saveText_.size() + saveText_.size() / 4) saveText_.reserve(saveText_.size() * 2);
     } catch (const std::exception& e) {
         log_.Write(LogLevel::ERROR, format_.label + ": could not save " + path_ + ": " + e.what());
         return false;
