@@ -822,12 +822,13 @@ Image Rasterize(const SpriteRecipe& recipe, float scale) {
         shapes.push_back(Prepare(shape, scale));
     Image image(w, h);
     // The picture is painted in strips of rows, each with every shape in order: the float pixels of a
-    // strip stay small and warm in the cache instead of spanning megabytes, and small enough (up to 32
-    // rows, fewer for wide art) to be recycled by the allocator rather than mapped and faulted in afresh.
-    // Pixels never depend on one another, so big art shares its strips out among several threads; the
-    // bytes are the same however the work is split. Small art is not worth a thread.
+    // strip stay small and warm in the cache instead of spanning megabytes (up to 32 rows, fewer for wide
+    // art). Never fewer than 16, though: a shape's blocks can be no taller than the strip, and blocks a
+    // row or two high, as the widest art would get, would have each pixel near an edge tried several
+    // times over. Pixels never depend on one another, so big art shares its strips out among several
+    // threads; the bytes are the same however the work is split. Small art is not worth a thread.
     constexpr size_t kStripBytes = 96 * 1024;
-    const int stripRows = int(std::clamp(kStripBytes / (size_t(w) * 4 * sizeof(float)), size_t(1), size_t(32)));
+    const int stripRows = int(std::clamp(kStripBytes / (size_t(w) * 4 * sizeof(float)), size_t(16), size_t(32)));
     constexpr size_t kPixelsPerThread = 32 * 1024;
     const int strips = (h + stripRows - 1) / stripRows;
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());

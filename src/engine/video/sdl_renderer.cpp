@@ -118,8 +118,13 @@ struct SdlRenderer::Impl : public UiVisitor {
         }
         prescaled.clear();
         for (SmoothCopy& c : smoothCopies)
-            SDL_DestroyTexture(c.scaled);
+            if (c.scaled)
+                SDL_DestroyTexture(c.scaled);
         smoothCopies.clear();
+        if (scratch)
+            SDL_DestroyTexture(scratch);
+        scratch = nullptr;
+        scratchW = scratchH = 0;
         lastScaled.source = nullptr;
         particleDisc = nullptr;
         for (Plain& p : plains)
@@ -428,6 +433,7 @@ struct SdlRenderer::Impl : public UiVisitor {
         int w = 0, h = 0;
         SDL_Texture* scaled = nullptr; // made on the second frame in a row that asks for it
         bool mirrored = false;         // left to right, made at once (CopyMirrored)
+        std::vector<uint32_t> pixels;  // a mirrored copy's, when it is drawn on the frame's own pixels
         // A part of a blended copy that is all opaque: drawn without blending, from its own copy, it comes
         // out the same for less.
         SDL_Texture* band = nullptr;
@@ -463,8 +469,15 @@ struct SdlRenderer::Impl : public UiVisitor {
         uint64_t frame = 0;
         std::vector<uint32_t> pixels;
     } lastScaled;
-    /// `w` x `h` pixels of the render target `texture` into `pixels`; false on failure.
-    bool ReadBack(SDL_Texture* texture, int w, int h, std::vector<uint32_t>& pixels);
+    /// `part` of `texture` scaled to w x h as SDL scales a copy before blending it, into `pixels`, through
+    /// one render target kept for it; false on failure.
+    bool ScaleIntoScratch(SDL_Texture* texture, const SDL_Rect& part, int w, int h, std::vector<uint32_t>& pixels);
+    SDL_Texture* scratch = nullptr;
+    int scratchW = 0, scratchH = 0;
+    /// Pixel buffers of copies dropped, taken again by new ones.
+    std::vector<std::vector<uint32_t>> pixelSpares;
+    std::vector<uint32_t> TakePixels();
+    void GiveBackPixels(std::vector<uint32_t>&& pixels);
     /// Draws a w x h ARGB picture at `at` on the frame's own pixels with the given colour, alpha and
     /// blending, the bytes SDL gives for a copy of it; false when it cannot be done there.
     bool PictureOnFrame(const uint32_t* picture, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a,
@@ -1150,6 +1163,7 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         [&](Prescaled& p) {
             Recycle(p.scaled);
             Recycle(p.band);
+            GiveBackPixels(std::move(p.pixels));
         });
     RemoveStale(
         smoothCopies,
@@ -1159,7 +1173,10 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
             const bool lasting = c.source == particleDisc && c.w <= kLastingDisc && c.h <= kLastingDisc;
             return !lasting && frames - c.usedIn > kKeptCopyFrames;
         },
-        [&](SmoothCopy& c) { Recycle(c.scaled); });
+        [&](SmoothCopy& c) {
+            Recycle(c.scaled);
+            GiveBackPixels(std::move(c.pixels));
+        });
     // A sprite's pose not asked for this frame has moved or gone; a copy is kept a while, for a prop
     // set back in place (a try set up again).
     RemoveStale(
@@ -1256,18 +1273,31 @@ SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rec
 
 void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to,
                                            const SDL_Rect& at) {
-    // Only where SDL would scale the whole copy: inside the screen and not cut by the clip, whose
-    // edge would move its sampling.
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     SDL_ScaleMode scaling = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(texture, &scaling);
-    const bool inside = at.x >= 0 && at.y >= 0 && at.x + at.w <= ow && at.y + at.h <= oh &&
-                        (!clipOn || (clipRect.x <= at.x && clipRect.y <= at.y &&
-                                     at.x + at.w <= clipRect.x + clipRect.w &&
-                                     at.y + at.h <= clipRect.y + clipRect.h));
-    if (!(software && scaling != SDL_ScaleModeNearest && inside && at.w > 0 && at.h > 0 &&
-          (at.w != part.w || at.h != part.h))) {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    Uint32 format = 0;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+    const bool onSurface = at.x >= 0 && at.y >= 0 && at.x + at.w <= ow && at.y + at.h <= oh;
+    const bool inside = onSurface && (!clipOn || (clipRect.x <= at.x && clipRect.y <= at.y &&
+                                                  at.x + at.w <= clipRect.x + clipRect.w &&
+                                                  at.y + at.h <= clipRect.y + clipRect.h));
+    // Drawn on the frame's pixels, the scaled picture is never blitted by SDL, which remakes a picture's
+    // blit mapping (an allocation) whenever its tint or its target changes; it is scaled in one kept
+    // target, so its source keeps its mapping too.
+    const bool onFrame = frame && format == kScreenFormat && size_t(at.w) * size_t(at.h) <= kSparePixels &&
+                         (blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && (r & g & b & a) == 255));
+    // SDL scales the whole copy, then blends it, where the copy is inside the screen and not cut by the
+    // clip (whose edge would move its sampling); past the screen's edge it scales the whole copy into a
+    // picture of its own and blends that, clipped, which is what a whole copy drawn on the frame gives.
+    if (!(software && scaling != SDL_ScaleModeNearest && at.w > 0 && at.h > 0 &&
+          (at.w != part.w || at.h != part.h) && (inside || (onFrame && !onSurface)))) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
@@ -1282,16 +1312,6 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
                 kept = &c;
                 break;
             }
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    Uint32 format = 0;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
-    SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-    // Drawn on the frame's pixels, the scaled picture is never blitted by SDL, which remakes a picture's
-    // blit mapping (an allocation) whenever its tint or its target changes.
-    const bool onFrame = frame && format == kScreenFormat;
     if (kept)
         kept->usedIn = frames;
     if (onFrame) {
@@ -1300,39 +1320,40 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
                           lastScaled.part.w == part.w && lastScaled.part.h == part.h;
         const uint32_t* picture = kept ? (kept->pixels.empty() ? nullptr : kept->pixels.data())
                                        : (!keep && same ? lastScaled.pixels.data() : nullptr);
+        if (!picture && !kept) {
+            std::vector<uint32_t>* into = &lastScaled.pixels;
+            if (keep) {
+                smoothCopies.push_back({texture, part, at.w, at.h, nullptr, frames, TakePixels()});
+                kept = &smoothCopies.back();
+                into = &kept->pixels;
+            }
+            lastScaled.source = nullptr;
+            if (ScaleIntoScratch(texture, part, at.w, at.h, *into)) {
+                picture = into->data();
+                if (!keep) {
+                    lastScaled.source = texture;
+                    lastScaled.part = part;
+                    lastScaled.w = at.w;
+                    lastScaled.h = at.h;
+                    lastScaled.frame = frames;
+                }
+            } else {
+                into->clear();
+            }
+        }
         if (picture && PictureOnFrame(picture, at, r, g, b, a, blend))
             return;
     }
+    if (!inside) {
+        SDL_RenderCopyF(renderer, texture, &part, &to);
+        return;
+    }
+    if (kept && !kept->scaled)
+        kept->scaled = ScaleToSpare(texture, part, at.w, at.h);
     SDL_Texture* spare = kept ? kept->scaled : ScaleToSpare(texture, part, at.w, at.h);
     if (!spare) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
-    }
-    if (!kept && onFrame) {
-        std::vector<uint32_t>* into = &lastScaled.pixels;
-        if (keep) {
-            smoothCopies.push_back({texture, part, at.w, at.h, spare, frames, {}});
-            kept = &smoothCopies.back();
-            into = &kept->pixels;
-        } else {
-            lastScaled.source = nullptr;
-        }
-        if (ReadBack(spare, at.w, at.h, *into)) {
-            if (!keep) {
-                lastScaled.source = texture;
-                lastScaled.part = part;
-                lastScaled.w = at.w;
-                lastScaled.h = at.h;
-                lastScaled.frame = frames;
-            }
-            if (PictureOnFrame(into->data(), at, r, g, b, a, blend)) {
-                if (!keep)
-                    Recycle(spare);
-                return;
-            }
-        } else {
-            into->clear();
-        }
     }
     SDL_SetTextureColorMod(spare, r, g, b);
     SDL_SetTextureAlphaMod(spare, a);
@@ -1346,13 +1367,57 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         Recycle(spare); // taken again only after a change of target has drawn what is queued
 }
 
-bool SdlRenderer::Impl::ReadBack(SDL_Texture* texture, int w, int h, std::vector<uint32_t>& pixels) {
+std::vector<uint32_t> SdlRenderer::Impl::TakePixels() {
+    if (pixelSpares.empty())
+        return {};
+    std::vector<uint32_t> pixels = std::move(pixelSpares.back());
+    pixelSpares.pop_back();
+    return pixels;
+}
+
+void SdlRenderer::Impl::GiveBackPixels(std::vector<uint32_t>&& pixels) {
+    if (pixels.capacity() == 0)
+        return;
+    if (pixelSpares.capacity() < kSpares)
+        pixelSpares.reserve(kSpares);
+    if (pixelSpares.size() < kSpares)
+        pixelSpares.push_back(std::move(pixels));
+}
+
+bool SdlRenderer::Impl::ScaleIntoScratch(SDL_Texture* texture, const SDL_Rect& part, int w, int h,
+                                         std::vector<uint32_t>& pixels) {
+    if (!scratch || w > scratchW || h > scratchH) {
+        if (scratch)
+            SDL_DestroyTexture(scratch);
+        // Grown in steps, so a few sizes seen early make it large enough for good.
+        scratchW = std::max(scratchW, (w + 63) / 64 * 64);
+        scratchH = std::max(scratchH, (h + 63) / 64 * 64);
+        scratch = SDL_CreateTexture(renderer, kScreenFormat, SDL_TEXTUREACCESS_TARGET, scratchW, scratchH);
+        if (!scratch)
+            return false;
+    }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, scratch) != 0)
+        return false;
+    // Scaled as SDL scales a copy before it blends it: the source's own colour, alpha and blending set
+    // aside, and put back after.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture, &a);
+    SDL_GetTextureBlendMode(texture, &blend);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect whole{0, 0, w, h};
     pixels.resize(size_t(w) * size_t(h));
-    const bool read = SDL_SetRenderTarget(renderer, texture) == 0 &&
-                      SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, pixels.data(), w * 4) == 0;
+    const bool done = SDL_RenderCopy(renderer, texture, &part, &whole) == 0 &&
+                      SDL_RenderReadPixels(renderer, &whole, kScreenFormat, pixels.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer, previous);
-    return read;
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, a);
+    SDL_SetTextureBlendMode(texture, blend);
+    return done;
 }
 
 bool SdlRenderer::Impl::PictureOnFrame(const uint32_t* picture, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b,
@@ -1517,14 +1582,28 @@ bool SdlRenderer::Impl::DrawHalo(const SdlTextCache::Label& text, const Affine2&
         const Uint32 rgb = (Uint32(color.r) << 16) | (Uint32(color.g) << 8) | Uint32(color.b);
         for (size_t i = 0; i < haloThrough.size(); ++i)
             haloPixels[i] = (Uint32(std::lround((1 - haloThrough[i]) * 255)) << 24) | rgb;
-        SDL_Texture* picture = TakeHaloPicture(pw, ph);
+        // A label that fades or pulses asks for a new halo every frame: the one it had before, not drawn
+        // this frame, gives its picture over when it is large enough, instead of a new one being made.
+        for (Halo& c : halos) {
+            int cw = 0, ch = 0;
+            if (c.label == label && c.usedIn != frames &&
+                SDL_QueryTexture(c.picture, nullptr, nullptr, &cw, &ch) == 0 && cw >= pw && ch >= ph) {
+                kept = &c;
+                break;
+            }
+        }
+        SDL_Texture* picture = kept ? kept->picture : TakeHaloPicture(pw, ph);
         if (!picture)
             return false;
         const SDL_Rect part{0, 0, pw, ph};
         SDL_UpdateTexture(picture, &part, haloPixels.data(), pw * 4);
         SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_BLEND);
-        halos.push_back({label, w, h, color, offsets, picture, pw, ph, frames});
-        kept = &halos.back();
+        if (kept) {
+            *kept = {label, w, h, color, offsets, picture, pw, ph, frames};
+        } else {
+            halos.push_back({label, w, h, color, offsets, picture, pw, ph, frames});
+            kept = &halos.back();
+        }
     }
     kept->usedIn = frames;
     if (!hidden) {
@@ -2034,25 +2113,37 @@ bool SdlRenderer::Impl::CopyMirrored(SDL_Texture* texture, const SDL_Rect& part,
             break;
         }
     if (!entry) {
-        SDL_Texture* copy = CopyInto(SDL_PIXELFORMAT_ARGB8888, texture, part, at.w, at.h);
-        if (!copy)
-            return false;
-        // Mirrored in place: read back, each row reversed, written again.
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-        bandPixels.resize(size_t(at.w) * size_t(at.h));
-        const bool read = SDL_SetRenderTarget(renderer, copy) == 0 &&
-                          SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, bandPixels.data(),
-                                               at.w * 4) == 0;
-        SDL_SetRenderTarget(renderer, previous);
-        if (!read) {
-            Recycle(copy);
-            return false;
+        // Scaled as SDL scales it (into the screen's format, without blending), then mirrored: kept as
+        // pixels when it can be drawn on the frame's own, else as a texture.
+        std::vector<uint32_t> pixels = TakePixels();
+        SDL_Texture* copy = nullptr;
+        if (!(frame && size_t(at.w) * size_t(at.h) <= kSparePixels &&
+              ScaleIntoScratch(texture, part, at.w, at.h, pixels))) {
+            copy = CopyInto(SDL_PIXELFORMAT_ARGB8888, texture, part, at.w, at.h);
+            if (!copy) {
+                GiveBackPixels(std::move(pixels));
+                return false;
+            }
+            SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            pixels.resize(size_t(at.w) * size_t(at.h));
+            const bool read = SDL_SetRenderTarget(renderer, copy) == 0 &&
+                              SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                                   at.w * 4) == 0;
+            SDL_SetRenderTarget(renderer, previous);
+            if (!read) {
+                Recycle(copy);
+                GiveBackPixels(std::move(pixels));
+                return false;
+            }
         }
         for (int y = 0; y < at.h; ++y) {
-            Uint32* row = &bandPixels[size_t(y) * size_t(at.w)];
+            uint32_t* row = &pixels[size_t(y) * size_t(at.w)];
             std::reverse(row, row + at.w);
         }
-        SDL_UpdateTexture(copy, nullptr, bandPixels.data(), at.w * 4);
+        if (copy) {
+            SDL_UpdateTexture(copy, nullptr, pixels.data(), at.w * 4);
+            GiveBackPixels(std::move(pixels));
+        }
         Prescaled fresh;
         fresh.source = texture;
         fresh.part = part;
@@ -2060,12 +2151,21 @@ bool SdlRenderer::Impl::CopyMirrored(SDL_Texture* texture, const SDL_Rect& part,
         fresh.h = at.h;
         fresh.scaled = copy;
         fresh.mirrored = true;
+        fresh.pixels = std::move(pixels);
         prescaled.push_back(std::move(fresh));
         entry = &prescaled.back();
     }
     entry->usedIn = frames;
     if (hidden)
         return true;
+    if (!entry->pixels.empty() && PictureOnFrame(entry->pixels.data(), at, r, g, b, a, blend))
+        return true;
+    if (!entry->scaled) {
+        // Drawn into another target than the frame: a texture of the copy, made once.
+        entry->scaled = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, at.w, at.h);
+        if (!entry->scaled || SDL_UpdateTexture(entry->scaled, nullptr, entry->pixels.data(), at.w * 4) != 0)
+            return false;
+    }
     SDL_SetTextureColorMod(entry->scaled, r, g, b);
     SDL_SetTextureAlphaMod(entry->scaled, a);
     SDL_SetTextureBlendMode(entry->scaled, blend);

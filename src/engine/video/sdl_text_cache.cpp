@@ -123,8 +123,9 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, Logger& log) : renderer_(rend
 SdlTextCache::~SdlTextCache() {
     DropPrefetched(); // its threads' faces close before the library does
     Invalidate();
-    for (Face& face : faces_)
-        Close(face);
+    for (auto& weight : faces_)
+        for (Face& face : weight)
+            Close(face);
     if (ttfReady_)
         TTF_Quit();
 }
@@ -199,12 +200,28 @@ SDL_Surface* SdlTextCache::Render(const Key& key, Extent& extent) {
         extent = {};
         return nullptr;
     }
-    return Render(FaceFor(key), key, extent);
+    return Render(FaceFor(key), key, extent, lines_.get());
 }
 
 TTF_Font* SdlTextCache::FaceFor(const Key& key) {
     bool failed = false;
-    TTF_Font* font = Font(faces_[key.bold ? 1 : 0], key.size, key.bold, &failed);
+    auto& weight = faces_[key.bold ? 1 : 0];
+    Face* face = nullptr;
+    for (Face& f : weight)
+        if (f.font && f.size == key.size)
+            face = &f;
+    if (!face && weight[0].failed)
+        face = &weight[0]; // the file would not open: no other face is tried
+    if (!face)
+        for (Face& f : weight)
+            if (!f.font) {
+                face = &f;
+                break;
+            }
+    if (!face)
+        face = &*std::min_element(weight.begin(), weight.end(), [](const Face& a, const Face& b) { return a.used < b.used; });
+    face->used = ++faceUses_;
+    TTF_Font* font = Font(*face, key.size, key.bold, &failed);
     if (failed && !fontWarned_) {
         fontWarned_ = true;
         log_.Write(LogLevel::WARNING, std::string("Text disabled: cannot open ") + (key.bold ? kBold : kRegular) +
@@ -245,7 +262,7 @@ bool SdlTextCache::SizeOf(const Key& key, Extent& extent) {
     return true;
 }
 
-SDL_Surface* SdlTextCache::Render(TTF_Font* font, const Key& key, Extent& extent) {
+SDL_Surface* SdlTextCache::Render(TTF_Font* font, const Key& key, Extent& extent, LineMeasure* lines) {
     extent = {};
     if (!font)
         return nullptr;
@@ -260,10 +277,15 @@ SDL_Surface* SdlTextCache::Render(TTF_Font* font, const Key& key, Extent& extent
             if (end == std::string::npos)
                 end = key.text.size();
             if (end > start) {
-                word.assign(key.text, start, end - start);
-                int w = 0, wordHeight = 0;
-                if (TTF_SizeUTF8(font, word.c_str(), &w, &wordHeight) == 0)
-                    wrap = std::max(wrap, w + 1);
+                LineMeasure::Line line;
+                if (lines && lines->Measure(std::string_view(key.text).substr(start, end - start), key.size, key.bold, line)) {
+                    wrap = std::max(wrap, line.width + 1);
+                } else {
+                    word.assign(key.text, start, end - start);
+                    int w = 0, wordHeight = 0;
+                    if (TTF_SizeUTF8(font, word.c_str(), &w, &wordHeight) == 0)
+                        wrap = std::max(wrap, w + 1);
+                }
             }
             start = end + 1;
         }

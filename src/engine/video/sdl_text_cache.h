@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -125,14 +126,16 @@ private:
         TTF_Font* font = nullptr;
         int size = 0;
         bool failed = false; // the file would not open: text of this weight is not drawn
+        uint64_t used = 0;
     };
     /// The key of Get's arguments, the size and wrap clamped as Get clamps them.
     static Key KeyOf(std::string_view text, int pixelSize, bool bold, int wrapWidth, int align);
     /// Opens or resizes the face; opening and closing faces hold a lock shared with the helper threads.
     static TTF_Font* Font(Face& face, int pixelSize, bool bold, bool* warn);
     static void Close(Face& face);
-    /// The label's white glyphs on transparent in `font` (null when it cannot be rendered) and its extent.
-    static SDL_Surface* Render(TTF_Font* font, const Key& key, Extent& extent);
+    /// The label's white glyphs on transparent in `font` (null when it cannot be rendered) and its extent;
+    /// its words are measured by `lines` where it can (the calling thread's own, or none).
+    static SDL_Surface* Render(TTF_Font* font, const Key& key, Extent& extent, LineMeasure* lines = nullptr);
     SDL_Surface* Render(const Key& key, Extent& extent);
     /// This thread's face for the key's weight and size (null without one; the first failure is logged).
     TTF_Font* FaceFor(const Key& key);
@@ -153,7 +156,12 @@ private:
     Logger& log_;
     bool ttfReady_ = false;
     bool fontWarned_ = false;
-    Face faces_[2]; // regular, bold
+    /// This thread's faces of each weight (regular, bold), each at a size of its own: a face set to a new
+    /// size drops the glyphs it had loaded, and labels of a few sizes are made in turn. They are opened
+    /// as sizes come, the one used longest ago taking a new size once all are open.
+    static constexpr size_t kFacesPerWeight = 4;
+    std::array<std::array<Face, kFacesPerWeight>, 2> faces_;
+    uint64_t faceUses_ = 0;
     std::unique_ptr<LineMeasure> lines_;
     std::unordered_multimap<uint64_t, Entry> labels_;
     using MeasuredMap = std::unordered_multimap<uint64_t, Measured>;

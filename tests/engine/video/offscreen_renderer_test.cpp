@@ -338,7 +338,15 @@ TEST_F(OffscreenRendererTest, ScaledCopiesBlendedOnTheFramesPixelsAreWhatSdlDraw
         still.transform().SetLocalScale({0.63f, 0.63f, 1});
         still.SetColor({0.4f, 1, 0.7f, 0.8f});
         auto& growing = Sprite("green_disc", {0.25f, -0.55f, 0});
+        // Past the screen's right and bottom edges, moving: SDL scales those whole before blending them.
+        auto& right = Sprite("red_disc", {0.47f, 0.7f, 0});
+        right.SetColor({1, 0.6f, 0.6f, 0.9f});
+        auto& bottom = Sprite("green_disc", {-0.3f, -0.97f, 0});
         for (int frame = 0; frame < 6; ++frame) {
+            right.transform().SetLocalPosition({0.47f + 0.0113f * float(frame), 0.7f, 0});
+            right.transform().SetLocalScale({0.57f, 0.57f, 1});
+            bottom.transform().SetLocalPosition({-0.3f, -0.97f - 0.0071f * float(frame), 0});
+            bottom.transform().SetLocalScale({0.66f, 0.66f, 1});
             SCOPED_TRACE(frame);
             const float grow = 1 + 0.07f * float(frame);
             pop.transform().SetLocalScale({grow, grow, 1});
@@ -738,6 +746,14 @@ TEST_F(OffscreenRendererTest, AHaloDrawnAsOnePictureCoversAroundTheGlyphsAndStay
         if (i % 3 == 2)
             for (int f = 0; f < 110; ++f) // past the frames an unused halo is kept
                 renderer.DrawNow();
+    }
+    // Fading out and back, a new halo each frame in the picture the last frame's gave over.
+    for (float a : {1.0f, 0.8f, 0.55f, 0.3f, 0.55f, 1.0f}) {
+        SCOPED_TRACE(a);
+        text.SetColor({1, 1, 1, a});
+        const Image drawn = renderer.DrawNow();
+        OffscreenRenderer fresh{engine};
+        ASSERT_EQ(drawn.bytes(), fresh.DrawNow().bytes());
     }
 }
 
