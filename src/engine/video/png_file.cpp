@@ -203,11 +203,9 @@ bool WriteRows(int width, int height, bool alpha, const RowSource& source, const
     }
     const size_t lineSize = 1 + size_t(width) * (alpha ? 4 : 3);
     // The rows are deflated in parts side by side and the parts joined into one stream: a full screen
-    // otherwise keeps one core busy for tens of milliseconds while the game waits. The calling thread
-    // deflates a part too, so smaller parts (128 rows, up to 16 of them) leave it less to do. Where the
-    // parts are cut changes the file's bytes, never its pixels.
+    // otherwise keeps one core busy for tens of milliseconds while the game waits.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const int parts = int(std::clamp(size_t(height / 128), size_t(1), std::min(cores, size_t(16))));
+    const int parts = int(std::clamp(size_t(height / 256), size_t(1), std::min(cores, size_t(8))));
     std::vector<std::vector<uint8_t>> streams(static_cast<size_t>(parts));
     std::vector<uLong> adlers(static_cast<size_t>(parts));
     std::vector<char> done(size_t(parts), 0);

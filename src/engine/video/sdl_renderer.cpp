@@ -173,7 +173,9 @@ struct SdlRenderer::Impl : public UiVisitor {
     void TrimSpares();
     /// `part` of `texture` scaled to w x h in a spare render target of the texture's own format, the
     /// way SDL's software renderer scales smoothly before it blends. Null on failure.
-    SDL_Texture* ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    /// `bucketed`: in the top-left w x h of a target of a size rounded up, which copies of other sizes
+    /// near it take again, so a sprite scaled to a size not seen before makes no texture.
+    SDL_Texture* ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h, bool bucketed = false);
     /// Draws `part` of `texture` scaled to `at`, pixel for pixel as SDL would (scaled in the texture's
     /// format, then blended one to one), without the temporary surfaces SDL makes for every such copy.
     void CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect& part, const SDL_FRect& to, const SDL_Rect& at);
@@ -181,7 +183,8 @@ struct SdlRenderer::Impl : public UiVisitor {
     SDL_Texture* Converted(SDL_Texture* texture, const SDL_Rect& part, int w, int h);
     /// `part` of `texture` drawn at w x h into a new target of `format`, without the texture's colour,
     /// alpha or blending (which are put back after). Null on failure.
-    SDL_Texture* CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h);
+    SDL_Texture* CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h,
+                          bool bucketed = false);
     /// Draws `scaled` at `at` with the given colour, alpha and blending; where `band` holds the wholly
     /// opaque part `area` of it, that is copied without blending and the rest around it blended.
     void CopyBanded(SDL_Texture* scaled, SDL_Texture* band, const SDL_Rect& area, const SDL_Rect& at, Uint8 r,
@@ -1200,6 +1203,7 @@ void SdlRenderer::Impl::DropUnusedPrescaled() {
         [&](UiCopy& c) {
             Recycle(c.scaled);
             Recycle(c.band);
+            GiveBackPixels(std::move(c.pixels));
         });
     TrimSpares();
 }
@@ -1252,12 +1256,13 @@ void SdlRenderer::Impl::TrimSpares() {
         [](Spare& s) { SDL_DestroyTexture(s.texture); });
 }
 
-SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
+SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rect& part, int w, int h,
+                                             bool bucketed) {
     Uint32 format = 0;
     if (SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) != 0)
         return nullptr;
     // Same format, no blending, no colour: SDL scales straight into the target.
-    SDL_Texture* spare = CopyInto(format, texture, part, w, h);
+    SDL_Texture* spare = CopyInto(format, texture, part, w, h, bucketed);
     if (!spare)
         return nullptr;
     Uint8 r = 255, g = 255, b = 255, a = 255;
@@ -1295,9 +1300,9 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
                          (blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && (r & g & b & a) == 255));
     // SDL scales the whole copy, then blends it, where the copy is inside the screen and not cut by the
     // clip (whose edge would move its sampling); past the screen's edge it scales the whole copy into a
-    // picture of its own and blends that, clipped, which is what a whole copy drawn on the frame gives.
+    // temporary picture of its own and blends that, clipped: the same as a whole copy drawn so.
     if (!(software && scaling != SDL_ScaleModeNearest && at.w > 0 && at.h > 0 &&
-          (at.w != part.w || at.h != part.h) && (inside || (onFrame && !onSurface)))) {
+          (at.w != part.w || at.h != part.h) && (inside || !onSurface))) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
     }
@@ -1344,13 +1349,9 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
         if (picture && PictureOnFrame(picture, at, r, g, b, a, blend))
             return;
     }
-    if (!inside) {
-        SDL_RenderCopyF(renderer, texture, &part, &to);
-        return;
-    }
     if (kept && !kept->scaled)
-        kept->scaled = ScaleToSpare(texture, part, at.w, at.h);
-    SDL_Texture* spare = kept ? kept->scaled : ScaleToSpare(texture, part, at.w, at.h);
+        kept->scaled = ScaleToSpare(texture, part, at.w, at.h, true);
+    SDL_Texture* spare = kept ? kept->scaled : ScaleToSpare(texture, part, at.w, at.h, true);
     if (!spare) {
         SDL_RenderCopyF(renderer, texture, &part, &to);
         return;
@@ -1358,7 +1359,8 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
     SDL_SetTextureColorMod(spare, r, g, b);
     SDL_SetTextureAlphaMod(spare, a);
     SDL_SetTextureBlendMode(spare, blend);
-    SDL_RenderCopy(renderer, spare, nullptr, &at);
+    const SDL_Rect scaled{0, 0, at.w, at.h}; // of a target perhaps larger
+    SDL_RenderCopy(renderer, spare, &scaled, &at);
     if (kept)
         return;
     if (keep)
@@ -1789,8 +1791,11 @@ SDL_Texture* SdlRenderer::Impl::Converted(SDL_Texture* texture, const SDL_Rect& 
     return CopyInto(kScreenFormat, texture, part, w, h);
 }
 
-SDL_Texture* SdlRenderer::Impl::CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h) {
-    SDL_Texture* copy = TakeTexture(format, SDL_TEXTUREACCESS_TARGET, w, h);
+SDL_Texture* SdlRenderer::Impl::CopyInto(Uint32 format, SDL_Texture* texture, const SDL_Rect& part, int w, int h,
+                                         bool bucketed) {
+    auto bucket = [](int n) { return (n + 15) / 16 * 16; };
+    SDL_Texture* copy =
+        TakeTexture(format, SDL_TEXTUREACCESS_TARGET, bucketed ? bucket(w) : w, bucketed ? bucket(h) : h);
     if (!copy)
         return nullptr;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
@@ -1888,10 +1893,13 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
         }
         if (frame && (drawn == SDL_BLENDMODE_BLEND || drawn == SDL_BLENDMODE_NONE)) {
             SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+            fresh.pixels = TakePixels();
             fresh.pixels.resize(size_t(at.w) * size_t(at.h));
             if (SDL_SetRenderTarget(renderer, fresh.scaled) != 0 ||
-                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0)
+                SDL_RenderReadPixels(renderer, nullptr, kScreenFormat, fresh.pixels.data(), at.w * 4) != 0) {
+                GiveBackPixels(std::move(fresh.pixels));
                 fresh.pixels.clear();
+            }
             SDL_SetRenderTarget(renderer, previous);
         }
         uiCopies.push_back(std::move(fresh));
@@ -1912,36 +1920,32 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
 
 bool SdlRenderer::Impl::CopyOnFrame(const UiCopy& copy, const SDL_Rect& at, Uint8 r, Uint8 g, Uint8 b, Uint8 a,
                                     SDL_BlendMode blend) {
-    const bool plain = (r & g & b & a) == 255;
-    if (copy.pixels.empty() || !(blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && plain)))
+    if (copy.pixels.empty())
         return false;
+    const uint32_t* src = copy.pixels.data();
+    if (!copy.band || blend != SDL_BLENDMODE_BLEND || (r & g & b & a) != 255)
+        return PictureOnFrame(src, at, r, g, b, a, blend);
     pixel_blend::Pixels pixels;
     pixel_blend::Box clip;
     if (!DirectPixels(pixels, clip))
         return false;
-    const uint32_t* src = copy.pixels.data();
-    const int pitch = copy.w;
-    if (blend == SDL_BLENDMODE_NONE) {
-        pixel_blend::CopyPlain(pixels, {at.x, at.y, at.w, at.h}, clip, src, pitch);
-        return true;
-    }
-    if (!plain) {
-        pixel_blend::CopyModulated(pixels, {at.x, at.y, at.w, at.h}, clip, src, pitch, r, g, b, a);
-        return true;
-    }
     // The wholly opaque part copied as it is, the rest around it blended.
-    const SDL_Rect area = copy.band ? copy.bandArea : SDL_Rect{0, 0, 0, 0};
+    const SDL_Rect& area = copy.bandArea;
+    const int pitch = copy.w;
+    auto part = [&](int x, int y, int w, int h) {
+        return std::pair{pixel_blend::Box{at.x + x, at.y + y, w, h}, src + size_t(y) * size_t(pitch) + size_t(x)};
+    };
     auto blended = [&](int x, int y, int w, int h) {
-        if (w > 0 && h > 0)
-            pixel_blend::CopyBlended(pixels, {at.x + x, at.y + y, w, h}, clip, src + size_t(y) * size_t(pitch) + size_t(x),
-                                     pitch);
+        if (w > 0 && h > 0) {
+            const auto [box, from] = part(x, y, w, h);
+            pixel_blend::CopyBlended(pixels, box, clip, from, pitch);
+        }
     };
     const int right = area.x + area.w, bottom = area.y + area.h;
     blended(0, 0, at.w, area.y);
     blended(0, area.y, area.x, area.h);
-    if (area.w > 0 && area.h > 0)
-        pixel_blend::CopyPlain(pixels, {at.x + area.x, at.y + area.y, area.w, area.h}, clip,
-                               src + size_t(area.y) * size_t(pitch) + size_t(area.x), pitch);
+    const auto [inside, from] = part(area.x, area.y, area.w, area.h);
+    pixel_blend::CopyPlain(pixels, inside, clip, from, pitch);
     blended(right, area.y, at.w - right, area.h);
     blended(0, bottom, at.w, at.h - bottom);
     return true;
