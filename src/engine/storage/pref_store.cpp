@@ -315,7 +315,8 @@ PrefStore::PrefStore(Logger& log, std::string folder, std::string fileName, File
 }
 
 // The writer's side of the store: one snapshot waiting (a newer one takes its place), the one being
-// written, and what the writes came to. Everything but `thread`, `done` and `durable` is under `mutex`.
+// written, and what the writes came to. Snapshots are copied in and out, so each buffer grows to the
+// file's size once and keeps that room. Everything but `thread` and `news` is under `mutex`.
 struct PrefStore::Writer {
     std::mutex mutex;
     std::condition_variable wake, idle;
@@ -356,7 +357,7 @@ void PrefStore::StartWriter() {
                 if (w.pendingTicket == 0) return; // stopped, with nothing left to write
                 const uint64_t ticket = w.pendingTicket;
                 w.pendingTicket = 0;
-                w.writing.swap(w.pending);
+                w.writing.assign(w.pending); // each buffer keeps its own room: a copy allocates nothing
                 w.busy = true;
                 lock.unlock();
                 std::string failure;
@@ -440,7 +441,7 @@ uint64_t PrefStore::SaveSoon() {
     if (!EncodeForSave()) return 0;
     lock.lock();
     // A snapshot the writer has not started is replaced: it holds nothing this one does not.
-    w.pending.swap(saveText_);
+    w.pending.assign(saveText_);
     w.pendingTicket = ++issued_;
     lock.unlock();
     w.wake.notify_one();
