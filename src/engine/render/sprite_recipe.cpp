@@ -190,19 +190,20 @@ float BoxDistance(Vec2 p, Vec2 h) {
     return Length({std::max(q.x, 0.0f), std::max(q.y, 0.0f)}) + std::min(std::max(q.x, q.y), 0.0f);
 }
 
+/// Edge a-b's part in p's winding number: 1 where it crosses p's row upwards with p on its left, -1
+/// downwards with p on its right.
+int WindingStep(Vec2 a, Vec2 b, Vec2 p) {
+    const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+    if (a.y <= p.y)
+        return b.y > p.y && side > 0 ? 1 : 0;
+    return b.y <= p.y && side < 0 ? -1 : 0;
+}
+
 bool InsidePolygon(const std::vector<Vec2>& pts, Vec2 p) {
     // Non-zero winding, so a shape drawn with a loop in it still fills solid.
     int winding = 0;
-    for (size_t i = 0, n = pts.size(); i < n; ++i) {
-        const Vec2 a = pts[i], b = pts[i + 1 < n ? i + 1 : 0];
-        const float side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
-        if (a.y <= p.y) {
-            if (b.y > p.y && side > 0)
-                ++winding;
-        } else if (b.y <= p.y && side < 0) {
-            --winding;
-        }
-    }
+    for (size_t i = 0, n = pts.size(); i < n; ++i)
+        winding += WindingStep(pts[i], pts[i + 1 < n ? i + 1 : 0], p);
     return winding != 0;
 }
 
@@ -509,16 +510,8 @@ private:
     /// The winding number of q, counted over the edges of its row as InsidePolygon counts it.
     int Winding(const std::vector<uint32_t>& row, Vec2 q) const {
         int winding = 0;
-        for (uint32_t e : row) {
-            const Vec2 a = edges_[e].a, b = edges_[e].b;
-            const float side = (b.x - a.x) * (q.y - a.y) - (q.x - a.x) * (b.y - a.y);
-            if (a.y <= q.y) {
-                if (b.y > q.y && side > 0)
-                    ++winding;
-            } else if (b.y <= q.y && side < 0) {
-                --winding;
-            }
-        }
+        for (uint32_t e : row)
+            winding += WindingStep(edges_[e].a, edges_[e].b, q);
         return winding;
     }
     /// The edges whose height, widened by a pixel, meets row y; the winding of any point of the row

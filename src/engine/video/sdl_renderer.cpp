@@ -41,6 +41,27 @@ constexpr Uint32 kScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 // Frames in a row a picture must be asked for the same before a copy of it is made.
 constexpr int kStillFrames = 30;
 
+/// A texture's tint, alpha and blending, as SDL holds them.
+struct TextureMods {
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+
+    static TextureMods Of(SDL_Texture* texture) {
+        TextureMods m;
+        SDL_GetTextureColorMod(texture, &m.r, &m.g, &m.b);
+        SDL_GetTextureAlphaMod(texture, &m.a);
+        SDL_GetTextureBlendMode(texture, &m.blend);
+        return m;
+    }
+    void ApplyTo(SDL_Texture* texture) const {
+        SDL_SetTextureColorMod(texture, r, g, b);
+        SDL_SetTextureAlphaMod(texture, a);
+        SDL_SetTextureBlendMode(texture, blend);
+    }
+};
+/// A copy of the pixels as they are: no tint, no alpha, no blending.
+constexpr TextureMods kPlainCopy{255, 255, 255, 255, SDL_BLENDMODE_NONE};
+
 /// Whether `a` lies within `b`.
 bool Inside(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
@@ -1265,14 +1286,7 @@ SDL_Texture* SdlRenderer::Impl::ScaleToSpare(SDL_Texture* texture, const SDL_Rec
     SDL_Texture* spare = CopyInto(format, texture, part, w, h, bucketed);
     if (!spare)
         return nullptr;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
-    SDL_SetTextureColorMod(spare, r, g, b);
-    SDL_SetTextureAlphaMod(spare, a);
-    SDL_SetTextureBlendMode(spare, blend);
+    TextureMods::Of(texture).ApplyTo(spare);
     return spare;
 }
 
@@ -1282,12 +1296,8 @@ void SdlRenderer::Impl::CopySmoothlyScaled(SDL_Texture* texture, const SDL_Rect&
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     SDL_ScaleMode scaling = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(texture, &scaling);
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    const auto [r, g, b, a, blend] = TextureMods::Of(texture);
     Uint32 format = 0;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
     const bool onSurface = at.x >= 0 && at.y >= 0 && at.x + at.w <= ow && at.y + at.h <= oh;
     const bool inside = onSurface && (!clipOn || (clipRect.x <= at.x && clipRect.y <= at.y &&
@@ -1404,22 +1414,14 @@ bool SdlRenderer::Impl::ScaleIntoScratch(SDL_Texture* texture, const SDL_Rect& p
         return false;
     // Scaled as SDL scales a copy before it blends it: the source's own colour, alpha and blending set
     // aside, and put back after.
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const TextureMods mods = TextureMods::Of(texture);
+    kPlainCopy.ApplyTo(texture);
     const SDL_Rect whole{0, 0, w, h};
     pixels.resize(size_t(w) * size_t(h));
     const bool done = SDL_RenderCopy(renderer, texture, &part, &whole) == 0 &&
                       SDL_RenderReadPixels(renderer, &whole, kScreenFormat, pixels.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer, previous);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_SetTextureBlendMode(texture, blend);
+    mods.ApplyTo(texture);
     return done;
 }
 
@@ -1629,19 +1631,11 @@ bool SdlRenderer::Impl::ReadGlyphs(SDL_Texture* label, const SDL_Rect& src, int 
     SDL_Texture* previous = SDL_GetRenderTarget(renderer);
     if (SDL_SetRenderTarget(renderer, haloGlyphs.texture) != 0)
         return false;
-    Uint8 lr = 255, lg = 255, lb = 255, la = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(label, &lr, &lg, &lb);
-    SDL_GetTextureAlphaMod(label, &la);
-    SDL_GetTextureBlendMode(label, &blend);
-    SDL_SetTextureColorMod(label, 255, 255, 255);
-    SDL_SetTextureAlphaMod(label, 255);
-    SDL_SetTextureBlendMode(label, SDL_BLENDMODE_NONE);
+    const TextureMods labelMods = TextureMods::Of(label);
+    kPlainCopy.ApplyTo(label);
     const SDL_Rect glyphsAt{0, 0, w, h};
     SDL_RenderCopy(renderer, label, &src, &glyphsAt);
-    SDL_SetTextureColorMod(label, lr, lg, lb);
-    SDL_SetTextureAlphaMod(label, la);
-    SDL_SetTextureBlendMode(label, blend);
+    labelMods.ApplyTo(label);
     const bool read = SDL_RenderReadPixels(renderer, &glyphsAt, kScreenFormat, bandPixels.data(), w * 4) == 0;
     SDL_SetRenderTarget(renderer, previous);
     return read;
@@ -1805,20 +1799,12 @@ SDL_Texture* SdlRenderer::Impl::CopyInto(Uint32 format, SDL_Texture* texture, co
         return nullptr;
     }
     // The source's own colour, alpha and blending are set aside for the copy and put back after it.
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const TextureMods mods = TextureMods::Of(texture);
+    kPlainCopy.ApplyTo(texture);
     const SDL_Rect whole{0, 0, w, h};
     SDL_RenderCopy(renderer, texture, &part, &whole);
     SDL_SetRenderTarget(renderer, previous);
-    SDL_SetTextureColorMod(texture, r, g, b);
-    SDL_SetTextureAlphaMod(texture, a);
-    SDL_SetTextureBlendMode(texture, blend);
+    mods.ApplyTo(texture);
     return copy;
 }
 
@@ -1906,16 +1892,11 @@ void SdlRenderer::Impl::CopyUiPicture(SDL_Texture* texture, const SDL_Rect& src,
         uiCopies.push_back(std::move(fresh));
         kept = &uiCopies.back();
     }
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
+    const TextureMods mods = TextureMods::Of(texture);
+    const auto [r, g, b, a, blend] = mods;
     if (CopyOnFrame(*kept, at, r, g, b, a, blend))
         return;
-    SDL_SetTextureColorMod(kept->scaled, r, g, b);
-    SDL_SetTextureAlphaMod(kept->scaled, a);
-    SDL_SetTextureBlendMode(kept->scaled, blend);
+    mods.ApplyTo(kept->scaled);
     CopyBanded(kept->scaled, kept->band, kept->bandArea, at, r, g, b, a, blend);
 }
 
@@ -2035,25 +2016,18 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
         return;
     }
     entry->usedIn = frames;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
+    const TextureMods mods = TextureMods::Of(texture);
+    const auto [r, g, b, a, blend] = mods;
     if (!entry->scaled) {
         // Scaled by SDL itself, the same way it would scale the copy to the screen, once.
         SDL_Texture* scaled = TakeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
         // Scaled in the texture's own format first, as SDL does on the way to a target of another.
         SDL_Texture* smooth = scaling != SDL_ScaleModeNearest ? ScaleToSpare(texture, part, at.w, at.h) : nullptr;
         if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
-            SDL_SetTextureColorMod(texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(texture, 255);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            kPlainCopy.ApplyTo(texture);
             const SDL_Rect whole{0, 0, at.w, at.h};
             if (smooth) {
-                SDL_SetTextureColorMod(smooth, 255, 255, 255);
-                SDL_SetTextureAlphaMod(smooth, 255);
-                SDL_SetTextureBlendMode(smooth, SDL_BLENDMODE_NONE);
+                kPlainCopy.ApplyTo(smooth);
                 SDL_RenderCopy(renderer, smooth, nullptr, &whole);
             } else {
                 SDL_RenderCopy(renderer, texture, &part, &whole);
@@ -2063,9 +2037,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
             else if (blend == SDL_BLENDMODE_NONE)
                 FindUniformRows(*entry);
             SDL_SetRenderTarget(renderer, nullptr);
-            SDL_SetTextureColorMod(texture, r, g, b);
-            SDL_SetTextureAlphaMod(texture, a);
-            SDL_SetTextureBlendMode(texture, blend);
+            mods.ApplyTo(texture);
             entry->scaled = scaled;
         } else {
             Recycle(scaled);
@@ -2079,9 +2051,7 @@ void SdlRenderer::Impl::CopyScaled(SDL_Texture* texture, const SDL_Rect& part, c
     }
     if (hidden)
         return;
-    SDL_SetTextureColorMod(entry->scaled, r, g, b);
-    SDL_SetTextureAlphaMod(entry->scaled, a);
-    SDL_SetTextureBlendMode(entry->scaled, blend);
+    mods.ApplyTo(entry->scaled);
     if (!entry->rows.empty() && blend == SDL_BLENDMODE_NONE && r == 255 && g == 255 && b == 255 && a == 255) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         for (const Prescaled::Rows& run : entry->rows) {
@@ -2101,11 +2071,8 @@ bool SdlRenderer::Impl::CopyMirrored(SDL_Texture* texture, const SDL_Rect& part,
     const SDL_Rect at{int(to.x), int(to.y), int(to.w), int(to.h)};
     if (at.w <= 0 || at.h <= 0)
         return false;
-    Uint8 r = 255, g = 255, b = 255, a = 255;
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-    SDL_GetTextureColorMod(texture, &r, &g, &b);
-    SDL_GetTextureAlphaMod(texture, &a);
-    SDL_GetTextureBlendMode(texture, &blend);
+    const TextureMods mods = TextureMods::Of(texture);
+    const auto [r, g, b, a, blend] = mods;
     // SDL scales the picture in the screen's format without blending, mirrors it, then blends or copies
     // it with the tint. Unblended and tinted, it tints while scaling instead.
     if (!(blend == SDL_BLENDMODE_BLEND || (blend == SDL_BLENDMODE_NONE && (r & g & b & a) == 255)))
@@ -2171,9 +2138,7 @@ bool SdlRenderer::Impl::CopyMirrored(SDL_Texture* texture, const SDL_Rect& part,
         if (!entry->scaled || SDL_UpdateTexture(entry->scaled, nullptr, entry->pixels.data(), at.w * 4) != 0)
             return false;
     }
-    SDL_SetTextureColorMod(entry->scaled, r, g, b);
-    SDL_SetTextureAlphaMod(entry->scaled, a);
-    SDL_SetTextureBlendMode(entry->scaled, blend);
+    mods.ApplyTo(entry->scaled);
     SDL_RenderCopy(renderer, entry->scaled, nullptr, &at);
     return true;
 }
