@@ -111,9 +111,6 @@ private:
 bool Driver::Frames(long long n) {
     for (long long i = 0; i < n; ++i) {
         engine_->Frame(kFrame);
-        // A script sees the game as if every save were written in the frame that asked for it: its
-        // files are on disk and its answers come on the frame they always came on.
-        engine_->FlushWrites();
         replay_.AfterFrame(*engine_);
         if (engine_->quitRequested()) {
             out_ << R"({"quit":true})" << "\n";
@@ -146,7 +143,6 @@ int Driver::RunLine(int lineNo, const std::string& line) {
     if (!verb || n < verb->minArgs || n > verb->maxArgs) return Malformed(lineNo, line, "unknown or malformed step");
     line_ = line;
     const StepResult result = verb->run(*this, s.args);
-    if (engine_) engine_->FlushWrites(); // a step that saved leaves its files on disk
     if (result.kind == StepResult::Kind::MALFORMED) return Malformed(lineNo, line, result.why);
     if (result.kind == StepResult::Kind::QUIT) {
         quit_ = true;
